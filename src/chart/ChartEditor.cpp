@@ -1,0 +1,96 @@
+#include "chart/ChartEditor.h"
+
+#include "chart/ChartElement.h"
+#include "chart/ChartState.h"
+
+namespace {
+TChartEditor *CurrentEditor = nullptr;
+}
+
+TChartEditor::TChartEditor()
+{
+    OwnChart = new TChartState;
+    Chart = OwnChart;
+    for (int tag = htNone; tag <= htLnE; ++tag)
+        Handles[tag].Tag = tag;
+    SetHandleSize(7);
+}
+
+TChartEditor::~TChartEditor()
+{
+    if (CurrentEditor == this) {
+        // Elements freed with the chart talk to their editor; keep it reachable until then.
+        delete OwnChart;
+        CurrentEditor = nullptr;
+    } else {
+        TScopedEditor scope(*this);
+        delete OwnChart;
+    }
+}
+
+void TChartEditor::AddElement(TChartElement *element)
+{
+    if (element->Id == -1)
+        element->Id = NextElementId();
+    else if (element->Id >= NextId)
+        NextId = element->Id + 1;
+    Elements().push_back(element);
+}
+
+std::vector<TChartElement *> &TChartEditor::Elements()
+{
+    return Chart->Elements;
+}
+
+std::vector<TDBLink *> &TChartEditor::DbLinks()
+{
+    return Chart->DbLinks;
+}
+
+void TChartEditor::SetHandleSize(int size)
+{
+    for (THandleControl &h : Handles) {
+        h.Width = size;
+        h.Height = size;
+    }
+}
+
+void TChartEditor::HideHandles()
+{
+    for (THandleControl &h : Handles)
+        h.Visible = false;
+}
+
+bool TChartEditor::HandleInView(const THandleControl &handle) const
+{
+    const QRect area = DrawingArea();
+    return handle.Left >= area.left() && handle.Left + handle.Width <= area.left() + area.width() &&
+           handle.Top >= area.top() && handle.Top + handle.Height <= UsableClientBottom();
+}
+
+void TChartEditor::InvalidateWindowRect(const QRect &rect)
+{
+    InvalidatedRect = InvalidatedRect.united(rect);
+    RepaintRequested = true;
+}
+
+TChartEditor &Editor()
+{
+    Q_ASSERT(CurrentEditor);
+    return *CurrentEditor;
+}
+
+bool HasEditor()
+{
+    return CurrentEditor != nullptr;
+}
+
+TScopedEditor::TScopedEditor(TChartEditor &editor) : Previous(CurrentEditor)
+{
+    CurrentEditor = &editor;
+}
+
+TScopedEditor::~TScopedEditor()
+{
+    CurrentEditor = Previous;
+}

@@ -1,0 +1,120 @@
+#pragma once
+// What the chart elements need from the editor: the drawing context, the six handle controls,
+// the selection and follower lists with their counts, the chart's element and link lists, the
+// copy-reference list and a few window services. The main window derives from this class and
+// overrides the window services; tests use it as it is.
+#include "chart/DrawContext.h"
+
+#include <QImage>
+#include <QRect>
+#include <vector>
+
+class TChartElement;
+class TChartState;
+class TOutline;
+struct TDBLink;
+
+struct TCopyXRef
+{
+    TChartElement *Source = nullptr;
+    TChartElement *Copy = nullptr;
+};
+
+// Handle tags.
+enum THandleTag : int { htNone = 0, htTL = 1, htTR = 2, htBL = 3, htBR = 4, htLnS = 5, htLnE = 6 };
+
+// One selection handle: a small control over the drawing area, positioned in window pixels.
+struct THandleControl
+{
+    int Tag = htNone;
+    int Left = 0, Top = 0, Width = 7, Height = 7;
+    bool Visible = false;
+    bool Round = false; // a line end joined to a box shows a circle
+
+    QRect Geometry() const { return QRect(Left, Top, Width, Height); }
+};
+
+class TChartEditor
+{
+public:
+    TChartEditor();
+    virtual ~TChartEditor();
+    TChartEditor(const TChartEditor &) = delete;
+    TChartEditor &operator=(const TChartEditor &) = delete;
+
+    // ---- drawing ----
+    TDrawContext Draw;
+
+    // ---- the chart ----
+    TChartState *Chart = nullptr;   // the state shown; its Elements and DbLinks are live
+    int32_t NextId = 1;             // chart-wide Id counter
+    int32_t NextElementId() { return NextId++; }
+    // Appends a new top-level element, fixing its Id and the counter.
+    void AddElement(TChartElement *element);
+    std::vector<TChartElement *> &Elements();
+    std::vector<TDBLink *> &DbLinks();
+
+    // ---- selection ----
+    std::vector<TOutline *> SelectionList;
+    std::vector<TOutline *> FollowerList;
+    int SelectedElements = 0; // selected top-level elements that are not groups
+    int SelectedGroups = 0;   // selected top-level groups
+    // The dash style code used for rubber-band outlines (dot while dragging).
+    uint8_t OutlineStyle = psSolidCode;
+    // Set while an undo snapshot is discarded: destructors then leave counts and link use
+    // counts alone.
+    bool DiscardingSnapshot = false;
+    // Set while a pasted selection waits to be placed.
+    bool PastePending = false;
+
+    // ---- handles ----
+    THandleControl Handles[7]; // index = tag; 0 unused
+    THandleControl &Handle(int tag) { return Handles[tag]; }
+    int HandleWidth() const { return Handles[htTL].Width; }
+    void SetHandleSize(int size);
+    void HideHandles();
+    bool HandleInView(const THandleControl &handle) const;
+
+    // ---- copies ----
+    std::vector<TCopyXRef> CopyRefs;
+    void AddCopyXRef(TChartElement *source, TChartElement *copy) { CopyRefs.push_back({source, copy}); }
+
+    // ---- window services (the main window overrides these) ----
+    // The drawing area's rectangle in window coordinates.
+    virtual QRect DrawingArea() const { return DrawingAreaRect; }
+    // The window's client height less the status bar and a bottom-docked tool bar.
+    virtual int UsableClientBottom() const { return ClientBottom; }
+    // Asks for a repaint of a rectangle in window coordinates; the whole drawing area is
+    // then marked for repainting.
+    virtual void InvalidateWindowRect(const QRect &rect);
+    // The canvas of the drawing area's window, where rubber-band outlines are drawn with an
+    // inverting pen. The caller ends the painter before the next call.
+    virtual QPaintDevice *WindowSurface() { return &WindowImage; }
+
+    // Defaults for tests and for code that runs without a window.
+    QRect DrawingAreaRect = QRect(0, 0, 800, 600);
+    int ClientBottom = 600;
+    QImage WindowImage;
+    QRect InvalidatedRect;   // union of what was asked for since the last paint
+    bool RepaintRequested = false;
+
+private:
+    TChartState *OwnChart = nullptr;
+};
+
+// The editor the elements talk to. The main window installs itself; code without a window
+// (the companion, tests) installs its own with TScopedEditor.
+TChartEditor &Editor();
+bool HasEditor();
+
+class TScopedEditor
+{
+public:
+    explicit TScopedEditor(TChartEditor &editor);
+    ~TScopedEditor();
+    TScopedEditor(const TScopedEditor &) = delete;
+    TScopedEditor &operator=(const TScopedEditor &) = delete;
+
+private:
+    TChartEditor *Previous;
+};

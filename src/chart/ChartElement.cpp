@@ -1,0 +1,522 @@
+#include "chart/ChartElement.h"
+
+#include "chart/ChartEditor.h"
+#include "chart/ChartGroup.h"
+#include "chart/Outline.h"
+#include "platform/GdiCanvas.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+template <typename T> bool RemoveFirst(std::vector<T *> &list, const T *item)
+{
+    auto it = std::find(list.begin(), list.end(), item);
+    if (it == list.end())
+        return false;
+    list.erase(it);
+    return true;
+}
+
+template <typename T> bool Contains(const std::vector<T *> &list, const T *item)
+{
+    return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+bool BoxSelected(const TChartElement *box)
+{
+    return box && box->Outline && !box->Outline->Follower;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- TChartElement
+
+TChartElement::TChartElement(int32_t id)
+{
+    Id = id == 0 ? Editor().NextElementId() : id;
+}
+
+TChartElement::~TChartElement()
+{
+    Deselect(true);
+    if (Group)
+        RemoveFirst(Group->Children, this);
+    for (TJoin *join : Joins) {
+        if (TChart1D *line = join->Line) {
+            if (join->AtStart) {
+                if (line->StartBox == this)
+                    line->StartBox = nullptr;
+            } else if (line->EndBox == this) {
+                line->EndBox = nullptr;
+            }
+        }
+        delete join;
+    }
+    Joins.clear();
+}
+
+void TChartElement::Select(bool asFollower, bool withLines)
+{
+    TChartEditor &ed = Editor();
+    if (!Outline) {
+        Outline = new TOutline(this);
+        ed.SelectionList.push_back(Outline);
+        if (!Group)
+            ++ed.SelectedElements;
+    }
+    SyncOutline();
+    if (withLines) {
+        for (TJoin *join : Joins)
+            if (join->Line)
+                join->Line->Select(true, false);
+    }
+}
+
+void TChartElement::SyncOutline()
+{
+    if (!Outline)
+        return;
+    Outline->Next.Left = Left;
+    Outline->Next.Top = Top;
+    Outline->Next.Width = Width;
+    Outline->Next.Height = Height;
+}
+
+void TChartElement::Deselect(bool withLines)
+{
+    if (!Outline)
+        return;
+    TChartEditor &ed = Editor();
+    if (Outline->Follower) {
+        RemoveFirst(ed.FollowerList, Outline);
+    } else {
+        RemoveFirst(ed.SelectionList, Outline);
+        if (!Group)
+            --ed.SelectedElements;
+    }
+    delete Outline;
+    Outline = nullptr;
+    if (withLines) {
+        for (TJoin *join : Joins) {
+            TChart1D *line = join->Line;
+            if (line && line->Outline && line->Outline->Follower &&
+                !BoxSelected(line->StartBox) && !BoxSelected(line->EndBox))
+                line->Deselect(false);
+        }
+        Invalidate();
+    }
+}
+
+void TChartElement::DetachOutline()
+{
+    if (!Outline)
+        return;
+    TChartEditor &ed = Editor();
+    RemoveFirst(ed.SelectionList, Outline);
+}
+
+void TChartElement::PlaceHandles()
+{
+    if (Group)
+        Editor().HideHandles();
+    Invalidate();
+}
+
+void TChartElement::UpdateBounds()
+{
+    SyncOutline();
+}
+
+void TChartElement::SetPen(uint8_t style, int32_t width)
+{
+    Pen.Style = style;
+    Pen.Width = width;
+    Invalidate();
+}
+
+void TChartElement::SetFillStyle(uint8_t style)
+{
+    Brush.Style = style;
+    Invalidate();
+}
+
+void TChartElement::SetPenColour(TColour colour, bool penOnly)
+{
+    Pen.Colour = colour;
+    Invalidate();
+}
+
+void TChartElement::SetFillColour(TColour colour)
+{
+    FillColour = colour;
+    Brush.Colour = colour;
+    Invalidate();
+}
+
+void TChartElement::MergeStyle(TFormatState &state)
+{
+    state.FillColour = Brush.Colour;
+    state.FillStyle = Brush.Style;
+    state.PenColour = Pen.Colour;
+    state.PenWidth = Pen.Width;
+    state.PenStyle = Pen.Style;
+}
+
+bool TChartElement::IntersectsRect(const TRectI &rect, bool exact)
+{
+    return !(rect.right < Left || Left + Width < rect.left || rect.bottom < Top ||
+             Top + Height < rect.top);
+}
+
+bool TChartElement::HitTest(TPointI point, TChartText *&textHit)
+{
+    textHit = nullptr;
+    return Left <= point.x && point.x < Left + Width && Top <= point.y && point.y < Top + Height;
+}
+
+void TChartElement::Scale(int32_t originX, int32_t originY, float factorX, float factorY)
+{
+    const double fx = factorX, fy = factorY;
+    Left = R((double(Left) - originX) * fx + originX);
+    Top = R((double(Top) - originY) * fy + originY);
+    Width = R(fx * Width);
+    Height = R(fy * Height);
+    if (Pen.Style == psSolidCode)
+        Pen.Width = std::max(1, R(fx * Pen.Width));
+    UpdateBounds();
+}
+
+void TChartElement::Invalidate()
+{
+    if (!HasEditor())
+        return;
+    TChartEditor &ed = Editor();
+    const TDrawContext &d = ed.Draw;
+    const QRect area = ed.DrawingArea();
+    const int l = d.sx(Left) - 3 + area.left();
+    const int t = d.sy(Top) - 3 + area.top();
+    const int r = d.sx(Left + Width) + 3 + area.left();
+    const int b = d.sy(Top + Height) + 3 + area.top();
+    ed.InvalidateWindowRect(QRect(l, t, r - l, b - t));
+}
+
+void TChartElement::AttachLine(TChart1D *line, bool atStart)
+{
+    TJoin *join = new TJoin;
+    join->Line = line;
+    join->AtStart = atStart ? 1 : 0;
+    Joins.push_back(join);
+    if (atStart)
+        line->StartBox = this;
+    else
+        line->EndBox = this;
+}
+
+void TChartElement::ShiftFollowers(int32_t dx, int32_t dy)
+{
+    for (TJoin *join : Joins) {
+        TChart1D *line = join->Line;
+        if (line && line->Outline && line->Outline->Follower) {
+            line->Outline->Next.Left += dx;
+            line->Outline->Next.Top += dy;
+        }
+    }
+}
+
+bool TChartElement::IsSelected() const
+{
+    return Outline && !Outline->Follower;
+}
+
+void TChartElement::CloneBaseInto(TChartElement *copy)
+{
+    copy->Id = Id;
+    copy->Left = Left;
+    copy->Top = Top;
+    copy->Width = Width;
+    copy->Height = Height;
+    copy->Brush = Brush;
+    copy->FillColour = FillColour;
+    copy->Pen = Pen;
+    copy->Shown = Shown;
+    Editor().AddCopyXRef(this, copy);
+}
+
+TColour TChartElement::MarkColour() const
+{
+    if (Brush.Style != bsClearCode && FillColour == clSilver)
+        return clGrey;
+    return clSilver;
+}
+
+void TChartElement::DrawBoxMarks()
+{
+    TChartEditor &ed = Editor();
+    const TDrawContext &d = ed.Draw;
+    if (!Outline || d.OutputCanvas || !d.ViewCanvas || ed.SelectionList.size() <= 1)
+        return;
+    QPainter &p = *d.ViewCanvas;
+    const int side = ed.HandleWidth() - 1;
+    const int x0 = d.sx(Left), y0 = d.sy(Top);
+    const int x1 = d.sx(Left + Width), y1 = d.sy(Top + Height);
+    const QColor colour = ToQColor(MarkColour());
+    p.save();
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p.setPen(gdi::MakePen(gdi::PenStyle::Solid, 1, colour));
+    p.setBrush(Group ? QBrush(Qt::NoBrush) : QBrush(colour));
+    gdi::Rectangle(p, x0, y0, x0 + side, y0 + side);
+    gdi::Rectangle(p, x1 - side, y0, x1, y0 + side);
+    gdi::Rectangle(p, x0, y1 - side, x0 + side, y1);
+    gdi::Rectangle(p, x1 - side, y1 - side, x1, y1);
+    p.restore();
+}
+
+// ---------------------------------------------------------------- TChart2D
+
+void TChart2D::Draw()
+{
+    DrawBoxMarks();
+}
+
+void TChart2D::PlaceHandles()
+{
+    TChartEditor &ed = Editor();
+    if (Group) {
+        TChartElement::PlaceHandles();
+        return;
+    }
+    const TDrawContext &d = ed.Draw;
+    const QRect area = ed.DrawingArea();
+    const int hw = ed.HandleWidth();
+    struct Place { int tag; int x; int y; };
+    const Place places[] = {
+        {htTL, d.sx(Left) - 1, d.sy(Top) - 1},
+        {htTR, d.sx(Left + Width) - (hw - 2), d.sy(Top) - 1},
+        {htBL, d.sx(Left) - 1, d.sy(Top + Height) - (hw - 2)},
+        {htBR, d.sx(Left + Width) - (hw - 2), d.sy(Top + Height) - (hw - 2)},
+    };
+    for (const Place &pl : places) {
+        THandleControl &h = ed.Handle(pl.tag);
+        h.Left = pl.x + area.left();
+        h.Top = pl.y + area.top();
+        h.Round = false;
+        h.Visible = ed.HandleInView(h);
+    }
+    Invalidate();
+}
+
+QPoint TChart2D::HandleHotSpot(int handleTag) const
+{
+    const THandleControl &h = Editor().Handle(htTL);
+    switch (handleTag) {
+    case htTL:
+        return QPoint(1, 1);
+    case htTR:
+        return QPoint(h.Width - 1, 1);
+    case htBL:
+        return QPoint(1, h.Height - 1);
+    case htBR:
+        return QPoint(h.Width - 1, h.Height - 1);
+    default:
+        return QPoint(0, 0);
+    }
+}
+
+// ---------------------------------------------------------------- TChart1D
+
+TChart1D::~TChart1D()
+{
+    auto unjoin = [this](TChartElement *box) {
+        if (!box)
+            return;
+        auto it = std::find_if(box->Joins.begin(), box->Joins.end(),
+                               [this](const TJoin *j) { return j->Line == this; });
+        if (it != box->Joins.end()) {
+            delete *it;
+            box->Joins.erase(it);
+        }
+    };
+    unjoin(StartBox);
+    // A line joined twice to one box has two joins there; the second goes with the end.
+    unjoin(EndBox);
+    StartBox = nullptr;
+    EndBox = nullptr;
+}
+
+bool TChart1D::IsFollower() const
+{
+    return Outline && Outline->Follower;
+}
+
+void TChart1D::Select(bool asFollower, bool withLines)
+{
+    TChartEditor &ed = Editor();
+    if (Outline) {
+        TChartElement::Select(asFollower, withLines);
+        if (Outline->Follower)
+            Outline->Follower = asFollower ? 1 : 0;
+    } else {
+        TChartElement::Select(asFollower, withLines);
+        Outline->Follower = asFollower ? 1 : 0;
+    }
+    if (Outline->Follower && Contains(ed.SelectionList, Outline)) {
+        RemoveFirst(ed.SelectionList, Outline);
+        ed.FollowerList.push_back(Outline);
+        if (!Group)
+            --ed.SelectedElements;
+    } else if (!Outline->Follower && Contains(ed.FollowerList, Outline)) {
+        RemoveFirst(ed.FollowerList, Outline);
+        ed.SelectionList.push_back(Outline);
+        if (!Group)
+            ++ed.SelectedElements;
+    }
+    Outline->LineX1 = X1;
+    Outline->LineY1 = Y1;
+    Outline->LineX2 = X2;
+    Outline->LineY2 = Y2;
+    SyncOutline();
+}
+
+void TChart1D::SyncOutline()
+{
+    if (!Outline)
+        return;
+    Outline->Next.Left = X1;
+    Outline->Next.Top = Y1;
+    Outline->Next.Width = X2 - X1;
+    Outline->Next.Height = Y2 - Y1;
+}
+
+void TChart1D::UpdateBounds()
+{
+    const double S = Editor().Draw.S;
+    const int32_t p = Pen.Width / 2;
+    const int32_t k = Editor().HandleWidth() / 2;
+    Left = std::min(X1, X2) - p;
+    Top = std::min(Y1, Y2) - p;
+    Width = std::max(X1, X2) + p - Left;
+    Height = std::max(Y1, Y2) + p - Top;
+    Left -= R(k * S);
+    Top -= R(k * S);
+    Width += R(2 * k * S);
+    Height += R(2 * k * S);
+    if (Width / S < 2 * k)
+        Width = R(2 * k * S);
+    if (Height / S < 2 * k)
+        Height = R(2 * k * S);
+    SyncOutline();
+}
+
+void TChart1D::SetPen(uint8_t style, int32_t width)
+{
+    TChartElement::SetPen(style, width);
+    UpdateBounds();
+}
+
+namespace {
+int SideOf(double x1, double y1, double x2, double y2, double px, double py)
+{
+    if (x1 == x2) {
+        const double d = px - x1;
+        return (d > 0) - (d < 0);
+    }
+    const double cross = (x2 - x1) * (py - y1) - (y2 - y1) * (px - x1);
+    return (cross > 0) - (cross < 0);
+}
+} // namespace
+
+bool TChart1D::IntersectsRect(const TRectI &rect, bool exact)
+{
+    if (!TChartElement::IntersectsRect(rect, exact))
+        return false;
+    if (!exact)
+        return true;
+    if (SideOf(X1, Y1, X2, Y2, rect.left, rect.top) != SideOf(X1, Y1, X2, Y2, rect.right, rect.bottom))
+        return true;
+    return SideOf(X1, Y1, X2, Y2, rect.left, rect.bottom) != SideOf(X1, Y1, X2, Y2, rect.right, rect.top);
+}
+
+double DistanceToLine(double px, double py, double x1, double y1, double x2, double y2)
+{
+    if (x1 == x2)
+        return std::abs(px - x1);
+    if (y1 == y2)
+        return std::abs(py - y1);
+    const double dx = x2 - x1, dy = y2 - y1;
+    return std::abs(dy * px - dx * py + x2 * y1 - y2 * x1) / std::sqrt(dx * dx + dy * dy);
+}
+
+bool TChart1D::HitTest(TPointI point, TChartText *&textHit)
+{
+    if (!TChartElement::HitTest(point, textHit))
+        return false;
+    const double S = Editor().Draw.S;
+    return DistanceToLine(point.x, point.y, X1, Y1, X2, Y2) < 4 * S;
+}
+
+void TChart1D::PlaceHandles()
+{
+    TChartEditor &ed = Editor();
+    if (Group) {
+        TChartElement::PlaceHandles();
+        return;
+    }
+    const TDrawContext &d = ed.Draw;
+    const QRect area = ed.DrawingArea();
+    const int half = ed.HandleWidth() / 2;
+    auto place = [&](int tag, int32_t x, int32_t y, bool joined) {
+        THandleControl &h = ed.Handle(tag);
+        h.Left = d.sx(x) - half + area.left();
+        h.Top = d.sy(y) - half + area.top();
+        h.Round = joined;
+        h.Visible = ed.HandleInView(h);
+    };
+    place(htLnS, X1, Y1, StartBox != nullptr);
+    place(htLnE, X2, Y2, EndBox != nullptr);
+    Invalidate();
+}
+
+QPoint TChart1D::HandleHotSpot(int handleTag) const
+{
+    if (handleTag == htLnS || handleTag == htLnE) {
+        const THandleControl &h = Editor().Handle(handleTag);
+        return QPoint(h.Width / 2, h.Height / 2);
+    }
+    return QPoint(0, 0);
+}
+
+void TChart1D::Draw()
+{
+    DrawEndMarks();
+}
+
+void TChart1D::DrawEndMarks()
+{
+    TChartEditor &ed = Editor();
+    const TDrawContext &d = ed.Draw;
+    if (!Outline || d.OutputCanvas || !d.ViewCanvas)
+        return;
+    const bool follower = Outline->Follower;
+    if (!follower && ed.SelectionList.size() <= 1)
+        return;
+    QPainter &p = *d.ViewCanvas;
+    const int half = ed.HandleWidth() / 2;
+    const QColor colour = ToQColor(MarkColour());
+    p.save();
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p.setPen(gdi::MakePen(gdi::PenStyle::Solid, 1, colour));
+    p.setBrush(Group ? QBrush(Qt::NoBrush) : QBrush(colour));
+    auto mark = [&](int32_t x, int32_t y, bool joined) {
+        const int px = d.sx(x), py = d.sy(y);
+        if (follower && joined)
+            gdi::Ellipse(p, px - half, py - half, px + half, py + half);
+        else
+            gdi::Rectangle(p, px - half, py - half, px + half, py + half);
+    };
+    mark(X1, Y1, StartBox != nullptr);
+    mark(X2, Y2, EndBox != nullptr);
+    p.restore();
+}

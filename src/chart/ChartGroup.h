@@ -1,0 +1,55 @@
+#pragma once
+// A group owns a list of child elements (of any class, groups included) and acts on them as
+// one element. Its box is the union of its children's extents.
+#include "chart/ChartElement.h"
+
+class TChartGroup : public TChart2D
+{
+public:
+    std::vector<TChartElement *> Children; // owned, in painting order
+
+    explicit TChartGroup(int32_t id);
+    ~TChartGroup() override;
+
+    void Draw() override;
+    void Select(bool asFollower, bool withLines) override;
+    void SyncOutline() override;
+    void Deselect(bool withLines) override;
+    void DetachOutline() override;
+    void UpdateBounds() override;
+    bool GetFontFormat(const QPaintDevice *canvas, TFontFormat &format) override;
+    void MergeFontFormat(const QPaintDevice *canvas, TFontFormat &format) override;
+    bool GetWordWrap(int32_t &value) override;
+    void MergeWordWrap(int32_t &value) override;
+    bool GetAlignment(uint8_t &value) override;
+    void MergeAlignment(uint8_t &value) override;
+    void SetFont(const TFontSpec &font) override;
+    void SetAlignment(uint8_t value) override;
+    void SetWordWrap(bool value) override;
+    void SetRotation(int16_t value) override;
+    void SetPen(uint8_t style, int32_t width) override;
+    void SetFillStyle(uint8_t style) override;
+    void SetPenColour(TColour colour, bool penOnly) override;
+    void SetFillColour(TColour colour) override;
+    void MergeStyle(TFormatState &state) override;
+    bool HitTest(TPointI point, TChartText *&textHit) override;
+    bool FindText(const QString &text, bool matchCase, int32_t &left, int32_t &top,
+                  int32_t &width, int32_t &height) override;
+    void RefreshLinkedText() override;
+    void Scale(int32_t originX, int32_t originY, float factorX, float factorY) override;
+    TChartElement *Clone() override;
+
+    virtual void RecalcBounds();
+    virtual void MoveBy(int32_t dx, int32_t dy);
+    virtual void MergeChildRotations(int32_t &value);
+
+    // Makes the element a child of this group, taking it out of the chart's top-level list.
+    void AddChild(TChartElement *element);
+    // Empties the group. With toChart the children take the group's place in the chart's
+    // painting order (or are appended when the group is not top-level) and are counted as
+    // selected; without it they are only detached.
+    void ReleaseChildren(bool toChart);
+    void SetShownDeep(bool value);
+    // Moves the outlines of every descendant (and their follower lines) while dragging.
+    void ShiftOutlines(int32_t dx, int32_t dy);
+};
