@@ -79,6 +79,18 @@ public:
     std::vector<TCopyXRef> CopyRefs;
     void AddCopyXRef(TChartElement *source, TChartElement *copy) { CopyRefs.push_back({source, copy}); }
 
+    // ---- screen resolution of this computer (pixels per inch of the drawing area) ----
+    int ScreenDpiX = 96;
+    int ScreenDpiY = 96;
+
+    // ---- busy state of long operations (the main window shows progress and an abort
+    // button; without a window nothing is shown and nothing aborts) ----
+    virtual void BeginBusy(int64_t maximum, const QString &caption, bool abortable) {}
+    // Advances the progress by one; answers false when the user asked to abort.
+    virtual bool StepBusy() { return true; }
+    virtual void SetBusyMaximum(int64_t maximum) {}
+    virtual void EndBusy() {}
+
     // ---- window services (the main window overrides these) ----
     // The drawing area's rectangle in window coordinates.
     virtual QRect DrawingArea() const { return DrawingAreaRect; }

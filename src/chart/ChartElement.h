@@ -13,6 +13,8 @@ class TChartGroup;
 class TChartText;
 class TChart1D;
 class TOutline;
+class TStreamWriter;
+class TChartReader;
 
 // Element kind codes, the first byte of every element record in a stream.
 enum TElementKind : uint8_t {
@@ -105,6 +107,10 @@ public:
     virtual void SetPenColour(TColour colour, bool penOnly);
     virtual void SetFillColour(TColour colour);
     virtual void MergeStyle(TFormatState &state);
+    // Writes the element record; with selectedJoinsOnly only joins to selected lines.
+    virtual bool SaveToStream(TStreamWriter &stream, bool selectedJoinsOnly);
+    // Reads the record after its kind and Id.
+    virtual bool LoadFromStream(TChartReader &stream);
     virtual bool IntersectsRect(const TRectI &rect, bool exact);
     virtual bool HitTest(TPointI point, TChartText *&textHit);
     virtual bool FindText(const QString &text, bool matchCase, int32_t &left, int32_t &top,
@@ -149,6 +155,7 @@ class TChart2D : public TChartElement
 public:
     using TChartElement::TChartElement;
     void Draw() override;
+    bool LoadFromStream(TChartReader &stream) override;
     void PlaceHandles() override;
     QPoint HandleHotSpot(int handleTag) const override;
 };

@@ -38,6 +38,8 @@ public:
     void RefreshLinkedText() override;
     void Scale(int32_t originX, int32_t originY, float factorX, float factorY) override;
     TChartElement *Clone() override;
+    bool SaveToStream(TStreamWriter &stream, bool selectedJoinsOnly) override;
+    bool LoadFromStream(TChartReader &stream) override;
 
     virtual void RecalcBounds();
     virtual void MoveBy(int32_t dx, int32_t dy);

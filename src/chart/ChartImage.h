@@ -16,6 +16,8 @@ public:
 
     void Draw() override;
     TChartElement *Clone() override;
+    bool SaveToStream(TStreamWriter &stream, bool selectedJoinsOnly) override;
+    bool LoadFromStream(TChartReader &stream) override;
 
     // The word shown in place of a picture while "Display images" is off; the language
     // module sets it.

@@ -15,4 +15,6 @@ public:
     int32_t ExtentRight() const override;
     int32_t ExtentBottom() const override;
     TChartElement *Clone() override;
+    bool SaveToStream(TStreamWriter &stream, bool selectedJoinsOnly) override;
+    bool LoadFromStream(TChartReader &stream) override;
 };

@@ -14,4 +14,6 @@ public:
     void Draw() override;
     void MergeStyle(TFormatState &state) override;
     TChartElement *Clone() override;
+    bool SaveToStream(TStreamWriter &stream, bool selectedJoinsOnly) override;
+    bool LoadFromStream(TChartReader &stream) override;
 };

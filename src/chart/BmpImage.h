@@ -1,0 +1,16 @@
+#pragma once
+// Pictures inside chart data are complete BMP file images; their own headers say how long
+// they are, so the records after them can be found.
+#include "chart/ChartStream.h"
+
+#include <QImage>
+
+// Largest stored picture accepted when reading, in pixels.
+constexpr qint64 MaxStoredPicturePixels = 100LL * 1000 * 1000;
+
+// A BMP file image of the picture (24 bits per pixel; transparency flattened onto white).
+// An empty picture is stored as one white pixel, so the record stays self-delimiting.
+QByteArray BmpFileImage(const QImage &picture);
+
+// Reads one BMP file image at the reader's position into `picture`.
+bool ReadBmpFileImage(TStreamReader &reader, QImage &picture);

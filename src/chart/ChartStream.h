@@ -1,0 +1,78 @@
+#pragma once
+// Little-endian binary streams for chart data. The reader works on bytes already in memory and
+// checks every length and count against what remains, so damaged or hostile data fails
+// cleanly instead of reading past the end or allocating more than the data can justify.
+#include "chart/ChartTypes.h"
+
+#include <QByteArray>
+#include <QString>
+
+class TStreamWriter
+{
+public:
+    QByteArray Data;
+
+    void Byte(uint8_t v) { Data.append(char(v)); }
+    void Bool(bool v) { Byte(v ? 1 : 0); }
+    void Int16(int16_t v) { Raw(&v, 2); }
+    void Int32(int32_t v) { Raw(&v, 4); }
+    void Raw(const void *p, qsizetype n);
+    void Bytes(const QByteArray &b) { Data.append(b); }
+    // int32 length, then Windows-1252 bytes.
+    void String(const QString &s);
+    void Brush(const TBrushSpec &b);
+    void Pen(const TPenSpec &p);
+    void Font(const TFontSpec &f);
+};
+
+class TStreamReader
+{
+public:
+    explicit TStreamReader(const QByteArray &data) : Data(data) {}
+
+    const QByteArray &Data;
+    qsizetype Pos = 0;
+    bool Ok = true; // false after the first failed read; every later read fails too
+
+    qsizetype Remaining() const { return Ok ? Data.size() - Pos : 0; }
+    bool Seek(qsizetype pos);
+
+    bool Byte(uint8_t &v);
+    bool Bool(bool &v);
+    bool Int16(int16_t &v);
+    bool Int32(int32_t &v);
+    bool Raw(void *p, qsizetype n);
+    bool Skip(qsizetype n);
+    bool String(QString &s);
+    bool Brush(TBrushSpec &b);
+    bool Pen(TPenSpec &p, bool before300);
+    bool Font(TFontSpec &f);
+    // Checks that `count` records of at least `minBytes` each can still follow.
+    bool CountFits(int32_t count, qsizetype minBytes);
+    bool Fail() { Ok = false; return false; }
+};
+
+class TChartElement;
+
+// A reader of chart data: the file's version and the rescale factors for a chart made on a
+// screen of another resolution.
+class TChartReader : public TStreamReader
+{
+public:
+    using TStreamReader::TStreamReader;
+
+    int32_t Version = 420;
+    double FX = 1.0, FY = 1.0;
+    int Depth = 0; // group nesting while reading
+
+    bool Before300() const { return Version < 300; }
+    bool Before400() const { return Version < 400; }
+    bool Rescaling() const { return FX != 1.0 || FY != 1.0; }
+    int32_t ScaleX(int32_t v) const { return Rescaling() ? R(v * FX) : v; }
+    int32_t ScaleY(int32_t v) const { return Rescaling() ? R(v * FY) : v; }
+};
+
+// The smallest element record: kind, brush, fill colour, pen and bounds.
+constexpr qsizetype MinElementRecord = 1 + 5 + 4 + 10 + 16;
+// Groups nested deeper than this are refused as damaged data.
+constexpr int MaxGroupDepth = 1000;

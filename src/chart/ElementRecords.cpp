@@ -1,0 +1,216 @@
+// The element records of chart data: the common part every element writes, then each class's
+// own part.
+#include "chart/ElementRecords.h"
+
+#include "chart/BmpImage.h"
+#include "chart/ChartGroup.h"
+#include "chart/ChartImage.h"
+#include "chart/ChartLine.h"
+#include "chart/ChartShape.h"
+#include "chart/ChartStream.h"
+#include "chart/Outline.h"
+
+#include <memory>
+
+TChartElement *CreateElementOfKind(uint8_t kind, int32_t id)
+{
+    // A placeholder Id keeps the editor's counter untouched; the caller sets the real one.
+    TChartElement *e = nullptr;
+    switch (kind) {
+    case ekShape:
+        e = new TChartShape(1);
+        break;
+    case ekLine:
+        e = new TChartLine(1);
+        break;
+    case ekGroup:
+        e = new TChartGroup(1);
+        break;
+    case ekImage:
+        e = new TChartImage(1);
+        break;
+    default:
+        return nullptr;
+    }
+    e->Id = id;
+    return e;
+}
+
+bool ReadElement(std::vector<TChartElement *> &list, TChartReader &stream)
+{
+    uint8_t kind = 0;
+    int32_t id = 0;
+    if (!stream.Byte(kind))
+        return false;
+    if (!stream.Before400() && !stream.Int32(id))
+        return false;
+    std::unique_ptr<TChartElement> element(CreateElementOfKind(kind, id));
+    if (!element)
+        return stream.Fail();
+    if (!element->LoadFromStream(stream) || !stream.Ok)
+        return stream.Fail();
+    list.push_back(element.release());
+    return true;
+}
+
+// ---------------------------------------------------------------- common part
+
+bool TChartElement::SaveToStream(TStreamWriter &s, bool selectedJoinsOnly)
+{
+    s.Byte(Kind);
+    s.Int32(Id);
+    s.Brush(Brush);
+    s.Int32(FillColour);
+    s.Pen(Pen);
+    s.Int32(Left);
+    s.Int32(Top);
+    s.Int32(Width);
+    s.Int32(Height);
+    auto written = [&](const TJoin *j) {
+        return !selectedJoinsOnly ||
+               (j->Line && j->Line->Outline && !j->Line->Outline->Follower);
+    };
+    int32_t count = 0;
+    for (const TJoin *j : Joins)
+        count += written(j) ? 1 : 0;
+    s.Int32(count);
+    for (const TJoin *j : Joins) {
+        if (!written(j))
+            continue;
+        // Ids come from the joined line itself, never from a stale stored Id.
+        s.Int32(j->Line ? j->Line->Id : 0);
+        s.Byte(j->AtStart);
+    }
+    return true;
+}
+
+bool TChartElement::LoadFromStream(TChartReader &s)
+{
+    if (!(s.Brush(Brush) && s.Int32(FillColour) && s.Pen(Pen, s.Before300()) && s.Int32(Left) &&
+          s.Int32(Top) && s.Int32(Width) && s.Int32(Height)))
+        return false;
+    Left = s.ScaleX(Left);
+    Width = s.ScaleX(Width);
+    Top = s.ScaleY(Top);
+    Height = s.ScaleY(Height);
+    if (s.Before400())
+        return true;
+    int32_t count = 0;
+    if (!s.Int32(count) || !s.CountFits(count, 5))
+        return false;
+    Joins.reserve(size_t(count));
+    for (int32_t i = 0; i < count; ++i) {
+        auto *join = new TJoin;
+        Joins.push_back(join);
+        if (!(s.Int32(join->LineId) && s.Byte(join->AtStart)))
+            return false;
+        join->AtStart = join->AtStart ? 1 : 0;
+    }
+    return true;
+}
+
+bool TChart2D::LoadFromStream(TChartReader &s)
+{
+    if (!TChartElement::LoadFromStream(s))
+        return false;
+    UpdateBounds();
+    return true;
+}
+
+// ---------------------------------------------------------------- shapes
+
+bool TChartShape::SaveToStream(TStreamWriter &s, bool selectedJoinsOnly)
+{
+    if (!TChartElement::SaveToStream(s, selectedJoinsOnly))
+        return false;
+    s.Byte(ShapeKind);
+    return true;
+}
+
+bool TChartShape::LoadFromStream(TChartReader &s)
+{
+    return TChart2D::LoadFromStream(s) && s.Byte(ShapeKind);
+}
+
+// ---------------------------------------------------------------- straight lines
+
+bool TChartLine::SaveToStream(TStreamWriter &s, bool selectedJoinsOnly)
+{
+    if (!TChartElement::SaveToStream(s, selectedJoinsOnly))
+        return false;
+    s.Int32(X1);
+    s.Int32(Y1);
+    s.Int32(X2);
+    s.Int32(Y2);
+    s.Int32(StartBox ? StartBox->Id : 0);
+    s.Int32(EndBox ? EndBox->Id : 0);
+    return true;
+}
+
+bool TChartLine::LoadFromStream(TChartReader &s)
+{
+    if (!TChartElement::LoadFromStream(s))
+        return false;
+    if (!(s.Int32(X1) && s.Int32(Y1) && s.Int32(X2) && s.Int32(Y2)))
+        return false;
+    X1 = s.ScaleX(X1);
+    X2 = s.ScaleX(X2);
+    Y1 = s.ScaleY(Y1);
+    Y2 = s.ScaleY(Y2);
+    if (!s.Before400() && !(s.Int32(StartBoxId) && s.Int32(EndBoxId)))
+        return false;
+    UpdateBounds();
+    return true;
+}
+
+// ---------------------------------------------------------------- groups
+
+bool TChartGroup::SaveToStream(TStreamWriter &s, bool selectedJoinsOnly)
+{
+    if (!TChartElement::SaveToStream(s, selectedJoinsOnly))
+        return false;
+    s.Int32(int32_t(Children.size()));
+    for (TChartElement *child : Children)
+        if (!child->SaveToStream(s, selectedJoinsOnly))
+            return false;
+    return true;
+}
+
+bool TChartGroup::LoadFromStream(TChartReader &s)
+{
+    if (!TChartElement::LoadFromStream(s))
+        return false;
+    int32_t count = 0;
+    if (!s.Int32(count) || !s.CountFits(count, MinElementRecord))
+        return false;
+    if (++s.Depth > MaxGroupDepth)
+        return s.Fail();
+    Children.reserve(size_t(count));
+    bool ok = true;
+    for (int32_t i = 0; i < count && ok; ++i) {
+        ok = ReadElement(Children, s);
+        if (ok)
+            Children.back()->Group = this;
+    }
+    --s.Depth;
+    if (!ok)
+        return false;
+    RecalcBounds();
+    return true;
+}
+
+// ---------------------------------------------------------------- pictures
+
+bool TChartImage::SaveToStream(TStreamWriter &s, bool selectedJoinsOnly)
+{
+    if (!TChartElement::SaveToStream(s, selectedJoinsOnly))
+        return false;
+    s.String(FileName);
+    s.Bytes(BmpFileImage(Picture));
+    return true;
+}
+
+bool TChartImage::LoadFromStream(TChartReader &s)
+{
+    return TChart2D::LoadFromStream(s) && s.String(FileName) && ReadBmpFileImage(s, Picture);
+}

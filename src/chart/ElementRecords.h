@@ -1,0 +1,15 @@
+#pragma once
+// Element records in chart data: creating an element from its kind code and reading one
+// record into a list.
+#include <cstdint>
+#include <vector>
+
+class TChartElement;
+class TChartReader;
+
+// A new element of the kind, or none for an unknown kind code.
+TChartElement *CreateElementOfKind(uint8_t kind, int32_t id);
+
+// Reads one element record (kind, Id from version 400 on, the rest by the element itself) and
+// appends the element to `list`; a failed record leaves nothing behind.
+bool ReadElement(std::vector<TChartElement *> &list, TChartReader &stream);
