@@ -15,6 +15,12 @@ THelpMessageSink *Sink = nullptr;
 
 } // namespace
 
+THelpMessageSink::~THelpMessageSink()
+{
+    if (Sink == this)
+        Sink = nullptr;
+}
+
 QString MessageKindTitle(int kind)
 {
     switch (kind) {

@@ -44,7 +44,8 @@ QString MessageKindTitle(int kind);
 class THelpMessageSink
 {
 public:
-    virtual ~THelpMessageSink() = default;
+    // A sink that is still installed uninstalls itself.
+    virtual ~THelpMessageSink();
     // Shows the message and answers the result of the button pressed.
     virtual int Show(const THelpMessage &message) = 0;
 };
