@@ -1,7 +1,9 @@
 #include "chart/ChartEditor.h"
 
 #include "chart/ChartElement.h"
+#include "chart/ChartGroup.h"
 #include "chart/ChartState.h"
+#include "chart/Outline.h"
 
 namespace {
 TChartEditor *CurrentEditor = nullptr;
@@ -45,6 +47,47 @@ std::vector<TChartElement *> &TChartEditor::Elements()
 std::vector<TDBLink *> &TChartEditor::DbLinks()
 {
     return Chart->DbLinks;
+}
+
+void TChartEditor::ClearChart()
+{
+    while (!SelectionList.empty())
+        SelectionList.front()->Element->Deselect(true);
+    while (!FollowerList.empty())
+        FollowerList.front()->Element->Deselect(false);
+    SelectedElements = 0;
+    SelectedGroups = 0;
+    HideHandles();
+    Chart->FreeContents();
+    NextId = 1;
+}
+
+namespace {
+void Renumber(TChartEditor &ed, TChartElement *e)
+{
+    e->Id = ed.NextElementId();
+    if (e->Kind == ekGroup)
+        for (TChartElement *child : static_cast<TChartGroup *>(e)->Children)
+            Renumber(ed, child);
+}
+} // namespace
+
+void TChartEditor::AdoptChart(std::vector<TChartElement *> &elements, const std::vector<TDBLink> &links)
+{
+    for (TChartElement *e : elements)
+        Renumber(*this, e);
+    for (TChartElement *e : elements) {
+        e->Shown = true;
+        if (e->Kind == ekGroup)
+            static_cast<TChartGroup *>(e)->SetShownDeep(true);
+        AddElement(e);
+    }
+    elements.clear();
+    for (const TDBLink &link : links) {
+        auto *copy = new TDBLink(link);
+        copy->Update = true;
+        DbLinks().push_back(copy);
+    }
 }
 
 void TChartEditor::SetHandleSize(int size)

@@ -3,6 +3,7 @@
 // the selection and follower lists with their counts, the chart's element and link lists, the
 // copy-reference list and a few window services. The main window derives from this class and
 // overrides the window services; tests use it as it is.
+#include "chart/ChartFileSettings.h"
 #include "chart/DrawContext.h"
 
 #include <QImage>
@@ -53,6 +54,12 @@ public:
     void AddElement(TChartElement *element);
     std::vector<TChartElement *> &Elements();
     std::vector<TDBLink *> &DbLinks();
+    // Empties the chart: selection, elements and links; the Id counter starts again at 1.
+    virtual void ClearChart();
+    // Takes freshly read elements and links as the chart: renumbers the elements depth-first
+    // in list order (a group before its children) so that Ids are dense, appends them, and
+    // takes the links with their update flag set.
+    void AdoptChart(std::vector<TChartElement *> &elements, const std::vector<TDBLink> &links);
 
     // ---- selection ----
     std::vector<TOutline *> SelectionList;
@@ -91,7 +98,15 @@ public:
     virtual void SetBusyMaximum(int64_t maximum) {}
     virtual void EndBusy() {}
 
+    // ---- what a chart file carries besides its elements (page settings, preferences and the
+    // selected pages) until their own owners hold them ----
+    TChartFileSettings ChartSettings;
+
     // ---- window services (the main window overrides these) ----
+    // Shows the chart's first element (or first selected one) in the middle of the view.
+    virtual void CentreOnElement(bool selectedOnly) {}
+    // Regenerates the texts linked to family databases; answers whether it ran.
+    virtual bool AutoUpdateLinkedTexts() { return false; }
     // The drawing area's rectangle in window coordinates.
     virtual QRect DrawingArea() const { return DrawingAreaRect; }
     // The window's client height less the status bar and a bottom-docked tool bar.

@@ -1,9 +1,14 @@
 #include "cli/CliCommand.h"
 
+extern const TCliCommand InfoCommand;
+extern const TCliCommand RenderCommand;
+
 // Each subcommand lives in its own file; list it here.
 const std::vector<TCliCommand> &CliCommands()
 {
     static const std::vector<TCliCommand> table = {
+        InfoCommand,
+        RenderCommand,
     };
     return table;
 }

@@ -1,0 +1,122 @@
+#include "chart/ChartFileIO.h"
+
+#include "chart/ChartEditor.h"
+#include "chart/ChartElement.h"
+#include "messages/HelpMessage.h"
+#include "messages/MessageCatalogue.h"
+#include "platform/AtomicFile.h"
+#include "platform/ProductInfo.h"
+
+#include <QFile>
+
+namespace {
+
+// The file is read whole: chart data is parsed from memory with every length checked.
+bool ReadWholeFile(const QString &fileName, QByteArray &data, QString &error)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = file.errorString();
+        return false;
+    }
+    data = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+QString FailureMessage(int code, const QString &error)
+{
+    switch (code) {
+    case rcNotChart:
+        return MsgText[20];
+    case rcVersion1:
+        return MsgText[21];
+    default:
+        return FillMessage(MsgText[19], error);
+    }
+}
+
+} // namespace
+
+int ReadChartFile(const QString &fileName, TChartEditor &editor, TChartReadResult &result,
+                  QString *message, const TChartReadHooks &hooks)
+{
+    QByteArray data;
+    QString error;
+    int code = rcFailed;
+    std::vector<TChartElement *> loaded;
+    {
+        TScopedEditor scope(editor);
+        if (ReadWholeFile(fileName, data, error)) {
+            code = ReadChart(data, loaded, false, result, hooks);
+            error = result.Error;
+        }
+        if (code == rcRead) {
+            editor.ClearChart();
+            editor.AdoptChart(loaded, result.Links);
+            editor.ChartSettings = result.Settings;
+        }
+    }
+    if (code != rcRead && message)
+        *message = FailureMessage(code, error);
+    return code;
+}
+
+int OpenChartFile(const QString &fileName)
+{
+    TChartEditor &ed = Editor();
+    ed.BeginBusy(1, QStringLiteral("Opening chart"), true);
+    TChartReadHooks hooks;
+    hooks.ConfirmLaterVersion = [](int32_t version) {
+        const QString first = QStringLiteral("You are about to open a V") + VersionText(version) +
+                              QStringLiteral(" file.\r\nThis file may not open properly using ") +
+                              MsgProductName + QStringLiteral(" V") + ProductVersion() +
+                              QStringLiteral(".");
+        return ShowHelpMessage(first, MsgInfo[22], MsgDo[22], 0, mbOK | mbCancel, mkWarning) == mrOk;
+    };
+    hooks.ResolutionDiffers = [](int32_t x, int32_t y) {
+        ShowHelpMessage(MsgText[24], FillMessage(MsgInfo[24], QStringLiteral("%1x%2 dpi").arg(x).arg(y)),
+                        MsgDo[24], 0, mbOK, mkWarning);
+    };
+    TChartReadResult result;
+    QString message;
+    const int code = ReadChartFile(fileName, ed, result, &message, hooks);
+    ed.EndBusy();
+
+    if (code == rcRead) {
+        int answer = ocRead;
+        if (ed.ChartSettings.AutoUpdateText) {
+            ed.AutoUpdateLinkedTexts();
+            answer = ocReadAndRefreshed;
+        }
+        ed.CentreOnElement(false);
+        return answer;
+    }
+    if (result.Aborted)
+        return ocAborted;
+    const int number = code == rcNotChart ? 20 : code == rcVersion1 ? 21 : 19;
+    ShowHelpMessage(message, FillMessage(MsgInfo[number], fileName), MsgDo[number], 0, mbOK, mkError);
+    return ocFailed;
+}
+
+bool SaveChartFile(const QString &fileName)
+{
+    TChartEditor &ed = Editor();
+    QString error;
+    ed.BeginBusy(int64_t(ed.Elements().size()), QStringLiteral("Saving chart"), false);
+    QByteArray data;
+    bool ok = WriteChart(data, ed.Elements(), ed.DbLinks(), ed.ChartSettings, nullptr, false);
+    if (!ok) {
+        error = QStringLiteral("Stream write error");
+    } else {
+        ok = WriteFileAtomically(fileName, data, &error);
+    }
+    ed.EndBusy();
+    if (!ok)
+        ShowHelpMessage(FillMessage(MsgText[16], error), FillMessage(MsgInfo[16], fileName),
+                        MsgDo[16], 0, mbOK, mkError);
+    return ok;
+}

@@ -1,0 +1,34 @@
+#include "cli/CliChart.h"
+
+#include "chart/ChartEditor.h"
+#include "chart/ChartElement.h"
+#include "chart/ChartFileIO.h"
+
+#include <QFile>
+#include <algorithm>
+
+int LoadChartForCli(const QString &path, TChartEditor &editor, TChartReadResult &result,
+                    QTextStream &err)
+{
+    QString message;
+    const int code = ReadChartFile(path, editor, result, &message);
+    if (code != rcRead) {
+        err << message << "\n";
+        err.flush();
+    }
+    return code;
+}
+
+TRectI ChartExtent(const std::vector<TChartElement *> &elements)
+{
+    if (elements.empty())
+        return {};
+    TRectI r{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+    for (const TChartElement *e : elements) {
+        r.left = std::min(r.left, e->ExtentLeft());
+        r.top = std::min(r.top, e->ExtentTop());
+        r.right = std::max(r.right, e->ExtentRight());
+        r.bottom = std::max(r.bottom, e->ExtentBottom());
+    }
+    return r;
+}

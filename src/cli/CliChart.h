@@ -1,0 +1,16 @@
+#pragma once
+// Loading a chart file for the companion's commands.
+#include "chart/ChartFile.h"
+
+#include <QString>
+#include <QTextStream>
+
+class TChartEditor;
+
+// Reads the chart file into the editor's chart. Answers the read code (0 read, 1 read failure,
+// 2 not a chart file, 3 version 1 file); on failure writes the message to `err`.
+int LoadChartForCli(const QString &path, TChartEditor &editor, TChartReadResult &result,
+                    QTextStream &err);
+
+// The union of the top-level elements' extents, or an empty box for an empty chart.
+TRectI ChartExtent(const std::vector<TChartElement *> &elements);

@@ -1,0 +1,139 @@
+// Opening and saving chart files: what replaces the chart, what the user is told, and that a
+// failed save never destroys the previous file.
+#include "support/ChartCanvas.h"
+#include "chart/ChartFileIO.h"
+#include "chart/ChartShape.h"
+#include "chart/ChartState.h"
+#include "messages/HelpMessage.h"
+
+#include <QFile>
+#include <csignal>
+#include <sys/resource.h>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class TCapture : public THelpMessageSink
+{
+public:
+    TCapture() { Previous = SetHelpMessageSink(this); }
+    ~TCapture() override { SetHelpMessageSink(Previous); }
+    int Show(const THelpMessage &m) override
+    {
+        Shown.push_back(m);
+        return Answer;
+    }
+    std::vector<THelpMessage> Shown;
+    int Answer = mrOk;
+    THelpMessageSink *Previous = nullptr;
+};
+
+void AddBox(TChartEditor &ed, int left)
+{
+    auto *s = new TChartShape(0);
+    s->Left = left;
+    s->Width = 10;
+    s->Height = 10;
+    ed.AddElement(s);
+}
+
+} // namespace
+
+TEST(ChartFileIO, SaveAndOpenReplaceTheChartWithDenseIds)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("family.orc"));
+    TChartCanvas c;
+    TChartEditor &ed = c.Ed;
+    ed.NextId = 500;
+    AddBox(ed, 1);
+    AddBox(ed, 2);
+    ed.ChartSettings.FooterText = QStringLiteral("Footer");
+    TCapture capture;
+    ASSERT_TRUE(SaveChartFile(path));
+
+    TChartCanvas other;
+    AddBox(other.Ed, 99);
+    other.Ed.Elements()[0]->Select(false, false);
+    EXPECT_EQ(OpenChartFile(path), ocRead);
+    ASSERT_EQ(other.Ed.Elements().size(), 2u);
+    EXPECT_EQ(other.Ed.Elements()[0]->Id, 1);
+    EXPECT_EQ(other.Ed.Elements()[1]->Left, 2);
+    EXPECT_EQ(other.Ed.NextId, 3);
+    EXPECT_TRUE(other.Ed.SelectionList.empty());
+    EXPECT_EQ(other.Ed.ChartSettings.FooterText, QStringLiteral("Footer"));
+    EXPECT_TRUE(capture.Shown.empty());
+}
+
+TEST(ChartFileIO, FailedOpenKeepsTheChartAndSaysWhy)
+{
+    QTemporaryDir dir;
+    TChartCanvas c;
+    AddBox(c.Ed, 7);
+    TCapture capture;
+    const QString junk = dir.filePath(QStringLiteral("junk.orc"));
+    QFile f(junk);
+    f.open(QIODevice::WriteOnly);
+    f.write(QByteArray(100, 'z'));
+    f.close();
+    EXPECT_EQ(OpenChartFile(junk), ocFailed);
+    ASSERT_EQ(capture.Shown.size(), 1u);
+    EXPECT_EQ(capture.Shown[0].Message, QStringLiteral("Not a valid Orrimber file."));
+    EXPECT_TRUE(capture.Shown[0].Info.contains(junk));
+    EXPECT_EQ(c.Ed.Elements().size(), 1u);
+    EXPECT_EQ(c.Ed.Elements()[0]->Left, 7);
+}
+
+TEST(ChartFileIO, DecliningALaterVersionIsAnAbortWithoutMessage)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("new.orc"));
+    TChartCanvas c;
+    AddBox(c.Ed, 3);
+    TCapture capture;
+    ASSERT_TRUE(SaveChartFile(path));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.seek(22);
+    const char v430[4] = {char(0xAE), 1, 0, 0};
+    f.write(v430, 4);
+    f.close();
+    capture.Answer = mrCancel;
+    EXPECT_EQ(OpenChartFile(path), ocAborted);
+    ASSERT_EQ(capture.Shown.size(), 1u);
+    EXPECT_TRUE(capture.Shown[0].Message.startsWith(
+        QStringLiteral("You are about to open a V4.3.0 file.\r\nThis file may not open properly using Orrimber Viewer V4.2.0.")));
+    capture.Answer = mrOk;
+    EXPECT_EQ(OpenChartFile(path), ocRead);
+}
+
+TEST(ChartFileIO, FailedSaveLeavesThePreviousFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("keep.orc"));
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write("previous contents");
+    f.close();
+    TChartCanvas c;
+    AddBox(c.Ed, 1);
+    TCapture capture;
+    // The disk "fills up" after a few bytes: writes beyond the limit fail (for root too).
+    struct rlimit saved;
+    getrlimit(RLIMIT_FSIZE, &saved);
+    struct rlimit tiny = saved;
+    tiny.rlim_cur = 40;
+    auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
+    const bool saved_ok = SaveChartFile(path);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+    EXPECT_FALSE(saved_ok);
+    ASSERT_EQ(capture.Shown.size(), 1u);
+    EXPECT_TRUE(capture.Shown[0].Message.startsWith(QStringLiteral("Could not save file.\r\n")));
+    EXPECT_TRUE(capture.Shown[0].Info.contains(path));
+    QFile back(path);
+    back.open(QIODevice::ReadOnly);
+    EXPECT_EQ(back.readAll(), QByteArray("previous contents"));
+}

@@ -1,0 +1,163 @@
+// The companion driven in-process: version, help, info and render.
+#include "support/ChartCanvas.h"
+#include "chart/ChartFile.h"
+#include "chart/ChartGroup.h"
+#include "chart/ChartLine.h"
+#include "chart/ChartShape.h"
+#include "cli/CliCommand.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TCliRun
+{
+    int Code = 0;
+    QString Out, Err;
+};
+
+TCliRun Cli(const QStringList &args)
+{
+    TCliRun r;
+    QTextStream out(&r.Out), err(&r.Err);
+    r.Code = RunCli(args, out, err);
+    return r;
+}
+
+// A chart: a filled box at (100, 50) 40 x 20 joined to a second box by a line, and a group.
+QString WriteSample(const QTemporaryDir &dir)
+{
+    TChartCanvas c;
+    TChartEditor &ed = c.Ed;
+    auto box = [&](int l, int t) {
+        auto *s = new TChartShape(0);
+        s->Left = l;
+        s->Top = t;
+        s->Width = 40;
+        s->Height = 20;
+        s->SetFillColour(RGBColour(255, 0, 0));
+        s->Pen.Style = psNoneCode;
+        return s;
+    };
+    TChartShape *a = box(100, 50);
+    TChartShape *b = box(100, 150);
+    auto *line = new TChartLine(0);
+    line->X1 = 120;
+    line->Y1 = 70;
+    line->X2 = 120;
+    line->Y2 = 150;
+    a->AttachLine(line, true);
+    b->AttachLine(line, false);
+    auto *g = new TChartGroup(0);
+    g->AddChild(box(300, 300));
+    g->AddChild(box(360, 300));
+    g->RecalcBounds();
+    for (TChartElement *e : std::initializer_list<TChartElement *>{a, b, line, g})
+        ed.AddElement(e);
+    TDBLink link{QStringLiteral("/family"), 2, false};
+    std::vector<TDBLink *> links{&link};
+    TChartFileSettings settings;
+    settings.SelFirstCol = 1;
+    settings.SelLastCol = 2;
+    settings.SelLastRow = 1;
+    QByteArray data;
+    EXPECT_TRUE(WriteChart(data, ed.Elements(), links, settings, nullptr, false));
+    const QString path = dir.filePath(QStringLiteral("sample.orc"));
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(data);
+    return path;
+}
+
+} // namespace
+
+TEST(Cli, VersionHelpAndUnknownCommands)
+{
+    TCliRun r = Cli({QStringLiteral("--version")});
+    EXPECT_EQ(r.Code, 0);
+    EXPECT_EQ(r.Out, QStringLiteral("Orrimber Viewer V 4.2.0\n"));
+    r = Cli({QStringLiteral("--help")});
+    EXPECT_EQ(r.Code, 0);
+    EXPECT_TRUE(r.Out.contains(QStringLiteral("info CHART.orc")));
+    EXPECT_TRUE(r.Out.contains(QStringLiteral("render CHART.orc OUT.png")));
+    r = Cli({QStringLiteral("frobnicate")});
+    EXPECT_EQ(r.Code, 64);
+    EXPECT_TRUE(r.Err.contains(QStringLiteral("frobnicate")));
+}
+
+TEST(Cli, InfoCountsElementsJoinsAndSettings)
+{
+    QTemporaryDir dir;
+    const QString path = WriteSample(dir);
+    TCliRun r = Cli({QStringLiteral("info"), path});
+    ASSERT_EQ(r.Code, 0) << r.Err.toStdString();
+    const QJsonObject o = QJsonDocument::fromJson(r.Out.toUtf8()).object();
+    EXPECT_EQ(o[QStringLiteral("version")].toInt(), 420);
+    EXPECT_EQ(o[QStringLiteral("dpi")].toArray(), (QJsonArray{96, 96}));
+    const QJsonObject el = o[QStringLiteral("elements")].toObject();
+    EXPECT_EQ(el[QStringLiteral("total")].toInt(), 4);
+    EXPECT_EQ(el[QStringLiteral("shape")].toInt(), 4);
+    EXPECT_EQ(el[QStringLiteral("line")].toInt(), 1);
+    EXPECT_EQ(el[QStringLiteral("group")].toInt(), 1);
+    EXPECT_EQ(el[QStringLiteral("text")].toInt(), 0);
+    EXPECT_EQ(o[QStringLiteral("joins")].toInt(), 1);
+    EXPECT_EQ(o[QStringLiteral("bounds")].toArray(), (QJsonArray{100, 50, 400, 320}));
+    EXPECT_EQ(o[QStringLiteral("selectedPages")].toArray(), (QJsonArray{1, 0, 2, 1}));
+    EXPECT_EQ(o[QStringLiteral("links")].toArray()[0].toObject()[QStringLiteral("UseCount")].toInt(), 2);
+}
+
+TEST(Cli, InfoExitCodesSayWhyAFileWasRefused)
+{
+    QTemporaryDir dir;
+    auto write = [&](const char *name, const QByteArray &bytes) {
+        QFile f(dir.filePath(QLatin1String(name)));
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+        return f.fileName();
+    };
+    const QString sample = WriteSample(dir);
+    QFile s(sample);
+    s.open(QIODevice::ReadOnly);
+    const QByteArray good = s.readAll();
+    struct Case { QString path; int code; const char *text; };
+    const Case cases[] = {
+        {write("cut.orc", good.left(good.size() - 3)), 1, "Could not open file."},
+        {dir.filePath(QStringLiteral("missing.orc")), 1, "Could not open file."},
+        {write("text.orc", QByteArray(1024, 'a')), 2, "Not a valid Orrimber file."},
+        {write("v1.orc", QByteArray("\x11\x00##Orrimber_Data##", 19)), 3, "V1 file"},
+    };
+    for (const Case &k : cases) {
+        TCliRun r = Cli({QStringLiteral("info"), k.path});
+        EXPECT_EQ(r.Code, k.code) << k.path.toStdString();
+        EXPECT_TRUE(r.Err.contains(QLatin1String(k.text))) << r.Err.toStdString();
+        EXPECT_TRUE(r.Out.isEmpty());
+    }
+}
+
+TEST(Cli, RenderMapsTheAreaToPixels)
+{
+    QTemporaryDir dir;
+    const QString path = WriteSample(dir);
+    const QString png = dir.filePath(QStringLiteral("out.png"));
+    TCliRun r = Cli({QStringLiteral("render"), path, png, QStringLiteral("--zoom"), QStringLiteral("50"),
+                 QStringLiteral("--area"), QStringLiteral("100,50,300,250")});
+    ASSERT_EQ(r.Code, 0) << r.Err.toStdString();
+    QImage img(png);
+    ASSERT_EQ(img.size(), QSize(100, 100));
+    EXPECT_EQ(img.pixelColor(0, 0), QColor(255, 0, 0)) << "chart point (100, 50)";
+    EXPECT_EQ(img.pixelColor(19, 9), QColor(255, 0, 0));
+    EXPECT_EQ(img.pixelColor(21, 5), QColor(255, 255, 255));
+    EXPECT_EQ(img.pixelColor(10, 30), QColor(0, 0, 0)) << "the joining line";
+
+    // Default area: the chart's extent plus 10 units at 100 %.
+    r = Cli({QStringLiteral("render"), path, png});
+    ASSERT_EQ(r.Code, 0);
+    EXPECT_EQ(QImage(png).size(), QSize(320, 290));
+    EXPECT_EQ(Cli({QStringLiteral("render"), path}).Code, 64);
+    EXPECT_EQ(Cli({QStringLiteral("render"), path, png, QStringLiteral("--zoom"), QStringLiteral("-5")}).Code, 64);
+}
