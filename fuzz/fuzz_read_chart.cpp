@@ -1,0 +1,33 @@
+// Feeds arbitrary bytes to the chart reader, as a chart file and as pasted clipboard data.
+#include "chart/ChartEditor.h"
+#include "chart/ChartElement.h"
+#include "chart/ChartFile.h"
+
+#include <QByteArray>
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    static TChartEditor editor;
+    static TScopedEditor scope(editor);
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
+    for (bool paste : {false, true}) {
+        std::vector<TChartElement *> list;
+        TChartReadResult result;
+        TChartReadHooks hooks;
+        hooks.ConfirmLaterVersion = [](int32_t) { return true; };
+        ReadChart(bytes, list, paste, result, hooks);
+        // Use what was read the way the program would: bounds, selection, then free it.
+        for (TChartElement *e : list) {
+            e->UpdateBounds();
+            e->Select(false, true);
+        }
+        for (TChartElement *e : list)
+            e->Deselect(true);
+        for (TChartElement *e : list)
+            delete e;
+    }
+    editor.NextId = 1;
+    return 0;
+}
