@@ -160,7 +160,7 @@ void TChartArc::UpdateBounds()
         if (qs != qe) {
             for (int q = qs; q != qe; q = (q + 3) % 4)
                 passes[q] = true;
-        } else if (sx * ey - sy * ex >= 0) {
+        } else if (__int128(sx) * ey - __int128(sy) * ex >= 0) {
             // The end lies at or clockwise of the start within one quadrant: the arc runs
             // almost the whole way round (equal directions draw the whole circle).
             passes[0] = passes[1] = passes[2] = passes[3] = true;
