@@ -72,9 +72,9 @@ TEST(LineDraw, FarAwayLineShowsOnlyItsVisiblePart)
 
 TEST(LineDraw, HighZoomFarEndsStillDraw)
 {
-    // At 100000 % the ends map some 2e12 pixels away.
-    TLineCanvas canvas(600, 40, 0.001f);
-    auto line = MakeLine(-2000000000, 0, 2000000000, 0, psDashCode, 0);
+    // At 1000000 % the ends map some 1e13 pixels away.
+    TLineCanvas canvas(600, 40, 0.0001f);
+    auto line = MakeLine(-1000000000, 0, 1000000000, 0, psDashCode, 0);
     canvas.Draw(*line);
     EXPECT_GT(canvas.RowRuns(0).size(), 10u);
 }
