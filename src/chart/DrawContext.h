@@ -49,6 +49,11 @@ public:
 
     // "Display thick lines" and "Display images".
     bool DisplayThickLines = true;
+    // Set by printing and PDF export together with the output canvas: straight lines are then
+    // drawn patterned whatever DisplayThickLines says. The magnifier and the metafile and
+    // bitmap exports leave it clear and follow DisplayThickLines. Ignored while no output
+    // canvas is set, so the view never depends on it.
+    bool AlwaysPatterned = false;
     bool DisplayImages = true;
 
     // Set while the printer prints, or while a PDF export with full-sized images runs: picture

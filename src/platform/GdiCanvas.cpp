@@ -160,8 +160,16 @@ void Line(QPainter &p, int x1, int y1, int x2, int y2)
         // A wide pen still paints its round end; a one-pixel pen paints nothing.
         if (p.pen().widthF() > 1)
             p.drawPoint(QPointF(x1 + 0.5, y1 + 0.5));
-    } else {
+    } else if (p.pen().widthF() > 1) {
         p.drawLine(QPointF(x1 + 0.5, y1 + 0.5), QPointF(x2 + 0.5, y2 + 0.5));
+    } else {
+        // A one-pixel flat-capped line covers [low, high) of its longer axis whichever way it
+        // is drawn, and (low, high] when shifted by half a pixel; pick the form that keeps the
+        // first pixel and leaves out the last.
+        const bool alongX = std::abs(x2 - x1) >= std::abs(y2 - y1);
+        const bool backwards = alongX ? x1 > x2 : y1 > y2;
+        const double o = backwards ? 0.5 : 0.0;
+        p.drawLine(QPointF(x1 + o, y1 + o), QPointF(x2 + o, y2 + o));
     }
     p.setRenderHint(QPainter::Antialiasing, aa);
 }
