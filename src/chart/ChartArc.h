@@ -26,6 +26,8 @@ public:
     bool HitTest(TPointI point, TChartText *&textHit) override;
     void Scale(int32_t originX, int32_t originY, float factorX, float factorY) override;
     TChartElement *Clone() override;
+    bool SaveToStream(TStreamWriter &stream, bool selectedJoinsOnly) override;
+    bool LoadFromStream(TChartReader &stream) override;
     QPoint HandleHotSpot(int handleTag) const override;
 
     // The radius: half the circle box's width.

@@ -198,8 +198,8 @@ void TChartElement::Invalidate()
     const QRect area = ed.DrawingArea();
     const int l = d.sx(Left) - 3 + area.left();
     const int t = d.sy(Top) - 3 + area.top();
-    const int r = d.sx(Left + Width) + 3 + area.left();
-    const int b = d.sy(Top + Height) + 3 + area.top();
+    const int r = d.sx(int64_t(Left) + Width) + 3 + area.left();
+    const int b = d.sy(int64_t(Top) + Height) + 3 + area.top();
     ed.InvalidateWindowRect(QRect(l, t, r - l, b - t));
 }
 
@@ -392,21 +392,29 @@ void TChart1D::SyncOutline()
 
 void TChart1D::UpdateBounds()
 {
+    // 64-bit while the box grows; a line near the coordinate limit must not wrap around.
     const double S = Editor().Draw.S;
-    const int32_t p = Pen.Width / 2;
-    const int32_t k = Editor().HandleWidth() / 2;
-    Left = std::min(X1, X2) - p;
-    Top = std::min(Y1, Y2) - p;
-    Width = std::max(X1, X2) + p - Left;
-    Height = std::max(Y1, Y2) + p - Top;
-    Left -= R(k * S);
-    Top -= R(k * S);
-    Width += R(2 * k * S);
-    Height += R(2 * k * S);
-    if (Width / S < 2 * k)
-        Width = R(2 * k * S);
-    if (Height / S < 2 * k)
-        Height = R(2 * k * S);
+    const int64_t p = Pen.Width / 2;
+    const int64_t k = Editor().HandleWidth() / 2;
+    int64_t left = int64_t(std::min(X1, X2)) - p;
+    int64_t top = int64_t(std::min(Y1, Y2)) - p;
+    int64_t width = int64_t(std::max(X1, X2)) + p - left;
+    int64_t height = int64_t(std::max(Y1, Y2)) + p - top;
+    left -= R(k * S);
+    top -= R(k * S);
+    width += R(2 * k * S);
+    height += R(2 * k * S);
+    if (width / S < 2 * k)
+        width = R(2 * k * S);
+    if (height / S < 2 * k)
+        height = R(2 * k * S);
+    auto clamp = [](int64_t v) {
+        return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+    };
+    Left = clamp(left);
+    Top = clamp(top);
+    Width = clamp(width);
+    Height = clamp(height);
     SyncOutline();
 }
 

@@ -7,9 +7,15 @@
 #include <cstdint>
 
 // Rounds halves away from zero (2.5 -> 3, -2.5 -> -3), as every chart computation does.
+// Values beyond the 32-bit range (a far zoom of a far point) stop at its ends.
 inline int32_t R(double v)
 {
-    return static_cast<int32_t>(v >= 0 ? v + 0.5 : v - 0.5);
+    const double r = v >= 0 ? v + 0.5 : v - 0.5;
+    if (r >= 2147483647.0)
+        return 2147483647;
+    if (r <= -2147483648.0 || r != r)
+        return r != r ? 0 : -2147483647 - 1;
+    return static_cast<int32_t>(r);
 }
 
 // Colours are kept as Windows colour values (0x00BBGGRR), as they are stored in chart files.

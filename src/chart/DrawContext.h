@@ -71,8 +71,8 @@ public:
     }
 
     // View mapping: chart -> screen pixel and back.
-    int32_t sx(int32_t x) const { return R(double(int64_t(x) - OX) / double(S)); }
-    int32_t sy(int32_t y) const { return R(double(int64_t(y) - OY) / double(S)); }
+    int32_t sx(int64_t x) const { return R(double(x - OX) / double(S)); }
+    int32_t sy(int64_t y) const { return R(double(y - OY) / double(S)); }
     int32_t cx(int32_t px) const { return R(double(px) * double(S)) + OX; }
     int32_t cy(int32_t py) const { return R(double(py) * double(S)) + OY; }
 

@@ -3,6 +3,7 @@
 #include "chart/ElementRecords.h"
 
 #include "chart/BmpImage.h"
+#include "chart/ChartArc.h"
 #include "chart/ChartGroup.h"
 #include "chart/ChartImage.h"
 #include "chart/ChartLine.h"
@@ -28,6 +29,9 @@ TChartElement *CreateElementOfKind(uint8_t kind, int32_t id)
         break;
     case ekImage:
         e = new TChartImage(1);
+        break;
+    case ekArc:
+        e = new TChartArc(1);
         break;
     default:
         return nullptr;
@@ -213,4 +217,31 @@ bool TChartImage::SaveToStream(TStreamWriter &s, bool selectedJoinsOnly)
 bool TChartImage::LoadFromStream(TChartReader &s)
 {
     return TChart2D::LoadFromStream(s) && s.String(FileName) && ReadBmpFileImage(s, Picture);
+}
+
+// ---------------------------------------------------------------- curved lines
+
+bool TChartArc::SaveToStream(TStreamWriter &s, bool selectedJoinsOnly)
+{
+    if (!TChartElement::SaveToStream(s, selectedJoinsOnly))
+        return false;
+    for (int32_t v : {X1, Y1, X2, Y2, ArcLeft, ArcTop, ArcRight, ArcBottom})
+        s.Int32(v);
+    s.Byte(Straight);
+    return true;
+}
+
+bool TChartArc::LoadFromStream(TChartReader &s)
+{
+    if (!TChartElement::LoadFromStream(s))
+        return false;
+    if (!(s.Int32(X1) && s.Int32(Y1) && s.Int32(X2) && s.Int32(Y2) && s.Int32(ArcLeft) &&
+          s.Int32(ArcTop) && s.Int32(ArcRight) && s.Int32(ArcBottom) && s.Byte(Straight)))
+        return false;
+    for (int32_t *x : {&X1, &X2, &ArcLeft, &ArcRight})
+        *x = s.ScaleX(*x);
+    for (int32_t *y : {&Y1, &Y2, &ArcTop, &ArcBottom})
+        *y = s.ScaleY(*y);
+    UpdateBounds();
+    return true;
 }
