@@ -2,6 +2,7 @@
 
 extern const TCliCommand InfoCommand;
 extern const TCliCommand RenderCommand;
+extern const TCliCommand PagesCommand;
 
 // Each subcommand lives in its own file; list it here.
 const std::vector<TCliCommand> &CliCommands()
@@ -9,6 +10,7 @@ const std::vector<TCliCommand> &CliCommands()
     static const std::vector<TCliCommand> table = {
         InfoCommand,
         RenderCommand,
+        PagesCommand,
     };
     return table;
 }
