@@ -2,6 +2,7 @@
 
 #include "chart/ChartElement.h"
 #include "chart/ChartState.h"
+#include "chart/Outline.h"
 
 namespace {
 TChartEditor *CurrentEditor = nullptr;
@@ -66,6 +67,27 @@ bool TChartEditor::HandleInView(const THandleControl &handle) const
     const QRect area = DrawingArea();
     return handle.Left >= area.left() && handle.Left + handle.Width <= area.left() + area.width() &&
            handle.Top >= area.top() && handle.Top + handle.Height <= UsableClientBottom();
+}
+
+void TChartEditor::DeselectAll()
+{
+    // Each Deselect takes its outline out of its list; stop if one does not.
+    while (!SelectionList.empty()) {
+        TOutline *first = SelectionList.front();
+        first->Element->Deselect(true);
+        if (!SelectionList.empty() && SelectionList.front() == first)
+            SelectionList.erase(SelectionList.begin());
+    }
+    while (!FollowerList.empty()) {
+        TOutline *first = FollowerList.front();
+        first->Element->Deselect(false);
+        if (!FollowerList.empty() && FollowerList.front() == first)
+            FollowerList.erase(FollowerList.begin());
+    }
+    SelectedElements = 0;
+    SelectedGroups = 0;
+    HideHandles();
+    UpdateCommandStates();
 }
 
 void TChartEditor::InvalidateWindowRect(const QRect &rect)

@@ -51,6 +51,9 @@ public:
     bool DisplayThickLines = true;
     bool DisplayImages = true;
 
+    // Set while the page loop of printing or PDF export runs: texts keep their point sizes on
+    // the device.
+    bool Printing = false;
     // Set while the printer prints, or while a PDF export with full-sized images runs: picture
     // elements then prefer their source file.
     bool PrintingFullSizeImages = false;
