@@ -138,15 +138,34 @@ void TChartText::Measure()
 
     // The lines as the in-place editor breaks them: its wrap width is TextWidth when it is
     // given the width WrapAllowance + TextWidth.
-    const auto lines =
-        textlayout::BreakLines(textlayout::ToEditorText(Text), font, TextWidth, WordWrap != 0);
+    const QString editorText = textlayout::ToEditorText(Text);
+    const auto lines = textlayout::BreakLines(editorText, font, TextWidth, WordWrap != 0);
     Lines.clear();
     double widest = 0;
     for (const auto &line : lines) {
         Lines << line.Text;
         widest = std::max(widest, line.Width);
     }
+    const int32_t wrapWidth = TextWidth;
     TextWidth = CeilWidth(widest);
+    if (WordWrap && TextWidth < wrapWidth) {
+        // A glyph that overhangs its advance needs a little more room than the line's natural
+        // width; widen until the lines break as they did, so the next Measure (and the editor)
+        // keeps them.
+        auto sameLines = [&](int32_t width) {
+            const auto again = textlayout::BreakLines(editorText, font, width, true);
+            if (again.size() != lines.size())
+                return false;
+            for (size_t i = 0; i < again.size(); ++i)
+                if (again[i].Text != lines[i].Text)
+                    return false;
+            return true;
+        };
+        int32_t width = TextWidth;
+        while (width < wrapWidth && width - TextWidth < 16 && !sameLines(width))
+            ++width;
+        TextWidth = width - TextWidth < 16 ? width : wrapWidth;
+    }
     Height = tm.Descent + int32_t(Lines.size()) * tm.LineHeight();
 
     if (Rotation == 0) {

@@ -143,7 +143,7 @@ void TOrrimberEdit::CalcDimensions()
         const QFontMetrics m(f);
         for (const QString &line : text.split(QLatin1Char('\n')))
             widest = std::max(widest, m.horizontalAdvance(line));
-        w = std::max(MinWidth, widest) + CharWidth + InsetX;
+        w = std::max(MinWidth, widest) + CharWidth;
     }
     int n = 1;
     if (!textlayout::TrimRight(text).trimmed().isEmpty()) {
@@ -157,6 +157,9 @@ void TOrrimberEdit::CalcDimensions()
 QStringList TOrrimberEdit::DisplayLines()
 {
     QStringList lines;
+    // A hidden editor has not had its resize event yet.
+    if (WordWrap && lineWrapColumnOrWidth() != EffectiveWrapWidth())
+        setLineWrapColumnOrWidth(EffectiveWrapWidth());
     QTextDocument *doc = document();
     QAbstractTextDocumentLayout *layout = doc->documentLayout();
     for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
