@@ -133,6 +133,9 @@ TChartText::TCornerLabels TChartText::LabelsFor(int r)
 
 void TChartText::Measure()
 {
+    // A rotation read from a damaged file could lie outside a turn; the corner labels need
+    // one of the four quadrants.
+    Rotation = int16_t(((Rotation % 3600) + 3600) % 3600);
     const QFont font = ChartFont();
     const fonts::TTextMetrics tm = fonts::Metrics(font);
 

@@ -73,10 +73,12 @@ int PixelSizeForHeight(const QString &windowsName, uint8_t style, int32_t height
 {
     if (height == 0)
         height = -13; // the system's default character height at 96 dpi
+    // Font engines refuse sizes beyond this; a chart never needs more.
+    constexpr int32_t largest = 32767;
     if (height < 0)
-        return std::max(1, int(std::min<int64_t>(-int64_t(height), 1 << 20)));
-    const double em = double(std::min(height, int32_t(1 << 20))) / CellPerEm(windowsName, style);
-    return std::max(1, R(em));
+        return int(std::min<int64_t>(-int64_t(height), largest));
+    const double em = double(height) / CellPerEm(windowsName, style);
+    return std::clamp(R(em), 1, largest);
 }
 
 QFont MakeFont(const TFontSpec &font, int32_t height)

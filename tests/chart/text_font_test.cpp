@@ -34,6 +34,9 @@ TEST(TextFont, NegativeHeightIsCharacterHeightPositiveIsCellHeight)
         EXPECT_NEAR(m.ascent() + m.descent(), double(h), 1.0);
         EXPECT_LT(cell.pixelSize(), h);
     }
+    // Heights beyond what a font engine takes are capped, not passed on.
+    EXPECT_EQ(fonts::MakeFont(spec, -2147483647).pixelSize(), 32767);
+    EXPECT_EQ(fonts::MakeFont(spec, 2147483647).pixelSize(), 32767);
     // Arial's cell is about 1.15 em.
     EXPECT_EQ(fonts::PixelSizeForHeight(QStringLiteral("Arial"), 0, 115), 103);
 }

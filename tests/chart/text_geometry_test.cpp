@@ -121,6 +121,16 @@ TEST_F(TextTest, QuarterTurnSwapsTheBoxAndPutsTheOriginBottomLeft)
     EXPECT_EQ((TPointI{half->OriginX, half->OriginY}), (TPointI{half->Width, half->Height}));
 }
 
+TEST_F(TextTest, RotationsOutsideATurnAreBroughtIntoRange)
+{
+    TChartText *t = MakeText(QStringLiteral("Ann Smith"), -900);
+    EXPECT_EQ(t->Rotation, 2700);
+    EXPECT_GT(t->Width, 0);
+    EXPECT_GT(t->Height, t->Width);
+    TChartText *u = MakeText(QStringLiteral("Ann Smith"), 4500);
+    EXPECT_EQ(u->Rotation, 900);
+}
+
 TEST_F(TextTest, OutlineCarriesRotationAndCorners)
 {
     TChartText *t = MakeText(QStringLiteral("Ann Smith"), 450);
