@@ -2,6 +2,7 @@
 // ORRIMBER_TEXT_PNG set to a file path, the rotation sheet is also written there to look at.
 #include "text_support.h"
 
+#include "chart/FontMapping.h"
 #include "chart/Outline.h"
 
 #include <QImage>
@@ -128,6 +129,56 @@ TEST_F(DrawingTest, RotatedTextsTurnCounterClockwiseAndStayInsideTheirOutline)
             }
         }
     }
+}
+
+// On the printer a text keeps its point size while its lines keep the screen's spacing; other
+// output canvases draw the chart-unit height scaled to the device.
+TEST_F(DrawingTest, PrintingKeepsPointSizesAndScreenLineSpacing)
+{
+    TChartText *t = MakeText(QStringLiteral("HHHH\r\nHHHH"), 0, 0, 0);
+    t->Font.Size = 14; // deliberately not the size of the height, to tell the two apart
+    const int lineHeight = fonts::Metrics(t->ChartFont()).LineHeight();
+    auto inkRows = [&](bool printing) {
+        QImage page(600, 400, QImage::Format_RGB32);
+        page.setDotsPerMeterX(11339); // 288 dpi: three device pixels per chart unit
+        page.setDotsPerMeterY(11339);
+        page.fill(Qt::white);
+        QPainter p(&page);
+        Ed.Draw.OutputCanvas = &p;
+        Ed.Draw.Out = TOutputTransform{0, 0, 10, 10, 1.0 / 3, 1.0 / 3};
+        Ed.Draw.Printing = printing;
+        t->Draw();
+        Ed.Draw.OutputCanvas = nullptr;
+        Ed.Draw.Printing = false;
+        p.end();
+        std::vector<int> rows;
+        for (int y = 0; y < page.height(); ++y)
+            if (InkIn(page, QRect(0, y, page.width(), 1)) > 0)
+                rows.push_back(y);
+        return rows;
+    };
+    // The first row of ink of each line and the height of the first line's capitals.
+    auto lines = [](const std::vector<int> &rows) {
+        std::vector<std::pair<int, int>> runs;
+        for (int y : rows) {
+            if (runs.empty() || y != runs.back().second + 1)
+                runs.push_back({y, y});
+            else
+                runs.back().second = y;
+        }
+        return runs;
+    };
+    const auto printed = lines(inkRows(true));
+    const auto exported = lines(inkRows(false));
+    ASSERT_EQ(printed.size(), 2u);
+    ASSERT_EQ(exported.size(), 2u);
+    const int step = R(lineHeight * 3.0);
+    EXPECT_NEAR(printed[1].first - printed[0].first, step, 1);
+    EXPECT_NEAR(exported[1].first - exported[0].first, step, 1);
+    const int printedCap = printed[0].second - printed[0].first + 1;
+    const int exportedCap = exported[0].second - exported[0].first + 1;
+    // 14 points at 288 dpi is an em of 56 pixels; 13 chart units times three is 39.
+    EXPECT_NEAR(double(printedCap) / exportedCap, 56.0 / 39.0, 0.1);
 }
 
 TEST_F(DrawingTest, HiddenTextsDrawNothing)
