@@ -111,6 +111,27 @@ bool TChartEditor::HandleInView(const THandleControl &handle) const
            handle.Top >= area.top() && handle.Top + handle.Height <= UsableClientBottom();
 }
 
+void TChartEditor::DeselectAll()
+{
+    // Each Deselect takes its outline out of its list; stop if one does not.
+    while (!SelectionList.empty()) {
+        TOutline *first = SelectionList.front();
+        first->Element->Deselect(true);
+        if (!SelectionList.empty() && SelectionList.front() == first)
+            SelectionList.erase(SelectionList.begin());
+    }
+    while (!FollowerList.empty()) {
+        TOutline *first = FollowerList.front();
+        first->Element->Deselect(false);
+        if (!FollowerList.empty() && FollowerList.front() == first)
+            FollowerList.erase(FollowerList.begin());
+    }
+    SelectedElements = 0;
+    SelectedGroups = 0;
+    HideHandles();
+    UpdateCommandStates();
+}
+
 void TChartEditor::InvalidateWindowRect(const QRect &rect)
 {
     InvalidatedRect = InvalidatedRect.united(rect);

@@ -12,6 +12,7 @@
 
 class TChartElement;
 class TChartState;
+class TLinkedTextSource;
 class TOutline;
 struct TDBLink;
 
@@ -82,6 +83,17 @@ public:
     void HideHandles();
     bool HandleInView(const THandleControl &handle) const;
 
+    // ---- defaults for new texts ----
+    TFontSpec DefaultTextFont{QStringLiteral("Arial"), -11, 8, clBlack, 0, 0, 0}; // 8 points
+    uint8_t DefaultTextAlignment = 0; // 0 left, 1 right, 2 centre
+    bool DefaultWordWrap = true;
+    int16_t DefaultTextRotation = 0;
+    // Regenerates linked texts; set by the data text formats, none without a database.
+    TLinkedTextSource *LinkedTextSource = nullptr;
+
+    // Deselects every element, zeroes the selection counts and hides the handles.
+    virtual void DeselectAll();
+
     // ---- copies ----
     std::vector<TCopyXRef> CopyRefs;
     void AddCopyXRef(TChartElement *source, TChartElement *copy) { CopyRefs.push_back({source, copy}); }
@@ -117,6 +129,17 @@ public:
     // The canvas of the drawing area's window, where rubber-band outlines are drawn with an
     // inverting pen. The caller ends the painter before the next call.
     virtual QPaintDevice *WindowSurface() { return &WindowImage; }
+
+    // Main-window services used when in-place text editing ends.
+    virtual void TakeUndoSnapshot(const QString &action) {}
+    virtual void MarkModified() {}
+    virtual void UpdateCommandStates() {}
+    // An element is about to be destroyed: forget every reference the window keeps to it
+    // (the element under the cursor, a join candidate).
+    virtual void ForgetElement(TChartElement *element) {}
+    // The in-place editor closed: restore the undo labels, update the commands and focus the
+    // main window; unless cancelled, also forget the element under the cursor.
+    virtual void TextEditClosed(bool cancelled) {}
 
     // Defaults for tests and for code that runs without a window.
     QRect DrawingAreaRect = QRect(0, 0, 800, 600);

@@ -56,6 +56,9 @@ public:
     bool AlwaysPatterned = false;
     bool DisplayImages = true;
 
+    // Set while the page loop of printing or PDF export runs: texts keep their point sizes on
+    // the device.
+    bool Printing = false;
     // Set while the printer prints, or while a PDF export with full-sized images runs: picture
     // elements then prefer their source file.
     bool PrintingFullSizeImages = false;

@@ -1,0 +1,39 @@
+#pragma once
+// Line breaking of text elements. The in-place editor and Measure break lines with the same
+// QTextLayout settings, so the lines a text shows on the chart are the lines the user saw
+// while editing it.
+#include <QFont>
+#include <QString>
+#include <QTextOption>
+#include <vector>
+
+namespace textlayout {
+
+// Stored texts break lines with CR LF; Qt editors use "\n".
+QString ToEditorText(const QString &stored);
+QString ToStoredText(const QString &edited);
+
+// Wrap mode and alignment (0 left, 1 right, 2 centre) as the editor's document uses them.
+QTextOption Option(bool wordWrap, uint8_t alignment);
+
+// How much wider than its wrap width the editor is: the memo's borders and margins.
+int WrapAllowance(const QFont &font);
+
+struct TLine
+{
+    QString Text;      // as shown, trailing blanks at a wrap point included
+    double Width = 0;  // without trailing blanks
+};
+
+// The display lines of an editor text at a wrap width in pixels of the font. A final empty
+// line (the text ends with a line break) is not listed, as a memo's line list leaves it out.
+std::vector<TLine> BreakLines(const QString &editorText, const QFont &font, double wrapWidth,
+                              bool wordWrap);
+
+// Width of one line of text without its trailing blanks.
+double LineWidth(const QString &line, const QFont &font);
+
+// Removes trailing blanks.
+QString TrimRight(const QString &s);
+
+} // namespace textlayout
