@@ -3,6 +3,7 @@
 #include "chart/ChartEditor.h"
 #include "chart/ChartElement.h"
 #include "chart/ChartGroup.h"
+#include "chart/ChartText.h"
 #include "chart/ChartStream.h"
 #include "chart/ElementRecords.h"
 #include "chart/Outline.h"
@@ -178,6 +179,30 @@ void ResolveReferences(const std::vector<TChartElement *> &list)
     });
 }
 
+// Frees elements that never joined the chart: their texts counted no database link.
+void FreeUncounted(std::vector<TChartElement *> &list)
+{
+    TChartEditor &ed = Editor();
+    const bool was = ed.DiscardingSnapshot;
+    ed.DiscardingSnapshot = true;
+    for (TChartElement *e : list)
+        delete e;
+    list.clear();
+    ed.DiscardingSnapshot = was;
+}
+
+// A text's link index must name one of the links read with it.
+void CheckLinkIndexes(const std::vector<TChartElement *> &list, size_t linkCount)
+{
+    ForEachDeep(list, [&](TChartElement *e) {
+        if (e->Kind != ekText)
+            return;
+        auto *text = static_cast<TChartText *>(e);
+        if (text->Link.DbIndex < -1 || text->Link.DbIndex >= int64_t(linkCount))
+            text->Link.DbIndex = -1;
+    });
+}
+
 } // namespace
 
 QString VersionText(int32_t version)
@@ -238,8 +263,7 @@ int ReadChart(const QByteArray &data, std::vector<TChartElement *> &list, bool p
 
     std::vector<TChartElement *> loaded;
     auto fail = [&](const QString &why) {
-        for (TChartElement *e : loaded)
-            delete e;
+        FreeUncounted(loaded);
         result.Error = why;
         return int(rcFailed);
     };
@@ -302,6 +326,7 @@ int ReadChart(const QByteArray &data, std::vector<TChartElement *> &list, bool p
     if (pasteMode && !OffsetPastedIds(loaded))
         return fail(readError);
     ResolveReferences(loaded);
+    CheckLinkIndexes(loaded, result.Links.size());
     list.insert(list.end(), loaded.begin(), loaded.end());
     return rcRead;
 }

@@ -73,6 +73,8 @@ public:
     void RefreshLinkedText() override;
     void Scale(int32_t originX, int32_t originY, float factorX, float factorY) override;
     TChartElement *Clone() override;
+    bool SaveToStream(TStreamWriter &stream, bool selectedJoinsOnly) override;
+    bool LoadFromStream(TChartReader &stream) override;
 
     // The Qt font at the element's chart-unit height.
     QFont ChartFont() const;

@@ -4,10 +4,13 @@
 
 #include "chart/BmpImage.h"
 #include "chart/ChartArc.h"
+#include "chart/ChartEditor.h"
 #include "chart/ChartGroup.h"
 #include "chart/ChartImage.h"
 #include "chart/ChartLine.h"
 #include "chart/ChartShape.h"
+#include "chart/ChartText.h"
+#include "chart/FontMapping.h"
 #include "chart/ChartStream.h"
 #include "chart/Outline.h"
 
@@ -23,6 +26,9 @@ TChartElement *CreateElementOfKind(uint8_t kind, int32_t id)
         break;
     case ekLine:
         e = new TChartLine(1);
+        break;
+    case ekText:
+        e = new TChartText(1);
         break;
     case ekGroup:
         e = new TChartGroup(1);
@@ -243,5 +249,90 @@ bool TChartArc::LoadFromStream(TChartReader &s)
     for (int32_t *y : {&Y1, &Y2, &ArcTop, &ArcBottom})
         *y = s.ScaleY(*y);
     UpdateBounds();
+    return true;
+}
+
+// ---------------------------------------------------------------- texts
+
+bool TChartText::SaveToStream(TStreamWriter &s, bool selectedJoinsOnly)
+{
+    if (!TChartElement::SaveToStream(s, selectedJoinsOnly))
+        return false;
+    s.String(Text);
+    s.Int32(int32_t(Lines.size()));
+    for (const QString &line : Lines)
+        s.String(line);
+    s.Byte(Alignment);
+    s.Byte(WordWrap);
+    s.Int32(TextWidth);
+    s.Int16(Rotation);
+    s.Int32(OriginX);
+    s.Int32(OriginY);
+    for (const TPointI &c : Corners) {
+        s.Int32(c.x);
+        s.Int32(c.y);
+    }
+    s.Font(Font);
+    s.Int32(Link.DbIndex);
+    s.String(Link.TableName);
+    s.Int32(Link.RecordCode);
+    s.String(Link.Format);
+    s.Byte(Link.Locked);
+    return true;
+}
+
+bool TChartText::LoadFromStream(TChartReader &s)
+{
+    if (!TChart2D::LoadFromStream(s))
+        return false;
+    int32_t count = 0;
+    if (!s.String(Text) || !s.Int32(count) || !s.CountFits(count, 4))
+        return false;
+    Lines.clear();
+    Lines.reserve(count);
+    for (int32_t i = 0; i < count; ++i) {
+        QString line;
+        if (!s.String(line))
+            return false;
+        Lines << line;
+    }
+    if (!s.Byte(Alignment) || !s.Byte(WordWrap))
+        return false;
+    if (s.Before300()) {
+        TextWidth = Width;
+        Rotation = 0;
+        OriginX = OriginY = 0;
+        Corners[0] = {0, 0};
+        Corners[1] = {Width, 0};
+        Corners[2] = {0, Height};
+        Corners[3] = {Width, Height};
+    } else {
+        if (!(s.Int32(TextWidth) && s.Int16(Rotation) && s.Int32(OriginX) && s.Int32(OriginY)))
+            return false;
+        for (TPointI &c : Corners)
+            if (!(s.Int32(c.x) && s.Int32(c.y)))
+                return false;
+        TextWidth = s.ScaleX(TextWidth);
+        OriginX = s.ScaleX(OriginX);
+        OriginY = s.ScaleY(OriginY);
+        for (TPointI &c : Corners) {
+            c.x = s.ScaleX(c.x);
+            c.y = s.ScaleY(c.y);
+        }
+    }
+    // The point size is applied after the height, so it decides the height on this screen.
+    TFontSpec font;
+    if (!s.Font(font))
+        return false;
+    const int32_t size = font.Size;
+    Font = font;
+    fonts::SetSize(Font, size, HasEditor() ? Editor().ScreenDpiY : fonts::ScreenDpi);
+    if (!(s.Int32(Link.DbIndex) && s.String(Link.TableName) && s.Int32(Link.RecordCode) &&
+          s.String(Link.Format) && s.Byte(Link.Locked)))
+        return false;
+    if (Link.TableName != QLatin1String("People") && Link.TableName != QLatin1String("Families"))
+        Link.DbIndex = -1;
+    if (s.Rescaling())
+        Measure();
     return true;
 }
