@@ -231,6 +231,23 @@ void TIniFile::EraseSection(const QString &section)
     std::erase_if(SectionList, [&](const TSection &s) { return s.HasHeader && SameName(s.Name, section); });
 }
 
+void TIniFile::ClearSection(const QString &section)
+{
+    bool first = true;
+    for (size_t i = 0; i < SectionList.size();) {
+        TSection &s = SectionList[i];
+        if (!s.HasHeader || !SameName(s.Name, section)) {
+            ++i;
+        } else if (first) {
+            std::erase_if(s.Lines, [](const TLine &line) { return !line.Key.isEmpty(); });
+            first = false;
+            ++i;
+        } else {
+            SectionList.erase(SectionList.begin() + std::ptrdiff_t(i));
+        }
+    }
+}
+
 void TIniFile::DeleteKey(const QString &section, const QString &key)
 {
     for (TSection &s : SectionList)

@@ -46,6 +46,9 @@ public:
     // Key and value pairs of a section in file order.
     std::vector<std::pair<QString, QString>> ReadSectionValues(const QString &section) const;
     void EraseSection(const QString &section);
+    // Removes every key of a section but keeps the section where it stands, so keys written
+    // next fill it in place.
+    void ClearSection(const QString &section);
     void DeleteKey(const QString &section, const QString &key);
 
     std::optional<QString> Value(const QString &section, const QString &key) const;

@@ -391,7 +391,10 @@ void WriteSettings(const TSettings &s, TIniFile &ini)
     ini.WriteFloat(Windows, QStringLiteral("MagZoom"), s.MagZoom);
 
     ini.WriteString(ToolBar, QStringLiteral("Position"), s.ToolBarPosition);
-    ini.EraseSection(ToolBarBtns);
+    if (s.ToolBarBtns.empty())
+        ini.EraseSection(ToolBarBtns);
+    else
+        ini.ClearSection(ToolBarBtns);
     for (int i = 0; i < int(s.ToolBarBtns.size()); ++i) {
         const TToolBarButton &b = s.ToolBarBtns[size_t(i)];
         ini.WriteString(ToolBarBtns, Numbered("Btn", i),
@@ -403,7 +406,7 @@ void WriteSettings(const TSettings &s, TIniFile &ini)
         ini.WriteString(Files, Numbered("File", i), s.RecentFiles[i - 1]);
     DeleteNumberedFrom(ini, Files, {u"File"_s}, int(s.RecentFiles.size()) + 1);
 
-    ini.EraseSection(CustColours);
+    ini.ClearSection(CustColours);
     for (const auto &[name, value] : s.CustColours)
         if (!name.trimmed().isEmpty())
             ini.WriteString(CustColours, name.trimmed(), value);

@@ -69,6 +69,11 @@ TEST(IniFile, WritingChangesOnlyTheLinesWritten)
     ini.DeleteKey(u"a"_s, u"X"_s);
     ini.EraseSection(u"b"_s);
     EXPECT_EQ(ini.Text(), QByteArray("[A]\nY=5\nnew=\" pad \"\n\n[C]\nk=\"\"q\"\"\n"));
+    // A cleared section is refilled where it stands; a repeated header of it goes.
+    ini.Parse("[A]\nx=1\n; note\n[B]\nb=1\n[a]\ny=2\n");
+    ini.ClearSection(u"A"_s);
+    ini.WriteString(u"A"_s, u"z"_s, u"3"_s);
+    EXPECT_EQ(ini.Text(), QByteArray("[A]\n; note\nz=3\n[B]\nb=1\n"));
 }
 
 TEST(IniFile, TypedValuesFallBackToDefaults)
