@@ -297,5 +297,19 @@ TEST(ErrorHelpForm, RendersOffscreen)
         if (!folder.isEmpty())
             image.save(QDir(folder).filePath(QStringLiteral("message-%1.png").arg(QLatin1String(s.Name))));
     }
+    // German texts in the designed (English) dialog.
+    LoadLanguageTable(LangGerman);
+    f.PrepareMessage(Message(FillMessage(MsgText[3], u"/home/user/Familie Müller.ged"_s), MsgInfo[3], MsgDo[3], 0,
+                             mbYesNoCancel, mkConfirm));
+    LoadLanguageTable(LangEnglish);
+    f.InfoBtn->setChecked(true);
+    f.show();
+    QApplication::processEvents();
+    const QImage german = f.grab().toImage();
+    f.hide();
+    EXPECT_FALSE(german.isNull());
+    EXPECT_EQ(f.windowTitle(), u"Bestätigen"_s);
+    if (!folder.isEmpty())
+        german.save(QDir(folder).filePath(u"message-german-confirm.png"_s));
     TErrorHelpForm::SoundPlayer() = saved;
 }
