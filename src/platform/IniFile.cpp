@@ -123,9 +123,11 @@ void TIniFile::Parse(const QByteArray &bytes)
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
         const QString trimmed = line.trimmed();
-        if (trimmed.startsWith(QLatin1Char('[')) && trimmed.endsWith(QLatin1Char(']'))) {
+        const qsizetype close = trimmed.startsWith(QLatin1Char('[')) ? trimmed.indexOf(QLatin1Char(']')) : -1;
+        if (close > 0) {
+            // Anything after the closing bracket (a comment) is kept but not read.
             TSection section;
-            section.Name = trimmed.mid(1, trimmed.size() - 2).trimmed();
+            section.Name = trimmed.mid(1, close - 1).trimmed();
             section.HasHeader = true;
             section.Lines.push_back({line, QString(), QString()});
             SectionList.push_back(std::move(section));

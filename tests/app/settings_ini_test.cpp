@@ -37,7 +37,9 @@ TEST(IniFile, UnchangedTextRoundTripsExactly)
                             "[Unknown]\r\n"
                             "Whatever=1\r\n"
                             "=no key\r\n"
-                            "[Broken\r\n";
+                            "[Broken\r\n"
+                            "[ Commented ] ; why\r\n"
+                            "k=v\r\n";
     TIniFile ini;
     ini.Parse(text);
     EXPECT_EQ(ini.Text(), text);
@@ -49,7 +51,8 @@ TEST(IniFile, UnchangedTextRoundTripsExactly)
     EXPECT_EQ(ini.ReadString(u"Prefs"_s, u"Quoted"_s, {}), u"  two blanks  "_s);
     EXPECT_EQ(ini.ReadString(u"Unknown"_s, u"Whatever"_s, {}), u"1"_s);
     EXPECT_EQ(ini.ReadSection(u"Prefs"_s), (QStringList{u"Hints"_s, u"Spaced Key"_s, u"Quoted"_s}));
-    EXPECT_EQ(ini.Sections(), (QStringList{u"Prefs"_s, u"Unknown"_s}));
+    EXPECT_EQ(ini.Sections(), (QStringList{u"Prefs"_s, u"Unknown"_s, u"Commented"_s}));
+    EXPECT_EQ(ini.ReadString(u"Commented"_s, u"k"_s, {}), u"v"_s);
     // A damaged line gives nothing and does not stop the keys after it.
     EXPECT_FALSE(ini.ValueExists(u"Prefs"_s, u"this line is damaged"_s));
 }
