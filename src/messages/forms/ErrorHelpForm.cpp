@@ -19,7 +19,7 @@ namespace {
 constexpr int Margin = 8;
 constexpr int LogoSize = 64;
 constexpr int SideButtonHeight = 24;
-constexpr int GroupBoxHeight = 112;
+constexpr int GroupBoxHeight = 128;
 
 // The 64 x 64 paint box that shows the icon of the message's kind.
 class TLogoPaintBox : public QWidget
@@ -253,6 +253,13 @@ void TErrorHelpForm::PrepareMessage(const THelpMessage &message)
         HelpBtn->move(HelpBtn->x(), HelpBtnDesignedTop);
     else
         HelpBtn->move(HelpBtn->x(), InfoBtn->y());
+    // Beep follows directly below the last side button shown.
+    int soundTop = InfoBtn->y();
+    if (HelpBtn->isVisibleTo(this))
+        soundTop = HelpBtn->y() + SideButtonHeight + 6;
+    else if (InfoBtn->isVisibleTo(this))
+        soundTop = InfoBtn->y() + SideButtonHeight + 6;
+    SoundBtn->move(SoundBtn->x(), soundTop);
 
     // 6. Exactly the buttons asked for; the default is the first of OK, Yes, Cancel, No.
     int buttons = message.Buttons;
