@@ -1,10 +1,13 @@
 // Chart data: round trips, older versions, rescaling, paste Ids and refusal of damaged data.
+#include "support/ChartBytes.h"
 #include "support/ChartCanvas.h"
 #include "chart/ChartFile.h"
 #include "chart/ChartGroup.h"
 #include "chart/ChartImage.h"
 #include "chart/ChartLine.h"
 #include "chart/ChartShape.h"
+#include "chart/ChartArc.h"
+#include "chart/ChartText.h"
 #include "chart/Outline.h"
 
 #include <QtEndian>
@@ -12,35 +15,7 @@
 
 namespace {
 
-// Bytes written by hand from the file layout, independent of the program's writer.
-struct Bytes
-{
-    QByteArray d;
-    Bytes &i32(int32_t v) { char b[4]; qToLittleEndian(v, b); d.append(b, 4); return *this; }
-    Bytes &i16(int16_t v) { char b[2]; qToLittleEndian(v, b); d.append(b, 2); return *this; }
-    Bytes &u8(uint8_t v) { d.append(char(v)); return *this; }
-    Bytes &str(const QByteArray &s) { i32(int32_t(s.size())); d.append(s); return *this; }
-    Bytes &settings(bool withPaperName)
-    {
-        i32(100).i32(110).i32(120).i32(130).i32(50); // margins, footer distance
-        str("Footer \x80").u8(1).u8(0).i32(1).u8(1).str("Page").i32(2);
-        if (withPaperName)
-            str("Letter");
-        else
-            i32(1); // printer paper code
-        i32(2159).i32(2794).u8(0).u8(1).str("/pics").i32(12).i32(14);
-        return i32(0).i32(1).i32(2).i32(3);
-    }
-    // Common element part for version 400 and later.
-    Bytes &common(uint8_t kind, int32_t id, int l, int t, int w, int h)
-    {
-        u8(kind).i32(id);
-        i32(0x00FFEEDD).u8(0);              // brush
-        i32(0x0000FF00);                    // fill colour
-        u8(0).u8(7).u8(8).u8(9).i32(2).i32(0x000000FF); // pen with filler bytes
-        return i32(l).i32(t).i32(w).i32(h);
-    }
-};
+using Bytes = TChartBytes;
 
 QByteArray HandMadeChart(int32_t version = 420, int32_t dpi = 96)
 {
@@ -383,4 +358,104 @@ TEST(ChartFile, InconsistentJoinsAreLeftUnjoined)
     delete list[0];
     delete list[2];
     delete list[1];
+}
+
+TEST(ChartFile, TextsArcsAndPicturesFromHandWrittenBytes)
+{
+    TChartCanvas c;
+    Bytes b;
+    b.header().i32(3);
+    b.common(2, 1, 10, 10, 80, 30).i32(0);
+    b.str("Ann \xe9\r\nSmith").i32(2).str("Stored one").str("Stored two").u8(2).u8(1);
+    b.i32(80).i16(900).i32(0).i32(80);
+    for (int v : {0, 0, 30, 0, 0, 80, 30, 80})
+        b.i32(v);
+    b.font("Times New Roman", -13, 12).i32(0).str("People").i32(42).str("<Name>").u8(0);
+    b.common(5, 2, 0, 0, 0, 0).i32(0);
+    for (int v : {100, 0, 0, 100, 0, 0, 100, 100})
+        b.i32(v);
+    b.u8(0);
+    b.common(4, 3, 200, 0, 40, 40).i32(0).str("C:\\pics\\a.bmp").raw(Bytes::Bmp());
+    std::vector<TChartElement *> list;
+    TChartReadResult r;
+    ASSERT_EQ(Read(b.d, list, r), rcRead) << r.Error.toStdString();
+    ASSERT_EQ(list.size(), 3u);
+
+    auto *text = dynamic_cast<TChartText *>(list[0]);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->Text, QString::fromUtf8("Ann \u00e9\r\nSmith"));
+    EXPECT_EQ(text->Lines, (QStringList{QStringLiteral("Stored one"), QStringLiteral("Stored two")}))
+        << "stored lines stay until the next layout";
+    EXPECT_EQ(text->Alignment, 2);
+    EXPECT_EQ(text->Rotation, 900);
+    EXPECT_EQ(text->OriginY, 80);
+    EXPECT_EQ(text->Corners[3].y, 80);
+    EXPECT_EQ(text->Font.Name, QStringLiteral("Times New Roman"));
+    EXPECT_EQ(text->Font.Size, 12);
+    EXPECT_EQ(text->Font.Height, -16) << "the point size decides the height at 96 dpi";
+    EXPECT_EQ(text->Link.DbIndex, 0);
+    EXPECT_EQ(text->Link.RecordCode, 42);
+    EXPECT_EQ(text->Link.Format, QStringLiteral("<Name>"));
+
+    auto *arc = dynamic_cast<TChartArc *>(list[1]);
+    ASSERT_TRUE(arc);
+    EXPECT_EQ(arc->X1, 100);
+    EXPECT_EQ(arc->Y2, 100);
+    EXPECT_EQ(arc->ArcRight, 100);
+
+    auto *img = dynamic_cast<TChartImage *>(list[2]);
+    ASSERT_TRUE(img);
+    EXPECT_EQ(img->FileName, QStringLiteral("C:\\pics\\a.bmp"));
+    ASSERT_EQ(img->Picture.size(), QSize(2, 2));
+    EXPECT_EQ(img->Picture.pixelColor(0, 0), QColor(255, 0, 0));
+    EXPECT_EQ(img->Picture.pixelColor(1, 1), QColor(0, 0, 255));
+    FreeAll(list);
+
+    // A link index beyond the links read, or an unknown table, leaves the text unlinked.
+    QByteArray bad = b.d;
+    const qsizetype at = bad.indexOf("People") - 8;
+    qToLittleEndian<int32_t>(5, bad.data() + at);
+    ASSERT_EQ(Read(bad, list, r), rcRead);
+    EXPECT_EQ(static_cast<TChartText *>(list[0])->Link.DbIndex, -1);
+    FreeAll(list);
+    bad = b.d;
+    bad.replace("People", "Plants");
+    ASSERT_EQ(Read(bad, list, r), rcRead);
+    EXPECT_EQ(static_cast<TChartText *>(list[0])->Link.DbIndex, -1);
+    FreeAll(list);
+}
+
+TEST(ChartFile, TextRoundTripKeepsEveryField)
+{
+    TChartCanvas c;
+    auto *t = new TChartText(0);
+    t->Text = QStringLiteral("Mary Jones\r\nb. 1850");
+    t->Font.Name = QStringLiteral("Courier New");
+    t->Font.Style = fsBoldBit | fsItalicBit;
+    t->Alignment = 1;
+    t->WordWrap = 1;
+    t->Link = {0, QStringLiteral("Families"), 7, QStringLiteral("m. <Marriage date>"), 0};
+    t->SetRotation(450);
+    t->Left = 30;
+    t->Top = 40;
+    c.Ed.AddElement(t);
+    TDBLink link{QStringLiteral("/db"), 1, false};
+    std::vector<TDBLink *> links{&link};
+    QByteArray data;
+    ASSERT_TRUE(WriteChart(data, c.Ed.Elements(), links, {}, nullptr, false));
+    std::vector<TChartElement *> list;
+    TChartReadResult r;
+    ASSERT_EQ(Read(data, list, r), rcRead);
+    auto *back = static_cast<TChartText *>(list[0]);
+    EXPECT_EQ(back->Text, t->Text);
+    EXPECT_EQ(back->Lines, t->Lines);
+    EXPECT_EQ(back->Font, t->Font);
+    EXPECT_EQ(back->Link, t->Link);
+    EXPECT_EQ(back->Rotation, 450);
+    EXPECT_EQ(back->TextWidth, t->TextWidth);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(back->Corners[i], t->Corners[i]) << i;
+    EXPECT_EQ(back->Left, 30);
+    EXPECT_EQ(back->Width, t->Width);
+    FreeAll(list);
 }

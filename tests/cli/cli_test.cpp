@@ -1,4 +1,5 @@
 // The companion driven in-process: version, help, info and render.
+#include "support/ChartBytes.h"
 #include "support/ChartCanvas.h"
 #include "chart/ChartFile.h"
 #include "chart/ChartGroup.h"
@@ -160,4 +161,60 @@ TEST(Cli, RenderMapsTheAreaToPixels)
     EXPECT_EQ(QImage(png).size(), QSize(320, 290));
     EXPECT_EQ(Cli({QStringLiteral("render"), path}).Code, 64);
     EXPECT_EQ(Cli({QStringLiteral("render"), path, png, QStringLiteral("--zoom"), QStringLiteral("-5")}).Code, 64);
+}
+
+TEST(Cli, InfoAndRenderReadAChartWrittenByAnotherProgram)
+{
+    QTemporaryDir dir;
+    TChartBytes b;
+    b.header().i32(4);
+    // Two red boxes joined by a line, a text and a group holding an ellipse and a picture.
+    b.common(0, 1, 0, 0, 40, 20, 0x000000FF, 0, 5).i32(1).i32(3).u8(1).u8(0);
+    b.common(0, 2, 0, 100, 40, 20, 0x000000FF, 0, 5).i32(1).i32(3).u8(0).u8(0);
+    b.common(1, 3, 0, 0, 0, 0, 0, 1, 0).i32(0).i32(20).i32(20).i32(20).i32(100).i32(1).i32(2);
+    b.common(3, 4, 0, 0, 0, 0).i32(0).i32(3);
+    b.common(0, 5, 200, 0, 30, 30).i32(0).u8(4);
+    b.common(4, 6, 300, 0, 20, 20).i32(0).str("").raw(TChartBytes::Bmp());
+    b.common(2, 7, 200, 50, 60, 20).i32(0).str("Hi").i32(1).str("Hi").u8(0).u8(0);
+    b.i32(60).i16(0).i32(0).i32(0);
+    for (int v : {0, 0, 60, 0, 0, 20, 60, 20})
+        b.i32(v);
+    b.font("Arial", -13, 10).i32(-1).str("").i32(0).str("").u8(1);
+    const QString path = dir.filePath(QStringLiteral("foreign.orc"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(b.d);
+    f.close();
+
+    TCliRun r = Cli({QStringLiteral("info"), path});
+    ASSERT_EQ(r.Code, 0) << r.Err.toStdString();
+    const QJsonObject o = QJsonDocument::fromJson(r.Out.toUtf8()).object();
+    const QJsonObject el = o[QStringLiteral("elements")].toObject();
+    EXPECT_EQ(el[QStringLiteral("total")].toInt(), 4);
+    EXPECT_EQ(el[QStringLiteral("shape")].toInt(), 3);
+    EXPECT_EQ(el[QStringLiteral("line")].toInt(), 1);
+    EXPECT_EQ(el[QStringLiteral("group")].toInt(), 1);
+    EXPECT_EQ(el[QStringLiteral("picture")].toInt(), 1);
+    EXPECT_EQ(el[QStringLiteral("text")].toInt(), 1);
+    EXPECT_EQ(o[QStringLiteral("joins")].toInt(), 1);
+    EXPECT_EQ(o[QStringLiteral("bounds")].toArray(), (QJsonArray{0, 0, 320, 120}));
+    EXPECT_EQ(o[QStringLiteral("pageSettings")].toObject()[QStringLiteral("paper")].toString(), QStringLiteral("Letter"));
+    EXPECT_EQ(o[QStringLiteral("selectedPages")].toArray(), (QJsonArray{0, 1, 2, 3}));
+
+    const QString png = dir.filePath(QStringLiteral("foreign.png"));
+    r = Cli({QStringLiteral("render"), path, png, QStringLiteral("--area"), QStringLiteral("0,0,400,130")});
+    ASSERT_EQ(r.Code, 0) << r.Err.toStdString();
+    const QImage img(png);
+    ASSERT_EQ(img.size(), QSize(400, 130));
+    EXPECT_EQ(img.pixelColor(10, 10), QColor(255, 0, 0));
+    EXPECT_EQ(img.pixelColor(20, 60), QColor(255, 0, 0)) << "the joining line, in the pen colour";
+    EXPECT_TRUE(img.pixelColor(21, 60) == Qt::white);
+    const QColor top = img.pixelColor(305, 1), bottom = img.pixelColor(305, 18);
+    EXPECT_TRUE(top.red() > 200 && top.blue() < 60) << "picture, top row red";
+    EXPECT_TRUE(bottom.blue() > 200 && bottom.red() < 60) << "picture, bottom row blue";
+    int dark = 0;
+    for (int y = 50; y < 70; ++y)
+        for (int x = 200; x < 230; ++x)
+            dark += qGray(img.pixel(x, y)) < 128;
+    EXPECT_GT(dark, 10) << "the text";
 }
