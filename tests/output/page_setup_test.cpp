@@ -1,7 +1,9 @@
 // Units, the paper list and the page grid, with the refusals of the validation.
 #include "chart/ChartFileSettings.h"
 #include "messages/HelpMessage.h"
+#include "output/PageDefaults.h"
 #include "output/PageSetup.h"
+#include "platform/IniFile.h"
 #include "output/Units.h"
 
 #include <gtest/gtest.h>
@@ -164,4 +166,49 @@ TEST(PageSetup, ChartSettingsChooseThePaper)
     page.ToChartSettings(back);
     EXPECT_EQ(back.PaperName, QStringLiteral("A4 210x297mm"));
     EXPECT_EQ(back.PaperWidth, 2101);
+}
+
+TEST(PageDefaults, ReadWithDefaultsAndWriteBack)
+{
+    TPaperList papers;
+    TPageSetup page(papers);
+    TChartFileSettings prefs;
+    TIniFile empty;
+    ReadPageDefaults(empty, page, prefs, 96, 96);
+    EXPECT_EQ(page.PaperIndex, 7);
+    EXPECT_EQ(page.FooterDistance, 178);
+    EXPECT_EQ(page.FooterText, QStringLiteral("Rev:"));
+    EXPECT_EQ(page.NumberText, QStringLiteral("Page"));
+    EXPECT_EQ(page.FooterAlign, paRight);
+    EXPECT_EQ(prefs.GridX, 20);
+    EXPECT_EQ(prefs.SelFirstCol, -1);
+    EXPECT_EQ(page.CellWidth, 602);
+
+    TIniFile ini;
+    ini.Parse("[Page]\nPrtSizeN=Poster\nPrtWidth=6000\nPrtLength=0\nLeftMargin=-5\n"
+              "FooterText=\"  Rev: \"\nFooterAlign=7\nPrtOrient=N\n[Prefs]\nGridX=0\nGridY=abc\n");
+    ReadPageDefaults(ini, page, prefs, 96, 96);
+    EXPECT_EQ(page.PaperIndex, 0);
+    EXPECT_EQ(papers.At(0).PaperWidth, 6000);
+    EXPECT_EQ(papers.At(0).PaperHeight, 1) << "sizes read stay within 1 ... 50800";
+    EXPECT_EQ(page.LeftMargin, 0);
+    EXPECT_EQ(page.FooterText, QStringLiteral("  Rev: "));
+    EXPECT_EQ(page.FooterAlign, paRight);
+    EXPECT_FALSE(page.Portrait);
+    EXPECT_EQ(prefs.GridX, 1) << "a zero grid spacing never reaches the view";
+    EXPECT_EQ(prefs.GridY, 20);
+
+    page.PaperIndex = 9;
+    prefs.SelFirstCol = 3;
+    TIniFile out;
+    WritePageDefaults(out, page, prefs);
+    TPaperList papers2;
+    TPageSetup again(papers2);
+    TChartFileSettings prefs2;
+    ReadPageDefaults(out, again, prefs2, 96, 96);
+    EXPECT_EQ(again.PaperIndex, 9);
+    EXPECT_EQ(again.FooterText, page.FooterText);
+    EXPECT_EQ(again.Portrait, false);
+    EXPECT_EQ(prefs2.SelFirstCol, 3);
+    EXPECT_EQ(prefs2.GridX, 1);
 }

@@ -21,7 +21,7 @@ TCustomPaperForm::TCustomPaperForm(QWidget *parent) : QDialog(parent)
     WidthEdit->setObjectName(QStringLiteral("WidthEdit"));
     HeightEdit = new QLineEdit(this);
     HeightEdit->setObjectName(QStringLiteral("HeightEdit"));
-    UnitLabel = new QLabel(this);
+    UnitLabel = new QLabel(QStringLiteral("Sizes in millimetres"), this);
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("&Name:"), NameEdit);
     form->addRow(QStringLiteral("&Width:"), WidthEdit);
