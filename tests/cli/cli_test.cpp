@@ -218,3 +218,44 @@ TEST(Cli, InfoAndRenderReadAChartWrittenByAnotherProgram)
             dark += qGray(img.pixel(x, y)) < 128;
     EXPECT_GT(dark, 10) << "the text";
 }
+
+TEST(Cli, PagesGivesTheGridOfTheChartsPaper)
+{
+    QTemporaryDir dir;
+    TChartCanvas c;
+    auto *far = new TChartShape(0);
+    far->Left = 1300;
+    far->Top = 1000;
+    far->Width = 10;
+    far->Height = 10;
+    c.Ed.AddElement(far);
+    TChartFileSettings s;
+    s.PaperName = QStringLiteral("A4 210x297mm");
+    s.MarginLeft = s.MarginRight = s.MarginTop = s.MarginBottom = 254;
+    s.SelFirstCol = 0;
+    s.SelLastCol = 1;
+    s.SelLastRow = 1;
+    QByteArray data;
+    ASSERT_TRUE(WriteChart(data, c.Ed.Elements(), {}, s, nullptr, false));
+    const QString path = dir.filePath(QStringLiteral("a4.orc"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(data);
+    f.close();
+
+    TCliRun r = Cli({QStringLiteral("pages"), path, QStringLiteral("--dpi"), QStringLiteral("96")});
+    ASSERT_EQ(r.Code, 0) << r.Err.toStdString();
+    const QJsonObject o = QJsonDocument::fromJson(r.Out.toUtf8()).object();
+    EXPECT_EQ(o[QStringLiteral("paper")].toString(), QStringLiteral("A4 210x297mm"));
+    EXPECT_TRUE(o[QStringLiteral("portrait")].toBool());
+    EXPECT_EQ(o[QStringLiteral("margins")].toArray(), (QJsonArray{254, 254, 254, 254}));
+    EXPECT_EQ(o[QStringLiteral("cell")].toArray(), (QJsonArray{602, 930}));
+    EXPECT_EQ(o[QStringLiteral("columns")].toInt(), 3); // 1310 / 602
+    EXPECT_EQ(o[QStringLiteral("rows")].toInt(), 2);    // 1010 / 930
+    EXPECT_EQ(o[QStringLiteral("selected")].toArray(), (QJsonArray{0, 0, 1, 1}));
+
+    r = Cli({QStringLiteral("pages"), path, QStringLiteral("--dpi"), QStringLiteral("120")});
+    EXPECT_EQ(QJsonDocument::fromJson(r.Out.toUtf8()).object()[QStringLiteral("cell")].toArray(),
+              (QJsonArray{R(1593 / 254.0 * 120), R(2461 / 254.0 * 120)}));
+    EXPECT_EQ(Cli({QStringLiteral("pages"), path, QStringLiteral("--dpi"), QStringLiteral("x")}).Code, 64);
+}
