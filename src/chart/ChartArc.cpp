@@ -34,15 +34,6 @@ int QuadrantOf(int64_t dx, int64_t dy)
     return 0; // the centre itself
 }
 
-int SideOf(double x1, double y1, double x2, double y2, double px, double py)
-{
-    if (x1 == x2) {
-        const double d = px - x1;
-        return (d > 0) - (d < 0);
-    }
-    const double cross = (x2 - x1) * (py - y1) - (y2 - y1) * (px - x1);
-    return (cross > 0) - (cross < 0);
-}
 
 } // namespace
 
@@ -195,19 +186,7 @@ void TChartArc::SetPen(uint8_t style, int32_t width)
 
 void TChartArc::MergeStyle(TFormatState &state)
 {
-    if (!state.Seen) {
-        state.Seen = true;
-        state.PenColour = Pen.Colour;
-        state.PenWidth = Pen.Width;
-        state.PenStyle = Pen.Style;
-        state.PenDiffers = false;
-        state.FillStyleDiffers = false;
-        return;
-    }
-    if (state.PenColour != Pen.Colour)
-        state.PenColour = MixedColour;
-    if (state.PenStyle != Pen.Style || state.PenWidth != Pen.Width)
-        state.PenDiffers = true;
+    MergeStyleRecord(state, Pen, nullptr);
 }
 
 bool TChartArc::IntersectsRect(const TRectI &rect, bool exact)
@@ -218,9 +197,7 @@ bool TChartArc::IntersectsRect(const TRectI &rect, bool exact)
         return true;
     if (Straight) {
         // The circle is ignored: test as a straight line.
-        if (SideOf(X1, Y1, X2, Y2, rect.left, rect.top) != SideOf(X1, Y1, X2, Y2, rect.right, rect.bottom))
-            return true;
-        return SideOf(X1, Y1, X2, Y2, rect.left, rect.bottom) != SideOf(X1, Y1, X2, Y2, rect.right, rect.top);
+        return LineCrossesRect(X1, Y1, X2, Y2, rect);
     }
     const double r = Radius();
     const double cx = ArcLeft + r, cy = ArcTop + r;

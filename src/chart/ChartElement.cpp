@@ -436,15 +436,44 @@ int SideOf(double x1, double y1, double x2, double y2, double px, double py)
 }
 } // namespace
 
+bool LineCrossesRect(double x1, double y1, double x2, double y2, const TRectI &r)
+{
+    return SideOf(x1, y1, x2, y2, r.left, r.top) != SideOf(x1, y1, x2, y2, r.right, r.bottom) ||
+           SideOf(x1, y1, x2, y2, r.left, r.bottom) != SideOf(x1, y1, x2, y2, r.right, r.top);
+}
+
+void MergeStyleRecord(TFormatState &state, const TPenSpec &pen, const TBrushSpec *fill)
+{
+    if (!state.Seen) {
+        state.Seen = true;
+        if (fill) {
+            state.FillColour = fill->Colour;
+            state.FillStyle = fill->Style;
+        }
+        state.PenColour = pen.Colour;
+        state.PenWidth = pen.Width;
+        state.PenStyle = pen.Style;
+        state.PenDiffers = false;
+        state.FillStyleDiffers = false;
+        return;
+    }
+    if (state.PenColour != pen.Colour)
+        state.PenColour = MixedColour;
+    if (state.PenStyle != pen.Style || state.PenWidth != pen.Width)
+        state.PenDiffers = true;
+    if (fill) {
+        if (state.FillColour != fill->Colour)
+            state.FillColour = MixedColour;
+        if (state.FillStyle != fill->Style)
+            state.FillStyleDiffers = true;
+    }
+}
+
 bool TChart1D::IntersectsRect(const TRectI &rect, bool exact)
 {
     if (!TChartElement::IntersectsRect(rect, exact))
         return false;
-    if (!exact)
-        return true;
-    if (SideOf(X1, Y1, X2, Y2, rect.left, rect.top) != SideOf(X1, Y1, X2, Y2, rect.right, rect.bottom))
-        return true;
-    return SideOf(X1, Y1, X2, Y2, rect.left, rect.bottom) != SideOf(X1, Y1, X2, Y2, rect.right, rect.top);
+    return !exact || LineCrossesRect(X1, Y1, X2, Y2, rect);
 }
 
 double DistanceToLine(double px, double py, double x1, double y1, double x2, double y2)

@@ -188,6 +188,14 @@ protected:
     void DrawEndMarks();
 };
 
+// Whether the infinite line through two points separates the corners of a rectangle (either
+// diagonal), the exact area test of straight lines.
+bool LineCrossesRect(double x1, double y1, double x2, double y2, const TRectI &rect);
+
+// The shared step of MergeStyle: the first element supplies its pen (and its fill when it has
+// one) and sets the seen flag; later ones mark what differs.
+void MergeStyleRecord(TFormatState &state, const TPenSpec &pen, const TBrushSpec *fill);
+
 // Perpendicular distance from a point to the infinite line through two points; the plain
 // difference in x or y for a vertical or horizontal line.
 double DistanceToLine(double px, double py, double x1, double y1, double x2, double y2);

@@ -48,19 +48,7 @@ void TChartLine::Draw()
 
 void TChartLine::MergeStyle(TFormatState &state)
 {
-    if (!state.Seen) {
-        state.Seen = true;
-        state.PenColour = Pen.Colour;
-        state.PenWidth = Pen.Width;
-        state.PenStyle = Pen.Style;
-        state.PenDiffers = false;
-        state.FillStyleDiffers = false;
-        return;
-    }
-    if (state.PenColour != Pen.Colour)
-        state.PenColour = MixedColour;
-    if (state.PenStyle != Pen.Style || state.PenWidth != Pen.Width)
-        state.PenDiffers = true;
+    MergeStyleRecord(state, Pen, nullptr);
 }
 
 void TChartLine::Scale(int32_t originX, int32_t originY, float factorX, float factorY)

@@ -48,25 +48,7 @@ void TChartShape::Draw()
 
 void TChartShape::MergeStyle(TFormatState &state)
 {
-    if (!state.Seen) {
-        state.Seen = true;
-        state.FillColour = Brush.Colour;
-        state.FillStyle = Brush.Style;
-        state.PenColour = Pen.Colour;
-        state.PenWidth = Pen.Width;
-        state.PenStyle = Pen.Style;
-        state.PenDiffers = false;
-        state.FillStyleDiffers = false;
-        return;
-    }
-    if (state.PenColour != Pen.Colour)
-        state.PenColour = MixedColour;
-    if (state.FillColour != Brush.Colour)
-        state.FillColour = MixedColour;
-    if (state.PenStyle != Pen.Style || state.PenWidth != Pen.Width)
-        state.PenDiffers = true;
-    if (state.FillStyle != Brush.Style)
-        state.FillStyleDiffers = true;
+    MergeStyleRecord(state, Pen, &Brush);
 }
 
 TChartElement *TChartShape::Clone()

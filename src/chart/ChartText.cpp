@@ -115,6 +115,14 @@ TChartText::~TChartText()
     }
 }
 
+void TChartText::SetUnrotatedCorners()
+{
+    Corners[0] = {0, 0};
+    Corners[1] = {Width, 0};
+    Corners[2] = {0, Height};
+    Corners[3] = {Width, Height};
+}
+
 QFont TChartText::ChartFont() const
 {
     return fonts::MakeFont(Font);
@@ -174,10 +182,7 @@ void TChartText::Measure()
     if (Rotation == 0) {
         Width = TextWidth + 2;
         OriginX = OriginY = 0;
-        Corners[0] = {0, 0};
-        Corners[1] = {Width, 0};
-        Corners[2] = {0, Height};
-        Corners[3] = {Width, Height};
+        SetUnrotatedCorners();
     } else {
         const double a = RotationAngle(Rotation);
         TPointI tl{0, 0}, tr{TextWidth, 0}, bl{0, Height}, br{TextWidth, Height};

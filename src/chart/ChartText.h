@@ -78,6 +78,8 @@ public:
 
     // The Qt font at the element's chart-unit height.
     QFont ChartFont() const;
+    // Corners of an unrotated text: P0 (0, 0), P1 (Width, 0), P2 (0, Height), P3 (Width, Height).
+    void SetUnrotatedCorners();
     // Which corner label (0..3) the text's own top-left, top-right, bottom-left and
     // bottom-right corners carry at a rotation.
     struct TCornerLabels

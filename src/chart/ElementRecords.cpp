@@ -302,10 +302,7 @@ bool TChartText::LoadFromStream(TChartReader &s)
         TextWidth = Width;
         Rotation = 0;
         OriginX = OriginY = 0;
-        Corners[0] = {0, 0};
-        Corners[1] = {Width, 0};
-        Corners[2] = {0, Height};
-        Corners[3] = {Width, Height};
+        SetUnrotatedCorners();
     } else {
         if (!(s.Int32(TextWidth) && s.Int16(Rotation) && s.Int32(OriginX) && s.Int32(OriginY)))
             return false;

@@ -348,16 +348,9 @@ void LoadEnglishTable(const QString &product)
 
     SetMiscTexts(EnglishMisc, int(std::size(EnglishMisc)));
 
-    const char16_t *qualifiers[] = {u"ABT", u"AFT", u"BEF", u"EST"};
-    const char16_t *months[] = {u"January", u"February", u"March", u"April", u"May", u"June",
-                                u"July", u"August", u"September", u"October", u"November", u"December"};
-    const char16_t *days[] = {u"Sunday", u"Monday", u"Tuesday", u"Wednesday", u"Thursday", u"Friday", u"Saturday"};
-    for (int i = 0; i < DateQualifierCount; ++i)
-        DateQualifier[i] = QString::fromUtf16(qualifiers[i]);
-    for (int i = 0; i < MonthCount; ++i)
-        MonthName[i] = QString::fromUtf16(months[i]);
-    for (int i = 0; i < DayCount; ++i)
-        DayName[i] = QString::fromUtf16(days[i]);
-    LanguageLastJulianDay = 5022787;
-    LanguageFirstGregorianDay = 5022799;
+    SetDateWords({{u"ABT", u"AFT", u"BEF", u"EST"},
+                  {u"January", u"February", u"March", u"April", u"May", u"June",
+                                u"July", u"August", u"September", u"October", u"November", u"December"},
+                  {u"Sunday", u"Monday", u"Tuesday", u"Wednesday", u"Thursday", u"Friday", u"Saturday"},
+                  5022787, 5022799});
 }

@@ -348,16 +348,9 @@ void LoadGermanTable(const QString &product)
 
     SetMiscTexts(GermanMisc, int(std::size(GermanMisc)));
 
-    const char16_t *qualifiers[] = {u"CIR", u"NCH", u"VOR", u"GES"};
-    const char16_t *months[] = {u"Januar", u"Februar", u"März", u"April", u"Mai", u"Juni",
-                                u"Juli", u"August", u"September", u"Oktober", u"November", u"Dezember"};
-    const char16_t *days[] = {u"Sonntag", u"Montag", u"Dienstag", u"Mittwoch", u"Donnerstag", u"Freitag", u"Samstag"};
-    for (int i = 0; i < DateQualifierCount; ++i)
-        DateQualifier[i] = QString::fromUtf16(qualifiers[i]);
-    for (int i = 0; i < MonthCount; ++i)
-        MonthName[i] = QString::fromUtf16(months[i]);
-    for (int i = 0; i < DayCount; ++i)
-        DayName[i] = QString::fromUtf16(days[i]);
-    LanguageLastJulianDay = 4960859;
-    LanguageFirstGregorianDay = 4960870;
+    SetDateWords({{u"CIR", u"NCH", u"VOR", u"GES"},
+                  {u"Januar", u"Februar", u"März", u"April", u"Mai", u"Juni",
+                                u"Juli", u"August", u"September", u"Oktober", u"November", u"Dezember"},
+                  {u"Sonntag", u"Montag", u"Dienstag", u"Mittwoch", u"Donnerstag", u"Freitag", u"Samstag"},
+                  4960859, 4960870});
 }

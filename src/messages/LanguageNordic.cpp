@@ -8,11 +8,7 @@
 namespace {
 
 struct TNordicTable {
-    const char16_t *Qualifiers[DateQualifierCount];
-    const char16_t *Months[MonthCount];
-    const char16_t *Days[DayCount];
-    int LastJulianDay;
-    int FirstGregorianDay;
+    TDateWords Words;
     const TMiscEntry *Misc;
     int MiscSize;
 };
@@ -57,39 +53,35 @@ const TMiscEntry SwedishMisc[] = {
 };
 
 const TNordicTable Danish = {
-    {u"CA", u"EFT", u"FØR", u"ANS"},
+    {{u"CA", u"EFT", u"FØR", u"ANS"},
     {u"januar", u"februar", u"marts", u"april", u"maj", u"juni", u"juli", u"august",
      u"september", u"oktober", u"november", u"december"},
     {u"søndag", u"mandag", u"tirsdag", u"onsdag", u"torsdag", u"fredag", u"lørdag"},
-    5003598, 5003611, DanishMisc, int(std::size(DanishMisc)),
+    5003598, 5003611},
+    DanishMisc, int(std::size(DanishMisc)),
 };
 
 const TNordicTable Norwegian = {
-    {u"CA", u"ETT", u"FØR", u"ANS"},
+    {{u"CA", u"ETT", u"FØR", u"ANS"},
     {u"januar", u"februar", u"mars", u"april", u"mai", u"juni", u"juli", u"august",
      u"september", u"oktober", u"november", u"desember"},
     {u"søndag", u"mandag", u"tirsdag", u"onsdag", u"torsdag", u"fredag", u"lørdag"},
-    5003598, 5003611, NorwegianMisc, int(std::size(NorwegianMisc)),
+    5003598, 5003611},
+    NorwegianMisc, int(std::size(NorwegianMisc)),
 };
 
 const TNordicTable Swedish = {
-    {u"CA", u"EFT", u"FÖR", u"BER"},
+    {{u"CA", u"EFT", u"FÖR", u"BER"},
     {u"januari", u"februari", u"mars", u"april", u"maj", u"juni", u"juli", u"augusti",
      u"september", u"oktober", u"november", u"december"},
     {u"söndag", u"måndag", u"tisdag", u"onsdag", u"torsdag", u"fredag", u"lördag"},
-    5022955, 5022967, SwedishMisc, int(std::size(SwedishMisc)),
+    5022955, 5022967},
+    SwedishMisc, int(std::size(SwedishMisc)),
 };
 
 void LoadNordic(const TNordicTable &table)
 {
-    for (int i = 0; i < DateQualifierCount; ++i)
-        DateQualifier[i] = QString::fromUtf16(table.Qualifiers[i]);
-    for (int i = 0; i < MonthCount; ++i)
-        MonthName[i] = QString::fromUtf16(table.Months[i]);
-    for (int i = 0; i < DayCount; ++i)
-        DayName[i] = QString::fromUtf16(table.Days[i]);
-    LanguageLastJulianDay = table.LastJulianDay;
-    LanguageFirstGregorianDay = table.FirstGregorianDay;
+    SetDateWords(table.Words);
     SetMiscTexts(table.Misc, table.MiscSize);
 }
 

@@ -39,6 +39,18 @@ void SetMessage(int n, const QString &text, const QString &info, const QString &
     MsgDo[n] = remedy;
 }
 
+void SetDateWords(const TDateWords &words)
+{
+    for (int i = 0; i < DateQualifierCount; ++i)
+        DateQualifier[i] = QString::fromUtf16(words.Qualifiers[i]);
+    for (int i = 0; i < MonthCount; ++i)
+        MonthName[i] = QString::fromUtf16(words.Months[i]);
+    for (int i = 0; i < DayCount; ++i)
+        DayName[i] = QString::fromUtf16(words.Days[i]);
+    LanguageLastJulianDay = words.LastJulianDay;
+    LanguageFirstGregorianDay = words.FirstGregorianDay;
+}
+
 void SetMiscTexts(const TMiscEntry *entries, int count)
 {
     for (int i = 0; i < count; ++i)

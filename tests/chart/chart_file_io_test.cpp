@@ -5,6 +5,7 @@
 #include "chart/ChartShape.h"
 #include "chart/ChartState.h"
 #include "messages/HelpMessage.h"
+#include "support/MessageCapture.h"
 
 #include <QFile>
 #include <csignal>
@@ -13,21 +14,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class TCapture : public THelpMessageSink
-{
-public:
-    TCapture() { Previous = SetHelpMessageSink(this); }
-    ~TCapture() override { SetHelpMessageSink(Previous); }
-    int Show(const THelpMessage &m) override
-    {
-        Shown.push_back(m);
-        return Answer;
-    }
-    std::vector<THelpMessage> Shown;
-    int Answer = mrOk;
-    THelpMessageSink *Previous = nullptr;
-};
 
 void AddBox(TChartEditor &ed, int left)
 {
@@ -50,7 +36,7 @@ TEST(ChartFileIO, SaveAndOpenReplaceTheChartWithDenseIds)
     AddBox(ed, 1);
     AddBox(ed, 2);
     ed.ChartSettings.FooterText = QStringLiteral("Footer");
-    TCapture capture;
+    TMessageCapture capture;
     ASSERT_TRUE(SaveChartFile(path));
 
     TChartCanvas other;
@@ -71,7 +57,7 @@ TEST(ChartFileIO, FailedOpenKeepsTheChartAndSaysWhy)
     QTemporaryDir dir;
     TChartCanvas c;
     AddBox(c.Ed, 7);
-    TCapture capture;
+    TMessageCapture capture;
     const QString junk = dir.filePath(QStringLiteral("junk.orc"));
     QFile f(junk);
     f.open(QIODevice::WriteOnly);
@@ -91,7 +77,7 @@ TEST(ChartFileIO, DecliningALaterVersionIsAnAbortWithoutMessage)
     const QString path = dir.filePath(QStringLiteral("new.orc"));
     TChartCanvas c;
     AddBox(c.Ed, 3);
-    TCapture capture;
+    TMessageCapture capture;
     ASSERT_TRUE(SaveChartFile(path));
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadWrite));
@@ -118,7 +104,7 @@ TEST(ChartFileIO, FailedSaveLeavesThePreviousFile)
     f.close();
     TChartCanvas c;
     AddBox(c.Ed, 1);
-    TCapture capture;
+    TMessageCapture capture;
     // The disk "fills up" after a few bytes: writes beyond the limit fail (for root too).
     struct rlimit saved;
     getrlimit(RLIMIT_FSIZE, &saved);

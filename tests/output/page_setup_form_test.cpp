@@ -1,5 +1,6 @@
 // The page setup dialog driven offscreen: units, typed sizes, positions, OK and Cancel.
 #include "messages/HelpMessage.h"
+#include "support/MessageCapture.h"
 #include "output/forms/CustomPaperForm.h"
 #include "output/forms/PageSetupForm.h"
 
@@ -12,20 +13,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class TCapture : public THelpMessageSink
-{
-public:
-    TCapture() { Previous = SetHelpMessageSink(this); }
-    ~TCapture() override { SetHelpMessageSink(Previous); }
-    int Show(const THelpMessage &m) override
-    {
-        Shown.push_back(m.Message);
-        return mrOk;
-    }
-    QStringList Shown;
-    THelpMessageSink *Previous = nullptr;
-};
 
 void Type(QLineEdit *e, const QString &text)
 {
@@ -61,7 +48,7 @@ TEST(PageSetupForm, OkStoresCancelRestores)
     TPaperList papers;
     TPageSetup setup(papers);
     TPageSetupForm form(setup);
-    TCapture capture;
+    TMessageCapture capture;
     form.ShowValues();
     Type(form.WidthEdit, QStringLiteral("500"));
     EXPECT_EQ(form.PaperList->currentRow(), 0) << "typing a size chooses the custom size";
@@ -71,7 +58,7 @@ TEST(PageSetupForm, OkStoresCancelRestores)
     form.FooterLeftRB->setChecked(true);
     EXPECT_FALSE(form.FooterRightRB->isEnabled());
     EXPECT_FALSE(form.NumberLeftRB->isEnabled());
-    ASSERT_TRUE(form.ApplyValues()) << capture.Shown.join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(form.ApplyValues()) << capture.Shown.size();
     EXPECT_EQ(setup.PaperIndex, 0);
     EXPECT_FALSE(setup.Portrait);
     // Typed in portrait: 500 mm wide, and the height taken from the box (A4's 296.9 mm).
@@ -85,13 +72,13 @@ TEST(PageSetupForm, OkStoresCancelRestores)
     // Refusals keep the values that were in force.
     Type(form.LeftEdit, QStringLiteral("-3"));
     EXPECT_FALSE(form.ApplyValues());
-    EXPECT_EQ(capture.Shown.last(), QStringLiteral("This field must contain a positive number."));
+    EXPECT_EQ(capture.Shown.back().Message, QStringLiteral("This field must contain a positive number."));
     Type(form.LeftEdit, QStringLiteral("300"));
     Type(form.RightEdit, QStringLiteral("300"));
     Type(form.WidthEdit, QStringLiteral("500"));
     Type(form.HeightEdit, QStringLiteral("200"));
     EXPECT_FALSE(form.ApplyValues());
-    EXPECT_EQ(capture.Shown.last(), QStringLiteral("Left plus right margins are greater than the width of the page."));
+    EXPECT_EQ(capture.Shown.back().Message, QStringLiteral("Left plus right margins are greater than the width of the page."));
     EXPECT_EQ(setup.LeftMargin, 254);
     EXPECT_EQ(papers.At(0).PaperWidth, 5000) << "a refused size is not kept";
 

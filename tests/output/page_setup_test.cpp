@@ -1,30 +1,13 @@
 // Units, the paper list and the page grid, with the refusals of the validation.
 #include "chart/ChartFileSettings.h"
 #include "messages/HelpMessage.h"
+#include "support/MessageCapture.h"
 #include "output/PageDefaults.h"
 #include "output/PageSetup.h"
 #include "platform/IniFile.h"
 #include "output/Units.h"
 
 #include <gtest/gtest.h>
-
-namespace {
-
-class TCapture : public THelpMessageSink
-{
-public:
-    TCapture() { Previous = SetHelpMessageSink(this); }
-    ~TCapture() override { SetHelpMessageSink(Previous); }
-    int Show(const THelpMessage &m) override
-    {
-        Shown.push_back(m);
-        return mrOk;
-    }
-    std::vector<THelpMessage> Shown;
-    THelpMessageSink *Previous = nullptr;
-};
-
-} // namespace
 
 TEST(Units, ShownAndTyped)
 {
@@ -81,7 +64,7 @@ TEST(PageSetup, RefusalsLeaveTheGridAlone)
     TPaperList papers;
     TPageSetup page(papers);
     ASSERT_TRUE(page.SetNonPrinterDependant(96, 96, false));
-    TCapture capture;
+    TMessageCapture capture;
     TPageField field = TPageField::None;
 
     page.LeftMargin = 1500;
