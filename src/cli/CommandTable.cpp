@@ -1,9 +1,12 @@
 #include "cli/CliCommand.h"
 
+extern const TCliCommand DateCommand;
+
 // Each subcommand lives in its own file; list it here.
 const std::vector<TCliCommand> &CliCommands()
 {
     static const std::vector<TCliCommand> table = {
+        DateCommand,
     };
     return table;
 }
