@@ -305,8 +305,10 @@ bool TFamilyTables::SetDatabaseAlias(const QString &folder, bool isTemporary)
     Db = db;
     Folder = db->Folder();
     Temporary = isTemporary;
-    for (TTable *t : AllTables())
+    for (TTable *t : AllTables()) {
         t->SetDatabase(Db);
+        t->SetReadOnly(!isTemporary); // linked databases are only read
+    }
     return ActivateDatabase(true);
 }
 

@@ -122,6 +122,11 @@ std::shared_ptr<TDatabase> TDatabase::Open(const QString &folder, bool readOnly,
     if (auto it = open.find(key); it != open.end())
         if (auto existing = it->second.lock())
             return existing;
+    // A writable connection holds its file exclusively; reading the same folder goes through it.
+    if (readOnly)
+        if (auto it = open.find(clean + QStringLiteral("\n(rw)")); it != open.end())
+            if (auto existing = it->second.lock())
+                return existing;
 
     const QString file = QDir(clean).filePath(QLatin1String(FileName));
     if ((readOnly || !create) && !QFileInfo(file).isFile())
@@ -141,7 +146,14 @@ std::shared_ptr<TDatabase> TDatabase::Open(const QString &folder, bool readOnly,
     sqlite3_extended_result_codes(db->Db, 1);
     sqlite3_busy_timeout(db->Db, 2000);
     sqlite3_create_collation_v2(db->Db, CaseInsensitiveCollation, SQLITE_UTF8, nullptr, CollationCallback, nullptr);
+    // An import writes every index of a large table in one transaction: keep its pages in
+    // memory rather than spilling them to the log and reading them back.
+    db->Exec(QStringLiteral("PRAGMA cache_size=-65536"));
+    db->Exec(QStringLiteral("PRAGMA temp_store=MEMORY"));
     if (!readOnly) {
+        // Only this process uses a database it writes; holding the lock spares a lock call
+        // on every statement.
+        db->Exec(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
         db->Exec(QStringLiteral("PRAGMA journal_mode=WAL"));
         db->Exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
     }

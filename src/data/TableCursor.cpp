@@ -43,7 +43,7 @@ bool TTable::CheckActive()
 {
     if (CurState == Inactive)
         return Fail(QStringLiteral("Table %1 is not open").arg(Name));
-    if (Db && Db->State(Name).SchemaVersion != SnapSchema)
+    if (TableState && TableState->SchemaVersion != SnapSchema)
         return Fail(QStringLiteral("Table %1 was restructured; open it again").arg(Name));
     return true;
 }
@@ -61,9 +61,18 @@ bool TTable::Open()
         return Fail(e.Message());
     }
     FieldByName.clear();
-    for (int i = 0; i < int(Layout.Fields.size()); ++i)
+    FieldByExactName.clear();
+    InsertSql.clear();
+    UpdateSql.clear();
+    DatabaseAssignsValues = !Layout.AutoNumberField.isEmpty();
+    for (int i = 0; i < int(Layout.Fields.size()); ++i) {
         FieldByName.emplace(Layout.Fields[i].Name.toLower(), i);
-    SnapSchema = Db->State(Name).SchemaVersion;
+        FieldByExactName.emplace(Layout.Fields[i].Name, i);
+        if (Layout.Fields[i].Type == TFieldType::AutoInc)
+            DatabaseAssignsValues = true;
+    }
+    TableState = &Db->State(Name);
+    SnapSchema = TableState->SchemaVersion;
     CurState = Browse;
     const QString wanted = Index;
     Index.clear();
@@ -96,6 +105,8 @@ void TTable::ClearPosition()
 
 int TTable::FieldIndex(const QString &name) const
 {
+    if (const auto exact = FieldByExactName.find(name); exact != FieldByExactName.end())
+        return exact->second;
     const auto it = FieldByName.find(name.toLower());
     return it == FieldByName.end() ? -1 : it->second;
 }
@@ -232,7 +243,7 @@ bool TTable::IsStale() const
 {
     if (!RowsBuilt)
         return true;
-    const TDatabase::TTableState &st = Db->State(Name);
+    const TDatabase::TTableState &st = *TableState;
     if (st.RowSetVersion != SnapRowSet)
         return true;
     if (st.EditCounter == SnapEdit)
@@ -266,7 +277,7 @@ bool TTable::BuildRows()
     } catch (const TDatabaseError &e) {
         return Fail(e.Message());
     }
-    const TDatabase::TTableState &st = Db->State(Name);
+    const TDatabase::TTableState &st = *TableState;
     SnapRowSet = st.RowSetVersion;
     SnapEdit = st.EditCounter;
     RowsBuilt = true;
@@ -544,7 +555,7 @@ bool TTable::Edit()
         return false;
     if (CurState == Editing || CurState == Inserting)
         return true;
-    if (Db->ReadOnly())
+    if (ReadOnly())
         return Fail(QStringLiteral("The database is read-only"));
     if (!HaveRow)
         return Fail(QStringLiteral("No current record"));
@@ -559,7 +570,7 @@ bool TTable::Insert()
     if (!CheckActive())
         return false;
     Cancel();
-    if (Db->ReadOnly())
+    if (ReadOnly())
         return Fail(QStringLiteral("The database is read-only"));
     Buffer.assign(Layout.Fields.size(), QVariant());
     Dirty.assign(Layout.Fields.size(), false);
@@ -590,7 +601,10 @@ bool TTable::Post()
 {
     if (CurState != Editing && CurState != Inserting)
         return true;
-    QStringList cols, changed;
+    // Only the fields given (inserting) or changed (editing) are written; the statement text
+    // is kept per set of fields.
+    std::vector<bool> mask(Layout.Fields.size(), false);
+    QStringList changed;
     QVariantList binds;
     for (int i = 0; i < int(Layout.Fields.size()); ++i) {
         if (!Dirty[i])
@@ -598,18 +612,38 @@ bool TTable::Post()
         if (CurState == Editing && i < int(Values.size()) && SameValue(Values[i], Buffer[i]) &&
             Values[i].typeId() == Buffer[i].typeId())
             continue;
-        cols << QuoteIdentifier(Layout.Fields[i].Name);
+        mask[i] = true;
         changed << Layout.Fields[i].Name;
         binds << Buffer[i];
     }
+    const bool editing = CurState == Editing;
+    auto &cache = editing ? UpdateSql : InsertSql;
+    QString sql;
+    for (const auto &[m, text] : cache)
+        if (m == mask) {
+            sql = text;
+            break;
+        }
+    if (sql.isEmpty() && !(editing && changed.isEmpty())) {
+        QStringList cols, marks;
+        for (const QString &c : changed) {
+            cols << QuoteIdentifier(c) + (editing ? QStringLiteral(" = ?") : QString());
+            marks << QStringLiteral("?");
+        }
+        if (editing)
+            sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(QuoteIdentifier(Name), cols.join(QStringLiteral(", ")));
+        else if (cols.isEmpty())
+            sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(QuoteIdentifier(Name));
+        else
+            sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                      .arg(QuoteIdentifier(Name), cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+        if (cache.size() < 32)
+            cache.emplace_back(mask, sql);
+    }
     try {
-        if (CurState == Editing) {
-            if (!cols.isEmpty()) {
-                QStringList sets;
-                for (const QString &c : cols)
-                    sets << c + QStringLiteral(" = ?");
-                sqlite3_stmt *s = Db->Prepare(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
-                                                  .arg(QuoteIdentifier(Name), sets.join(QStringLiteral(", "))));
+        if (editing) {
+            if (!changed.isEmpty()) {
+                sqlite3_stmt *s = Db->Prepare(sql);
                 int k = 1;
                 for (const QVariant &v : binds)
                     TDatabase::Bind(s, k++, v);
@@ -620,16 +654,6 @@ bool TTable::Post()
             Values = Buffer;
             CurState = Browse;
         } else {
-            QString sql;
-            if (cols.isEmpty()) {
-                sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(QuoteIdentifier(Name));
-            } else {
-                QStringList marks;
-                for (qsizetype i = 0; i < cols.size(); ++i)
-                    marks << QStringLiteral("?");
-                sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                          .arg(QuoteIdentifier(Name), cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-            }
             sqlite3_stmt *s = Db->Prepare(sql);
             int k = 1;
             for (const QVariant &v : binds)
@@ -638,7 +662,13 @@ bool TTable::Post()
             const qint64 rowid = sqlite3_last_insert_rowid(Db->Handle());
             Db->NoteRowsChanged(Name);
             CurState = Browse;
-            LoadRow(rowid); // picks up numbers the database assigned
+            if (DatabaseAssignsValues) {
+                LoadRow(rowid); // picks up the numbers the database assigned
+            } else {
+                Values = std::move(Buffer);
+                CurRowId = rowid;
+                HaveRow = true;
+            }
             Pos = -1;
             AtEof = AtBof = false;
         }
@@ -663,7 +693,7 @@ bool TTable::Delete()
     if (!CheckActive())
         return false;
     Cancel();
-    if (Db->ReadOnly())
+    if (ReadOnly())
         return Fail(QStringLiteral("The database is read-only"));
     if (!HaveRow)
         return Fail(QStringLiteral("No current record"));
@@ -679,7 +709,7 @@ bool TTable::Delete()
     Db->NoteRowsChanged(Name);
     if (walking) {
         Rows.erase(Rows.begin() + Pos);
-        SnapRowSet = Db->State(Name).RowSetVersion;
+        SnapRowSet = TableState->RowSetVersion;
         if (Pos < qsizetype(Rows.size())) {
             AtEof = AtBof = false;
             return MoveTo(Pos);

@@ -33,6 +33,9 @@ public:
     // False (with LastError) when the table does not exist or cannot be read.
     bool Open();
     void Close();
+    // A read-only cursor refuses every change, whatever the database allows.
+    void SetReadOnly(bool readOnly) { ReadOnlyCursor = readOnly; }
+    bool ReadOnly() const { return ReadOnlyCursor || (Db && Db->ReadOnly()); }
     bool Active() const { return CurState != Inactive; }
     TState State() const { return CurState; }
     const QString &LastError() const { return Error; }
@@ -110,9 +113,14 @@ private:
     std::shared_ptr<TDatabase> Db;
     QString Name;
     TState CurState = Inactive;
+    bool ReadOnlyCursor = false;
     QString Error;
     TTableDef Layout;
-    std::unordered_map<QString, int> FieldByName;
+    std::unordered_map<QString, int> FieldByName;      // lower-case names
+    std::unordered_map<QString, int> FieldByExactName; // names as declared, looked up first
+    TDatabase::TTableState *TableState = nullptr;       // owned by the database, stable
+    bool DatabaseAssignsValues = false;                 // AutoInc or automatic numbers
+    std::vector<std::pair<std::vector<bool>, QString>> InsertSql, UpdateSql; // by the set of fields written
     QString Index;
     std::vector<TOrderColumn> KeyColumns;   // the index's own fields
     std::vector<TOrderColumn> OrderColumns; // plus the fields that order equal keys
