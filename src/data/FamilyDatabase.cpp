@@ -269,6 +269,7 @@ void TFamilyTables::AddFollower(TTable *table)
     if (table && std::find(Followers.begin(), Followers.end(), table) == Followers.end()) {
         Followers.push_back(table);
         table->SetDatabase(Db);
+        table->SetReadOnly(!Temporary);
     }
 }
 

@@ -281,25 +281,120 @@ bool TTable::BuildRows()
     SnapRowSet = st.RowSetVersion;
     SnapEdit = st.EditCounter;
     RowsBuilt = true;
+    Partial = false;
     Pos = -1;
+    return true;
+}
+
+bool TTable::WindowUsable() const
+{
+    if (HasRange || !HaveRow)
+        return false;
+    for (const TOrderColumn &c : OrderColumns)
+        if (c.Field >= int(Values.size()) || Values[c.Field].isNull())
+            return false; // NULL keys do not compare; such walks load the whole order
+    return true;
+}
+
+// Up to ChunkSize rows of the order after the current row (or from the first row).
+bool TTable::BuildWindow(bool fromStart)
+{
+    QString where;
+    QVariantList binds;
+    if (!fromStart) {
+        QStringList cols, marks;
+        for (const TOrderColumn &c : OrderColumns) {
+            cols << QuoteIdentifier(Layout.Fields[c.Field].Name);
+            marks << QStringLiteral("?");
+            binds << Values[c.Field];
+        }
+        cols << QStringLiteral("rowid");
+        marks << QStringLiteral("?");
+        binds << CurRowId;
+        where = QStringLiteral(" WHERE (%1) > (%2)").arg(cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    }
+    const QString sql = QStringLiteral("SELECT rowid FROM %1%2 ORDER BY %3 LIMIT ?").arg(QuoteIdentifier(Name), where, OrderBy(false));
+    std::vector<qint64> got;
+    try {
+        sqlite3_stmt *s = Db->Prepare(sql);
+        int k = 1;
+        for (const QVariant &v : binds)
+            TDatabase::Bind(s, k++, v);
+        sqlite3_bind_int(s, k, ChunkSize);
+        int rc;
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW)
+            got.push_back(sqlite3_column_int64(s, 0));
+        sqlite3_reset(s);
+        if (rc != SQLITE_DONE)
+            return Fail(Db->ErrorMessage());
+    } catch (const TDatabaseError &e) {
+        return Fail(e.Message());
+    }
+    WindowMore = int(got.size()) == ChunkSize;
+    ChunkSize = std::min(ChunkSize * 2, 8192);
+    if (!RowsBuilt || !Partial || IsStale()) {
+        // A new window: from the start, or beginning with the current row.
+        Rows.clear();
+        if (!fromStart)
+            Rows.push_back(CurRowId);
+        WindowFromStart = fromStart;
+        Partial = true;
+        RowsBuilt = true;
+        SnapRowSet = TableState->RowSetVersion;
+        SnapEdit = TableState->EditCounter;
+        Pos = fromStart ? -1 : 0;
+    }
+    Rows.insert(Rows.end(), got.begin(), got.end());
+    return true;
+}
+
+bool TTable::FetchMore()
+{
+    if (!WindowUsable()) {
+        if (!BuildRows())
+            return false;
+        return Locate();
+    }
+    const bool wasFresh = !IsStale();
+    if (!wasFresh)
+        return EnsureRows();
+    return BuildWindow(false);
+}
+
+// Finds the current row in the list; a row that left the view continues from its old place.
+bool TTable::Locate()
+{
+    const qsizetype oldPos = Pos;
+    if (!HaveRow)
+        return true;
+    const auto it = std::find(Rows.begin(), Rows.end(), CurRowId);
+    if (it != Rows.end())
+        Pos = it - Rows.begin();
+    else
+        Pos = std::min<qsizetype>(std::max<qsizetype>(oldPos, 0), qsizetype(Rows.size())) - 1;
     return true;
 }
 
 bool TTable::EnsureRows()
 {
-    if (!IsStale() && (Pos >= 0 || !HaveRow))
+    const bool stale = IsStale();
+    if (!stale && (Pos >= 0 || !HaveRow))
         return true;
-    const qsizetype oldPos = Pos;
-    if (IsStale() && !BuildRows())
-        return false;
-    if (HaveRow) {
+    if (HaveRow && !stale) {
         const auto it = std::find(Rows.begin(), Rows.end(), CurRowId);
-        if (it != Rows.end())
+        if (it != Rows.end()) {
             Pos = it - Rows.begin();
-        else // the current row left the view: continue from where it stood
-            Pos = std::min<qsizetype>(std::max<qsizetype>(oldPos, 0), qsizetype(Rows.size())) - 1;
+            return true;
+        }
     }
-    return true;
+    if (WindowUsable()) {
+        ChunkSize = 64;
+        RowsBuilt = false;
+        return BuildWindow(false);
+    }
+    if (!BuildRows())
+        return false;
+    return Locate();
 }
 
 bool TTable::LoadRow(qint64 rowid)
@@ -336,8 +431,14 @@ bool TTable::First()
     if (!CheckActive())
         return false;
     Cancel();
-    if (IsStale() && !BuildRows())
+    if (!HasRange) {
+        ChunkSize = 64;
+        RowsBuilt = false;
+        if (!BuildWindow(true))
+            return false;
+    } else if ((IsStale() || Partial) && !BuildRows()) {
         return false;
+    }
     if (Rows.empty()) {
         ClearPosition();
         return false;
@@ -352,7 +453,7 @@ bool TTable::Last()
     if (!CheckActive())
         return false;
     Cancel();
-    if (IsStale() && !BuildRows())
+    if ((IsStale() || Partial) && !BuildRows())
         return false;
     if (Rows.empty()) {
         ClearPosition();
@@ -371,6 +472,8 @@ bool TTable::Next()
     if (!EnsureRows())
         return false;
     AtBof = false;
+    if (Pos + 1 >= qsizetype(Rows.size()) && Partial && WindowMore && !FetchMore())
+        return false;
     if (Pos + 1 >= qsizetype(Rows.size())) {
         AtEof = true;
         return false;
@@ -387,6 +490,11 @@ bool TTable::Prior()
     if (!EnsureRows())
         return false;
     AtEof = false;
+    if (Pos <= 0 && Partial && !WindowFromStart) {
+        // Going back past the start of a window: load the whole order.
+        if (!BuildRows() || !Locate())
+            return false;
+    }
     if (Pos <= 0) {
         AtBof = true;
         return false;
@@ -710,6 +818,11 @@ bool TTable::Delete()
     if (walking) {
         Rows.erase(Rows.begin() + Pos);
         SnapRowSet = TableState->RowSetVersion;
+        if (Pos >= qsizetype(Rows.size()) && Partial && WindowMore) {
+            // The deleted row's key still marks where the window goes on.
+            if (!BuildWindow(false))
+                return false;
+        }
         if (Pos < qsizetype(Rows.size())) {
             AtEof = AtBof = false;
             return MoveTo(Pos);

@@ -102,6 +102,10 @@ private:
     QString OrderBy(bool descending) const;
     QString ViewWhere(QVariantList &binds) const;
     bool BuildRows();
+    bool WindowUsable() const;
+    bool BuildWindow(bool fromStart);
+    bool FetchMore();
+    bool Locate();
     bool EnsureRows();
     bool IsStale() const;
     bool LoadRow(qint64 rowid);
@@ -129,6 +133,9 @@ private:
 
     std::vector<qint64> Rows;
     bool RowsBuilt = false;
+    // Walks load the order in windows: from the first row, or from a row found by a seek.
+    bool Partial = false, WindowFromStart = false, WindowMore = false;
+    int ChunkSize = 64;
     uint64_t SnapRowSet = 0, SnapEdit = 0, SnapSchema = 0;
     qsizetype Pos = -1; // -1: current row not located in Rows yet
     qint64 CurRowId = 0;

@@ -110,7 +110,16 @@ void CreateTableWithAutoNumber(TDatabase &db, const TTableDef &def, const QStrin
     for (const TFieldDef &f : def.Fields) {
         if (f.Type == TFieldType::AutoInc && ++autoIncCount > 1)
             throw TDatabaseError(QStringLiteral("Only one AutoInc field per table"));
-        cols << QuoteIdentifier(f.Name) + u' ' + DeclaredType(f);
+        QString col = QuoteIdentifier(f.Name) + u' ' + DeclaredType(f);
+        // A text field of a case-insensitive index compares that way everywhere, so that key
+        // comparisons in queries can use the index.
+        if (IsText(f.Type))
+            for (const TIndexDef &ix : def.Indexes)
+                if (ix.CaseInsensitive() && ix.Fields.contains(f.Name, Qt::CaseInsensitive)) {
+                    col += QStringLiteral(" COLLATE ") + QLatin1String(CaseInsensitiveCollation);
+                    break;
+                }
+        cols << col;
     }
     db.Exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(QuoteIdentifier(def.Name), cols.join(QStringLiteral(", "))));
     CreateIndexes(db, def);

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <optional>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -468,4 +469,89 @@ TEST_F(FamilyDb, ComponentsAndTheTemporaryDatabase)
     ASSERT_TRUE(linked.SetDatabaseAlias(Folder, false));
     EXPECT_FALSE(linked.PersonTable.Insert());
     EXPECT_FALSE(linked.ClearTempDatabase());
+}
+
+// Walks longer than one loading window, checked against an order computed here.
+TEST_F(FamilyDb, LongWalksMatchTheIndexOrder)
+{
+    struct Row
+    {
+        int Code;
+        QString Surname, First;
+        std::optional<int> Search;
+    };
+    const char *const surnames[] = {"smith", "Smith", "Ödegaard", "ödegaard", "Zed", "adams", "ÉVANS", "evans"};
+    std::vector<Row> rows;
+    TTable people(Db, u"People"_qs);
+    ASSERT_TRUE(people.Open());
+    {
+        TTransaction tx(*Db);
+        for (int i = 1; i <= 700; ++i) {
+            Row r{i, QString::fromUtf8(surnames[(i * 7) % 8]), QStringLiteral("F%1").arg((i * 13) % 17), std::nullopt};
+            if (i % 5)
+                r.Search = (i * 31) % 97;
+            people.Insert();
+            people.SetValue(u"Code"_qs, r.Code);
+            people.SetValue(u"Surname"_qs, r.Surname);
+            people.SetValue(u"Firstnames"_qs, r.First);
+            if (r.Search)
+                people.SetValue(u"Search date~J"_qs, *r.Search);
+            ASSERT_TRUE(people.Post());
+            rows.push_back(r);
+        }
+        tx.Commit();
+    }
+    auto ci = [](const QString &a, const QString &b) {
+        const QByteArray x = a.toUtf8(), y = b.toUtf8();
+        return CompareCaseInsensitive(x.constData(), int(x.size()), y.constData(), int(y.size()));
+    };
+    std::sort(rows.begin(), rows.end(), [&](const Row &a, const Row &b) {
+        if (int c = ci(a.Surname, b.Surname))
+            return c < 0;
+        if (int c = ci(a.First, b.First))
+            return c < 0;
+        if (a.Search != b.Search)
+            return a.Search < b.Search; // an empty optional sorts first, as NULL does
+        return a.Code < b.Code;
+    });
+    QStringList expected;
+    for (const Row &r : rows)
+        expected << QString::number(r.Code);
+
+    ASSERT_TRUE(people.SetIndex(u"IdxSurname"_qs));
+    EXPECT_EQ(Walk(people, u"Code"_qs), expected);
+
+    // From a row found by key to the end, and back to the start.
+    const int mid = 350;
+    ASSERT_TRUE(people.FindKey({rows[mid].Surname, rows[mid].First, rows[mid].Search ? QVariant(*rows[mid].Search) : QVariant()}));
+    const qsizetype at = expected.indexOf(people.AsString(u"Code"_qs));
+    ASSERT_GE(at, 0);
+    QStringList tail{people.AsString(u"Code"_qs)};
+    while (people.Next())
+        tail << people.AsString(u"Code"_qs);
+    EXPECT_EQ(tail, expected.mid(at));
+    ASSERT_TRUE(people.FindKey({rows[mid].Surname, rows[mid].First, rows[mid].Search ? QVariant(*rows[mid].Search) : QVariant()}));
+    QStringList head{people.AsString(u"Code"_qs)};
+    while (people.Prior())
+        head.prepend(people.AsString(u"Code"_qs));
+    EXPECT_EQ(head, expected.mid(0, at + 1));
+
+    // Deleting every third row during a walk visits each row once and deletes the right ones.
+    QStringList visited, kept;
+    int n = 0;
+    for (bool ok = people.First(); ok && !people.Eof();) {
+        visited << people.AsString(u"Code"_qs);
+        if (n++ % 3 == 0) {
+            ASSERT_TRUE(people.Delete());
+            ok = people.HasRecord() && !people.Eof();
+            if (people.Eof())
+                break;
+        } else {
+            kept << people.AsString(u"Code"_qs);
+            ok = people.Next();
+        }
+    }
+    EXPECT_EQ(visited, expected);
+    EXPECT_EQ(Walk(people, u"Code"_qs), kept);
+    EXPECT_EQ(people.RecordCount(), kept.size());
 }
