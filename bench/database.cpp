@@ -48,32 +48,69 @@ void InsertPeople(benchmark::State &state)
 }
 BENCHMARK(InsertPeople)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// Looking people up by code and walking a surname order, as the layouts do.
-void SeekAndWalk(benchmark::State &state)
+// Looking people up by code, and walking a family's children, as the layouts do.
+struct TSmallTree
 {
-    QTemporaryDir dir;
-    CreateFamilyDatabase(dir.path());
-    auto db = TDatabase::Open(dir.path(), false, false);
-    TTable people(db, QStringLiteral("People"));
-    people.Open();
+    QTemporaryDir Dir;
+    std::shared_ptr<TDatabase> Db;
+    TTable People, Links;
+    TSmallTree()
     {
-        TTransaction tx(*db);
+        CreateFamilyDatabase(Dir.path());
+        Db = TDatabase::Open(Dir.path(), false, false);
+        People.SetDatabase(Db);
+        People.SetTableName(QStringLiteral("People"));
+        People.Open();
+        Links.SetDatabase(Db);
+        Links.SetTableName(QStringLiteral("Links"));
+        Links.SetIndex(QStringLiteral("OrderIdx"));
+        Links.Open();
+        TTransaction tx(*Db);
         for (int i = 1; i <= 20000; ++i) {
-            people.Insert();
-            people.SetValue(QStringLiteral("Code"), i);
-            people.SetValue(QStringLiteral("Surname"), QString::fromUtf8(Surnames[i % 8]));
-            people.Post();
+            People.Insert();
+            People.SetValue(QStringLiteral("Code"), i);
+            People.SetValue(QStringLiteral("Surname"), QString::fromUtf8(Surnames[i % 8]));
+            People.Post();
+            // Family i / 4 has children i .. i + 3.
+            Links.Insert();
+            Links.SetValue(QStringLiteral("RecType"), QStringLiteral("F"));
+            Links.SetValue(QStringLiteral("PersFam"), (i - 1) / 4 + 1);
+            Links.SetValue(QStringLiteral("ChildMarr"), i);
+            Links.SetValue(QStringLiteral("Order"), double(i % 4 * 10));
+            Links.Post();
         }
         tx.Commit();
     }
+};
+
+void SeekByCode(benchmark::State &state)
+{
+    TSmallTree tree;
     int code = 1;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(people.FindKey({code}));
+        benchmark::DoNotOptimize(tree.People.FindKey({code}));
         code = code % 20000 + 1;
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(SeekAndWalk);
+BENCHMARK(SeekByCode);
+
+void WalkChildren(benchmark::State &state)
+{
+    TSmallTree tree;
+    int family = 1, children = 0;
+    for (auto _ : state) {
+        const QString f = QStringLiteral("F");
+        if (tree.Links.FindKey({f, family}))
+            do
+                ++children;
+            while (tree.Links.Next() && tree.Links.AsInteger(QStringLiteral("PersFam")) == family);
+        family = family % 5000 + 1;
+    }
+    benchmark::DoNotOptimize(children);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(WalkChildren);
 
 } // namespace
 

@@ -157,6 +157,7 @@ bool TTable::SetIndex(const QString &indexName)
             }
     }
     Index = chosen ? chosen->Name : QString();
+    FindSql.fill(QString());
     HasRange = false;
     RangeStart.clear();
     RangeEnd.clear();
@@ -388,7 +389,7 @@ bool TTable::EnsureRows()
         }
     }
     if (WindowUsable()) {
-        ChunkSize = 64;
+        ChunkSize = 16; // after a seek the walk is often a short group
         RowsBuilt = false;
         return BuildWindow(false);
     }
@@ -513,6 +514,11 @@ bool TTable::FindFirstWhere(const QString &condition, const QVariantList &condBi
     const QString sql = QStringLiteral("SELECT rowid FROM %1%2 ORDER BY %3 LIMIT 1")
                             .arg(QuoteIdentifier(Name), where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where,
                                  OrderBy(false));
+    return RunFind(sql, binds);
+}
+
+bool TTable::RunFind(const QString &sql, const QVariantList &binds)
+{
     qint64 rowid = 0;
     try {
         sqlite3_stmt *s = Db->Prepare(sql);
@@ -547,11 +553,21 @@ bool TTable::FindKey(const QVariantList &key)
         return Fail(QStringLiteral("Key has more values than the index has fields"));
     QStringList conds;
     QVariantList binds;
-    for (qsizetype i = 0; i < key.size(); ++i) {
-        conds << ColumnExpr(KeyColumns[i]) + QStringLiteral(" IS ?");
+    for (qsizetype i = 0; i < key.size(); ++i)
         binds << Coerce(KeyColumns[i].Field, key[i]);
-    }
-    return FindFirstWhere(conds.join(QStringLiteral(" AND ")), binds);
+    // Seeks by key are the commonest call: their statement text is kept per key length.
+    if (!HasRange && key.size() < qsizetype(FindSql.size()) && !FindSql[key.size()].isEmpty())
+        return RunFind(FindSql[key.size()], binds);
+    for (qsizetype i = 0; i < key.size(); ++i)
+        conds << ColumnExpr(KeyColumns[i]) + QStringLiteral(" IS ?");
+    if (HasRange)
+        return FindFirstWhere(conds.join(QStringLiteral(" AND ")), binds);
+    const QString sql = QStringLiteral("SELECT rowid FROM %1%2 ORDER BY %3 LIMIT 1")
+                            .arg(QuoteIdentifier(Name), conds.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND ")),
+                                 OrderBy(false));
+    if (key.size() < qsizetype(FindSql.size()))
+        FindSql[key.size()] = sql;
+    return RunFind(sql, binds);
 }
 
 bool TTable::FindNearest(const QVariantList &key)

@@ -9,6 +9,7 @@
 
 #include <QVariant>
 #include <QVariantList>
+#include <array>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -112,6 +113,7 @@ private:
     bool MoveTo(qsizetype pos);
     void ClearPosition();
     bool FindFirstWhere(const QString &condition, const QVariantList &binds);
+    bool RunFind(const QString &sql, const QVariantList &binds);
     QVariant Coerce(int field, const QVariant &value) const;
 
     std::shared_ptr<TDatabase> Db;
@@ -130,6 +132,7 @@ private:
     std::vector<TOrderColumn> OrderColumns; // plus the fields that order equal keys
     QVariantList RangeStart, RangeEnd;
     bool HasRange = false;
+    std::array<QString, 8> FindSql; // seek statements by key length, for the current index
 
     std::vector<qint64> Rows;
     bool RowsBuilt = false;
