@@ -519,6 +519,10 @@ TEST_F(FamilyDb, LongWalksMatchTheIndexOrder)
         expected << QString::number(r.Code);
 
     ASSERT_TRUE(people.SetIndex(u"IdxSurname"_qs));
+    people.SetRange({}, {});
+    EXPECT_EQ(Walk(people, u"Code"_qs), expected);
+    people.CancelRange();
+    // Loaded in windows, and loaded whole through an open range: the same order.
     EXPECT_EQ(Walk(people, u"Code"_qs), expected);
 
     // From a row found by key to the end, and back to the start.
