@@ -367,6 +367,11 @@ bool TFamilyTables::ClearTempDatabase()
     return wasOpen ? ActivateDatabase(true) : true;
 }
 
+QString TempDatabaseFolder(const QString &userDataFolder)
+{
+    return QDir(userDataFolder).filePath(QStringLiteral("Orrimber_Temp"));
+}
+
 TFamilyTables &FamilyTables()
 {
     static TFamilyTables tables;
@@ -425,7 +430,7 @@ int FindPartner(int familyCode, bool male, TTable &people, TTable &links)
         TIndexKeeper keepPeople(people);
         if (!links.SetIndex(QStringLiteral("CFMIdx")) || !people.SetIndex(QString()))
             return 0;
-        if (!links.FindNearest({PersonRecType, familyCode}))
+        if (!links.FindKey({PersonRecType, familyCode}))
             return 0;
         while (!links.Eof() && links.AsString(QStringLiteral("RecType")) == PersonRecType &&
                links.AsInteger(QStringLiteral("ChildMarr")) == familyCode) {

@@ -67,6 +67,9 @@ private:
     std::vector<TTable *> Followers;
 };
 
+// The temporary GEDCOM database: "Orrimber_Temp" in the per-user "Orrimber Viewer" data folder.
+QString TempDatabaseFolder(const QString &userDataFolder);
+
 // The components the main window uses.
 TFamilyTables &FamilyTables();
 

@@ -601,10 +601,7 @@ bool TTable::FindNearest(const QVariantList &key)
     }
     if (FindFirstWhere(alternatives.join(QStringLiteral(" OR ")), binds))
         return true;
-    // Past the last key: Eof, positioned on the last row.
-    if (Error.isEmpty() && Last()) {
-        AtEof = true;
-    }
+    AtEof = true; // past the last key
     return false;
 }
 
