@@ -295,6 +295,11 @@ bool TFamilyTables::SetDatabaseAlias(const QString &folder, bool isTemporary)
     Error.clear();
     for (TTable *t : AllTables())
         t->Close();
+    // A linked database is named by an absolute path; the temporary one is ours.
+    if (!isTemporary && QDir::isRelativePath(folder)) {
+        Error = QStringLiteral("Database path %1 is not absolute").arg(folder);
+        return false;
+    }
     std::shared_ptr<TDatabase> db;
     try {
         // A linked database is only read, and a missing one is never created.

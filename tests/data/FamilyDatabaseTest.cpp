@@ -559,3 +559,27 @@ TEST_F(FamilyDb, LongWalksMatchTheIndexOrder)
     EXPECT_EQ(Walk(people, u"Code"_qs), kept);
     EXPECT_EQ(people.RecordCount(), kept.size());
 }
+
+TEST(FamilyDbLinked, ReadsAnotherDatabaseWithoutWriting)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(u"linked"_qs);
+    {
+        CreateFamilyDatabase(folder);
+        auto db = TDatabase::Open(folder, false, false);
+        TTable people(db, u"People"_qs);
+        ASSERT_TRUE(people.Open());
+        people.Insert();
+        people.SetValue(u"Code"_qs, 5);
+        people.SetValue(u"Surname"_qs, u"Ward"_qs);
+        ASSERT_TRUE(people.Post());
+    } // the writing connection is gone
+    TFamilyTables tables;
+    EXPECT_FALSE(tables.SetDatabaseAlias(u"relative/folder"_qs, false));
+    ASSERT_TRUE(tables.SetDatabaseAlias(folder, false)) << qPrintable(tables.LastError());
+    EXPECT_TRUE(tables.Database()->ReadOnly());
+    ASSERT_TRUE(tables.PersonTable.FindKey({5}));
+    EXPECT_EQ(tables.PersonTable.AsString(u"Surname"_qs), u"Ward"_qs);
+    EXPECT_FALSE(tables.PersonTable.Edit());
+    EXPECT_THROW(tables.Database()->Exec(u"DELETE FROM \"People\""_qs), TDatabaseError);
+}

@@ -1,6 +1,7 @@
 #include "cli/CliCommand.h"
 #include "data/DateWords.h"
 #include "data/GenDate.h"
+#include "messages/MessageCatalogue.h"
 #include "support/TestPaths.h"
 
 #include <QDir>
@@ -512,4 +513,27 @@ TEST(GenDate, DateCommand)
     outText.clear();
     EXPECT_EQ(RunCli({u"date"_qs, u"1850"_qs, u"30 FEB 1850"_qs}, out, err), 1);
     EXPECT_TRUE(outText.contains(u"\"error\":\"Day invalid\""_qs));
+}
+
+TEST(GenDate, LanguageChangeResetsWordsAndCalendar)
+{
+    // User overrides, as the preferences and the settings file make them.
+    UserMonthTable().SetName(3, u"Mars"_qs);
+    UserQualifierWords().SetWord(0, u"CIR"_qs);
+    UserDayNames().SetName(1, u"Sonntag"_qs);
+    FirstGregorianDay = 4960870;
+    LastJulianDay = 4960859;
+    GenDate d;
+    QString e;
+    EXPECT_TRUE(ParseDate(d, u"cir 3 MAR 1850", e, UserQualifierWords(), UserDayNames(), UserMonthTable(), true,
+                          DateFormat{}));
+    EXPECT_EQ(FormatDate(d, 60, UserMonthTable(), false, UserQualifierWords(), UserDayNames(), DateFormat{8, u' ', 0}),
+              u"CIR Sonntag 3 Mars 1850"_qs);
+    // Loading a language table puts back that language's words and calendar change.
+    ASSERT_TRUE(LoadLanguageTable(LangEnglish));
+    EXPECT_EQ(UserMonthTable().Name(3), u"March"_qs);
+    EXPECT_EQ(UserQualifierWords().Word(0), u"ABT"_qs);
+    EXPECT_EQ(UserDayNames().Name(1), u"Sunday"_qs);
+    EXPECT_EQ(FirstGregorianDay, 5022799);
+    EXPECT_EQ(LastJulianDay, 5022787);
 }
