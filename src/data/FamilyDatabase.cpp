@@ -669,6 +669,100 @@ bool AddUserField(TDatabase &db, const QString &recType, const QString &name, bo
     return true;
 }
 
+bool ChangeUserField(TDatabase &db, const QString &recType, const QString &oldName, const QString &newName, bool isDate,
+                     int size, const QStringList &gedTags, QString &error)
+{
+    const QString table = TableOfRecType(recType);
+    if (table.isEmpty()) {
+        error = QStringLiteral("Unknown record type");
+        return false;
+    }
+    if (newName.isEmpty() || newName.size() > 25 || newName[0].unicode() <= 64 || newName.contains(u'~')) {
+        error = QStringLiteral("Invalid field name");
+        return false;
+    }
+    if (!isDate && (size < 1 || size > 255)) {
+        error = QStringLiteral("Invalid field size");
+        return false;
+    }
+    try {
+        TTableDef def;
+        if (!ReadTableDef(db, table, def)) {
+            error = QStringLiteral("Table %1 does not exist").arg(table);
+            return false;
+        }
+        const int standard = StandardFieldCount(recType);
+        auto isCompanionOf = [](const QString &field, const QString &base) {
+            return field.compare(base + QStringLiteral("~D"), Qt::CaseInsensitive) == 0 ||
+                   field.compare(base + QStringLiteral("~J"), Qt::CaseInsensitive) == 0 ||
+                   field.compare(base + QStringLiteral("~B"), Qt::CaseInsensitive) == 0;
+        };
+        int at = -1;
+        for (int i = standard; i < int(def.Fields.size()); ++i)
+            if (def.Fields[i].Name.compare(oldName, Qt::CaseInsensitive) == 0)
+                at = i;
+        if (at < 0) {
+            error = QStringLiteral("%1 is not a user-defined field").arg(oldName);
+            return false;
+        }
+        // The new name may be the old one, but no other field's.
+        for (int i = 0; i < int(def.Fields.size()); ++i) {
+            const QString &n = def.Fields[i].Name;
+            if (i == at || isCompanionOf(n, oldName))
+                continue;
+            if (n.compare(newName, Qt::CaseInsensitive) == 0 || (isDate && isCompanionOf(n, newName))) {
+                error = QStringLiteral("A field named %1 already exists").arg(newName);
+                return false;
+            }
+        }
+        std::vector<TFieldDef> fields;
+        std::map<QString, QString> renamedFrom;
+        const QString oldField = def.Fields[at].Name;
+        for (int i = 0; i < int(def.Fields.size()); ++i) {
+            if (i >= standard && isCompanionOf(def.Fields[i].Name, oldName))
+                continue; // companions follow the field below
+            if (i != at) {
+                fields.push_back(def.Fields[i]);
+                continue;
+            }
+            const std::vector<TFieldDef> replaced =
+                isDate ? DateFieldDefs(newName) : std::vector<TFieldDef>{{newName, FT::String, size}};
+            for (const TFieldDef &f : replaced) {
+                fields.push_back(f);
+                const QString suffix = f.Name.mid(newName.size());
+                renamedFrom[f.Name] = oldField + suffix;
+            }
+        }
+        TTransaction tx(db);
+        RebuildTable(db, table, fields, renamedFrom);
+        sqlite3_stmt *s = db.Prepare(QStringLiteral("DELETE FROM \"UFields\" WHERE \"RecType\" = ? AND \"FieldName\" = ?"));
+        TDatabase::Bind(s, 1, recType);
+        TDatabase::Bind(s, 2, oldName);
+        StepDone(db, s);
+        s = db.Prepare(QStringLiteral("INSERT OR REPLACE INTO \"UFields\" (\"RecType\", \"FieldName\", "
+                                      "\"GEDTag1\", \"GEDTag2\", \"GEDTag3\", \"PrivacyLevel\") VALUES (?, ?, ?, ?, ?, 0)"));
+        TDatabase::Bind(s, 1, recType);
+        TDatabase::Bind(s, 2, newName);
+        for (int i = 0; i < 3; ++i)
+            TDatabase::Bind(s, 3 + i, i < gedTags.size() ? gedTags[i].left(5) : QString());
+        StepDone(db, s);
+        if (newName != oldName) {
+            s = db.Prepare(QStringLiteral("UPDATE \"Sources\" SET \"FieldName\" = ? WHERE \"RecordType\" = ? AND \"FieldName\" = ?"));
+            TDatabase::Bind(s, 1, newName);
+            TDatabase::Bind(s, 2, recType);
+            TDatabase::Bind(s, 3, oldName);
+            StepDone(db, s);
+        }
+        db.NoteRowsChanged(QStringLiteral("UFields"));
+        db.NoteRowsChanged(QStringLiteral("Sources"));
+        tx.Commit();
+    } catch (const TDatabaseError &e) {
+        error = e.Message();
+        return false;
+    }
+    return true;
+}
+
 bool RemoveUserField(TDatabase &db, const QString &recType, const QString &name, QString &error)
 {
     const QString table = TableOfRecType(recType);

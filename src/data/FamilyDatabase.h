@@ -101,5 +101,10 @@ void SetFamilyDescription(TTable &families, TTable *people = nullptr, TTable *li
 bool AddUserField(TDatabase &db, const QString &recType, const QString &name, bool isDate, int size,
                   const QStringList &gedTags, QString &error);
 bool RemoveUserField(TDatabase &db, const QString &recType, const QString &name, QString &error);
+// Renames a user-defined field and/or changes its kind: a date field brings its companions
+// (renamed with it or added), a string field loses them. Data is kept where the kind stays;
+// the UFields row and the field's citations follow the new name.
+bool ChangeUserField(TDatabase &db, const QString &recType, const QString &oldName, const QString &newName, bool isDate,
+                     int size, const QStringList &gedTags, QString &error);
 // The user-defined fields of the table (no companions), in table order.
 QStringList UserFieldNames(TDatabase &db, const QString &recType);

@@ -427,6 +427,30 @@ TEST_F(FamilyDb, FieldVisibilityAndUserFields)
     EXPECT_EQ(sources.RecordCount(), 0);
     ufields.SetIndex(QString());
     EXPECT_FALSE(ufields.FindKey({u"P"_qs, u"Baptism"_qs}));
+
+    // Renaming keeps the data (cut to the new size) and moves the citations along.
+    sources.Insert();
+    sources.SetValue(u"RecordType"_qs, u"P"_qs);
+    sources.SetValue(u"FieldName"_qs, u"Odd\"Name; DROP"_qs);
+    ASSERT_TRUE(sources.Post());
+    people.Close();
+    EXPECT_FALSE(ChangeUserField(*Db, u"P"_qs, u"Odd\"Name; DROP"_qs, u"Surname"_qs, false, 10, {}, err));
+    ASSERT_TRUE(ChangeUserField(*Db, u"P"_qs, u"Odd\"Name; DROP"_qs, u"Trade"_qs, false, 3, {u"OCCU"_qs}, err)) << qPrintable(err);
+    people.SetIndex(QString());
+    ASSERT_TRUE(people.Open());
+    ASSERT_TRUE(people.FindKey({1}));
+    EXPECT_EQ(people.AsString(u"Trade"_qs), u"bak"_qs);
+    ASSERT_TRUE(sources.First());
+    EXPECT_EQ(sources.AsString(u"FieldName"_qs), u"Trade"_qs);
+    // Becoming a date brings the companions; the text cannot follow.
+    people.Close();
+    ASSERT_TRUE(ChangeUserField(*Db, u"P"_qs, u"Trade"_qs, u"Trade"_qs, true, 0, {u"OCCU"_qs, u"DATE"_qs}, err)) << qPrintable(err);
+    ASSERT_TRUE(people.Open());
+    EXPECT_EQ(people.FieldNames().mid(PeopleStandardFieldCount),
+              (QStringList{u"Trade"_qs, u"Trade~D"_qs, u"Trade~J"_qs, u"Trade~B"_qs}));
+    ASSERT_TRUE(people.FindKey({1}));
+    EXPECT_TRUE(people.IsNull(u"Trade"_qs));
+    EXPECT_EQ(UserFieldNames(*Db, u"P"_qs), QStringList{u"Trade"_qs});
 }
 
 TEST_F(FamilyDb, ComponentsAndTheTemporaryDatabase)
