@@ -420,6 +420,18 @@ int NextCode(TDatabase &db, TCodeKind kind)
     return int(v.toLongLong() + 1);
 }
 
+double NextLinkOrder(TDatabase &db, const QString &recType, int persFam)
+{
+    sqlite3_stmt *s = db.Prepare(QStringLiteral("SELECT max(\"Order\") FROM \"Links\" WHERE \"RecType\" = ? AND \"PersFam\" = ?"));
+    TDatabase::Bind(s, 1, recType);
+    TDatabase::Bind(s, 2, persFam);
+    QVariant v;
+    if (sqlite3_step(s) == SQLITE_ROW)
+        v = TDatabase::Column(s, 0);
+    sqlite3_reset(s);
+    return v.isNull() ? 10.0 : v.toDouble() + 10.0;
+}
+
 bool FieldIsVisible(TTable &ufields, const QString &recType, const QString &fieldName, int privacyLevel)
 {
     TIndexKeeper keep(ufields);

@@ -78,6 +78,10 @@ enum class TCodeKind { People = 1, Families = 2, Documents = 3, Repositories = 4
 // TDatabaseError.
 int NextCode(TDatabase &db, TCodeKind kind);
 
+// The Order for a link added after the others of its group (a person's families, a family's
+// children): the highest Order of the group plus 10, or 10 for the first.
+double NextLinkOrder(TDatabase &db, const QString &recType, int persFam);
+
 // Whether a field may be shown at the given privacy level: true when UFields has no row for it
 // or when the level is at least the row's PrivacyLevel.
 bool FieldIsVisible(TTable &ufields, const QString &recType, const QString &fieldName, int privacyLevel);

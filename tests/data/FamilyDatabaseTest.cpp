@@ -305,6 +305,8 @@ TEST_F(FamilyDb, PartnersParentsAndChildren)
     EXPECT_EQ(FindParentFamily(4, links), 7);
     EXPECT_EQ(FindParentFamily(1, links), 0);
     EXPECT_EQ(CountChildren(links, 7), 2);
+    EXPECT_EQ(NextLinkOrder(*Db, u"F"_qs, 7), 30.0);
+    EXPECT_EQ(NextLinkOrder(*Db, u"F"_qs, 8), 10.0);
     EXPECT_EQ(CountChildren(links, 1), 0);
 
     // Equal CFMIdx keys come in person order.
