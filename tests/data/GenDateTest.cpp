@@ -537,3 +537,39 @@ TEST(GenDate, LanguageChangeResetsWordsAndCalendar)
     EXPECT_EQ(FirstGregorianDay, 5022799);
     EXPECT_EQ(LastJulianDay, 5022787);
 }
+
+// Whatever is typed either fails with a message or gives a date that its own text, in the same
+// layout, reads back to unchanged.
+TEST(GenDate, RandomInputRoundTrips)
+{
+    const QString alphabet = u"0123456789 -/?'ABCDEFJMNOSTUVabcdeflnoprstuvy.ÄéØ\t"_qs;
+    uint32_t seed = 12345;
+    auto next = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    const QString words[] = {u"ABT "_qs, u"AFT "_qs, u"BEF "_qs, u"EST "_qs, u"12"_qs, u"1850"_qs, u"MAR"_qs, u"BC"_qs};
+    int parsed = 0;
+    for (int i = 0; i < 100000; ++i) {
+        QString text;
+        const int len = int(next() % 16);
+        for (int k = 0; k < len; ++k)
+            text += (next() % 3 == 0) ? words[next() % 8] : QString(alphabet[next() % alphabet.size()]);
+        const DateFormat fmt{uint8_t(next() % 6), (next() % 2) ? u' ' : u'-', uint8_t(next() % 2)};
+        GenDate d;
+        QString err;
+        if (!ParseDate(d, text, err, GedcomQualifierWords(), GedcomDayNames(), GedcomMonthTable(), next() % 2, fmt)) {
+            ASSERT_FALSE(err.isEmpty()) << qPrintable(text);
+            continue;
+        }
+        if (d.YearUnknown)
+            continue;
+        ++parsed;
+        const QString shown = FormatDate(d, 60, GedcomMonthTable(), true, GedcomQualifierWords(), GedcomDayNames(), fmt);
+        GenDate again;
+        ASSERT_TRUE(ParseDate(again, shown, err, GedcomQualifierWords(), GedcomDayNames(), GedcomMonthTable(), true, fmt))
+            << qPrintable(text) << " -> " << qPrintable(shown) << ": " << qPrintable(err);
+        EXPECT_EQ(again, d) << qPrintable(text) << " -> " << qPrintable(shown);
+    }
+    EXPECT_GT(parsed, 500);
+}
