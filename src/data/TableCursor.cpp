@@ -534,7 +534,7 @@ bool TTable::RunFind(const QString &sql, const QVariantList &binds)
         return Fail(e.Message());
     }
     if (rowid == 0) {
-        // Not found: like the original engine, the cursor stays where it was.
+        // Not found: the cursor stays where it was.
         return false;
     }
     if (!LoadRow(rowid))
