@@ -4,8 +4,17 @@
 #include "chart/ChartFile.h"
 
 #include <QByteArray>
+#include <QGuiApplication>
 #include <cstddef>
 #include <cstdint>
+
+// Texts measure themselves with fonts, which need the application object, as in the program.
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication app(*argc, *argv);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

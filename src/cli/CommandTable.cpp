@@ -1,16 +1,21 @@
 #include "cli/CliCommand.h"
 
+// Each subcommand lives in its own file and defines one of these.
 extern const TCliCommand InfoCommand;
 extern const TCliCommand RenderCommand;
 extern const TCliCommand PagesCommand;
+extern const TCliCommand DateCommand;
+extern const TCliCommand CreateDbCommand;
 
-// Each subcommand lives in its own file; list it here.
+// The commands in the order `orrimber --help` lists them.
 const std::vector<TCliCommand> &CliCommands()
 {
     static const std::vector<TCliCommand> table = {
         InfoCommand,
         RenderCommand,
         PagesCommand,
+        DateCommand,
+        CreateDbCommand,
     };
     return table;
 }

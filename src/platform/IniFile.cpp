@@ -1,5 +1,7 @@
 #include "platform/IniFile.h"
 
+#include "platform/Windows1252.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,13 +13,6 @@
 
 namespace {
 
-// Windows-1252 characters 0x80 to 0x9F, for settings files brought over from Windows.
-const char16_t Cp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
 QString DecodeText(const QByteArray &bytes)
 {
     QByteArrayView view(bytes);
@@ -27,13 +22,8 @@ QString DecodeText(const QByteArray &bytes)
     QString text = utf8.decode(view);
     if (!utf8.hasError())
         return text;
-    text.clear();
-    text.reserve(view.size());
-    for (char c : view) {
-        const auto b = static_cast<unsigned char>(c);
-        text += (b >= 0x80 && b < 0xA0) ? QChar(Cp1252High[b - 0x80]) : QChar(b);
-    }
-    return text;
+    // Not UTF-8: a settings file brought over from Windows.
+    return cp1252::Decode(view.data(), view.size());
 }
 
 bool SameName(const QString &a, const QString &b)

@@ -1,10 +1,30 @@
 #pragma once
-// The Windows ANSI code page (1252), in which chart files and older databases store text.
-// 0x80 to 0x9F are not Latin-1: they hold the euro sign, typographic quotes, dashes and more.
+// Windows-1252, the character set of chart files, the family database and settings brought
+// over from Windows.
+// Built in, because 0x80..0x9F are not Latin-1 and the system codecs may lack the code page.
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
+#include <cstdint>
 
-QString FromWindows1252(const char *data, qsizetype size);
-inline QString FromWindows1252(const QByteArray &bytes) { return FromWindows1252(bytes.constData(), bytes.size()); }
-// Characters the code page cannot hold become "?".
-QByteArray ToWindows1252(const QString &text);
+namespace cp1252 {
+
+// Unicode of one Windows-1252 byte (the five unassigned bytes map to themselves).
+char16_t ToUnicode(uint8_t byte);
+// The byte of a character, or '?' when the code page cannot hold it.
+uint8_t FromUnicode(char16_t ch);
+
+QString Decode(const char *data, qsizetype length);
+inline QString Decode(const QByteArray &bytes) { return Decode(bytes.constData(), bytes.size()); }
+// A character outside the code page (a surrogate pair counts as one) becomes "?".
+QByteArray Encode(QStringView text);
+
+// Case folding of a Windows-1252 byte: upper-case letters (A-Z, the accented capitals,
+// S/Z/OE with caron or ligature, Y diaeresis) become their lower-case forms.
+uint8_t FoldCase(uint8_t byte);
+
+} // namespace cp1252
+
+inline QString FromWindows1252(const char *data, qsizetype size) { return cp1252::Decode(data, size); }
+inline QString FromWindows1252(const QByteArray &bytes) { return cp1252::Decode(bytes); }
+inline QByteArray ToWindows1252(const QString &text) { return cp1252::Encode(text); }
