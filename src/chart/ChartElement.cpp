@@ -196,10 +196,13 @@ void TChartElement::Invalidate()
     TChartEditor &ed = Editor();
     const TDrawContext &d = ed.Draw;
     const QRect area = ed.DrawingArea();
-    const int l = d.sx(Left) - 3 + area.left();
-    const int t = d.sy(Top) - 3 + area.top();
-    const int r = d.sx(int64_t(Left) + Width) + 3 + area.left();
-    const int b = d.sy(int64_t(Top) + Height) + 3 + area.top();
+    // Far outside the view the pixel values reach the ends of the range: keep the rectangle
+    // within what a window can hold.
+    auto clamp = [](int64_t v) { return int(std::clamp<int64_t>(v, -(1 << 24), 1 << 24)); };
+    const int l = clamp(int64_t(d.sx(Left)) - 3 + area.left());
+    const int t = clamp(int64_t(d.sy(Top)) - 3 + area.top());
+    const int r = clamp(int64_t(d.sx(int64_t(Left) + Width)) + 3 + area.left());
+    const int b = clamp(int64_t(d.sy(int64_t(Top) + Height)) + 3 + area.top());
     ed.InvalidateWindowRect(QRect(l, t, r - l, b - t));
 }
 

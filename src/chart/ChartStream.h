@@ -54,6 +54,10 @@ public:
 
 class TChartElement;
 
+// No real chart comes near a billion chart units (a wall chart of a hundred thousand people
+// is a few million wide); coordinates beyond it are damage.
+constexpr int32_t MaxChartCoordinate = 1000 * 1000 * 1000;
+
 // A reader of chart data: the file's version and the rescale factors for a chart made on a
 // screen of another resolution.
 class TChartReader : public TStreamReader
@@ -68,8 +72,20 @@ public:
     bool Before300() const { return Version < 300; }
     bool Before400() const { return Version < 400; }
     bool Rescaling() const { return FX != 1.0 || FY != 1.0; }
-    int32_t ScaleX(int32_t v) const { return Rescaling() ? R(v * FX) : v; }
-    int32_t ScaleY(int32_t v) const { return Rescaling() ? R(v * FY) : v; }
+    // Rescales a coordinate or length read; one beyond MaxChartCoordinate (before or after
+    // rescaling) marks the data as damaged, so no later sum of coordinates can overflow.
+    bool ScaleX(int32_t &v) { return Scale(v, FX); }
+    bool ScaleY(int32_t &v) { return Scale(v, FY); }
+
+private:
+    bool Scale(int32_t &v, double f)
+    {
+        const double scaled = Rescaling() ? double(v) * f : double(v);
+        if (scaled > MaxChartCoordinate || scaled < -MaxChartCoordinate)
+            return Fail();
+        v = R(scaled);
+        return true;
+    }
 };
 
 // The smallest element record: kind, brush, fill colour, pen and bounds.

@@ -99,10 +99,8 @@ bool TChartElement::LoadFromStream(TChartReader &s)
     if (!(s.Brush(Brush) && s.Int32(FillColour) && s.Pen(Pen, s.Before300()) && s.Int32(Left) &&
           s.Int32(Top) && s.Int32(Width) && s.Int32(Height)))
         return false;
-    Left = s.ScaleX(Left);
-    Width = s.ScaleX(Width);
-    Top = s.ScaleY(Top);
-    Height = s.ScaleY(Height);
+    if (!(s.ScaleX(Left) && s.ScaleX(Width) && s.ScaleY(Top) && s.ScaleY(Height)))
+        return false;
     if (s.Before400())
         return true;
     int32_t count = 0;
@@ -163,10 +161,8 @@ bool TChartLine::LoadFromStream(TChartReader &s)
         return false;
     if (!(s.Int32(X1) && s.Int32(Y1) && s.Int32(X2) && s.Int32(Y2)))
         return false;
-    X1 = s.ScaleX(X1);
-    X2 = s.ScaleX(X2);
-    Y1 = s.ScaleY(Y1);
-    Y2 = s.ScaleY(Y2);
+    if (!(s.ScaleX(X1) && s.ScaleX(X2) && s.ScaleY(Y1) && s.ScaleY(Y2)))
+        return false;
     if (!s.Before400() && !(s.Int32(StartBoxId) && s.Int32(EndBoxId)))
         return false;
     UpdateBounds();
@@ -245,9 +241,11 @@ bool TChartArc::LoadFromStream(TChartReader &s)
           s.Int32(ArcTop) && s.Int32(ArcRight) && s.Int32(ArcBottom) && s.Byte(Straight)))
         return false;
     for (int32_t *x : {&X1, &X2, &ArcLeft, &ArcRight})
-        *x = s.ScaleX(*x);
+        if (!s.ScaleX(*x))
+            return false;
     for (int32_t *y : {&Y1, &Y2, &ArcTop, &ArcBottom})
-        *y = s.ScaleY(*y);
+        if (!s.ScaleY(*y))
+            return false;
     UpdateBounds();
     return true;
 }
@@ -309,13 +307,11 @@ bool TChartText::LoadFromStream(TChartReader &s)
         for (TPointI &c : Corners)
             if (!(s.Int32(c.x) && s.Int32(c.y)))
                 return false;
-        TextWidth = s.ScaleX(TextWidth);
-        OriginX = s.ScaleX(OriginX);
-        OriginY = s.ScaleY(OriginY);
-        for (TPointI &c : Corners) {
-            c.x = s.ScaleX(c.x);
-            c.y = s.ScaleY(c.y);
-        }
+        if (!(s.ScaleX(TextWidth) && s.ScaleX(OriginX) && s.ScaleY(OriginY)))
+            return false;
+        for (TPointI &c : Corners)
+            if (!(s.ScaleX(c.x) && s.ScaleY(c.y)))
+                return false;
     }
     // The point size is applied after the height, so it decides the height on this screen.
     TFontSpec font;

@@ -334,6 +334,17 @@ TEST(ChartFile, RefusesWhatIsNotAChartAndSurvivesDamage)
     EXPECT_EQ(r.Error, QStringLiteral("Stream read error"));
     EXPECT_EQ(Read(HandMadeChart(420, 0), list, r), rcFailed);
     EXPECT_TRUE(list.empty());
+
+    // Coordinates no chart can have are damage, also when rescaling would make them so.
+    Bytes far;
+    far.str("##Orrimber2_Data##").i32(420).u8(0).i32(0).i32(96).i32(96).settings(true).i32(1);
+    far.common(0, 1, 2147483647, 0, 10, 10).i32(0).u8(0);
+    EXPECT_EQ(Read(far.d, list, r), rcFailed);
+    Bytes big;
+    big.str("##Orrimber2_Data##").i32(420).u8(0).i32(0).i32(1).i32(1).settings(true).i32(1);
+    big.common(0, 1, 900000000, 0, 10, 10).i32(0).u8(0); // times 96 on this screen
+    EXPECT_EQ(Read(big.d, list, r), rcFailed);
+    EXPECT_TRUE(list.empty());
 }
 
 TEST(ChartFile, InconsistentJoinsAreLeftUnjoined)
