@@ -14,6 +14,7 @@
 #include "chart/ChartStream.h"
 #include "chart/Outline.h"
 
+#include <algorithm>
 #include <memory>
 
 TChartElement *CreateElementOfKind(uint8_t kind, int32_t id)
@@ -317,7 +318,9 @@ bool TChartText::LoadFromStream(TChartReader &s)
     TFontSpec font;
     if (!s.Font(font))
         return false;
-    const int32_t size = font.Size;
+    // Sizes no font engine takes are kept to what one does.
+    const int32_t size = std::clamp<int32_t>(font.Size, -32767, 32767);
+    font.Height = std::clamp<int32_t>(font.Height, -32767, 32767);
     Font = font;
     fonts::SetSize(Font, size, HasEditor() ? Editor().ScreenDpiY : fonts::ScreenDpi);
     if (!(s.Int32(Link.DbIndex) && s.String(Link.TableName) && s.Int32(Link.RecordCode) &&

@@ -1,5 +1,7 @@
 #include "chart/FontMapping.h"
 
+#include <algorithm>
+
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QHash>
@@ -108,13 +110,13 @@ int32_t ScaledHeight(int32_t height, double s)
 void SetHeight(TFontSpec &font, int32_t height, int dpi)
 {
     font.Height = height;
-    font.Size = -MulDiv(height, 72, dpi);
+    font.Size = int32_t(-int64_t(MulDiv(height, 72, dpi)));
 }
 
 void SetSize(TFontSpec &font, int32_t size, int dpi)
 {
     font.Size = size;
-    font.Height = -MulDiv(size, dpi, 72);
+    font.Height = int32_t(std::clamp<int64_t>(-int64_t(MulDiv(size, dpi, 72)), INT32_MIN + 1, INT32_MAX));
 }
 
 TTextMetrics Metrics(const QFont &font, QPaintDevice *device)
