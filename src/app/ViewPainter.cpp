@@ -3,6 +3,7 @@
 #include "chart/ChartEditor.h"
 #include "chart/ChartElement.h"
 #include "chart/ChartGroup.h"
+#include "chart/ChartShape.h"
 #include "chart/ChartText.h"
 
 #include <QPainter>
@@ -11,58 +12,95 @@
 
 namespace {
 
+// Where drawing of elements too small to show detail is simplified.
+struct TPaintState
+{
+    QPainter &P;
+    const TDrawContext &D;
+    TRectI Visible;
+    QPen Grey{QColor(160, 160, 160)};
+    bool GreyPen = false; // the painter holds the grey pen
+};
+
+bool IsBlankLine(const QString &line)
+{
+    for (QChar c : line)
+        if (!c.isSpace())
+            return false;
+    return true;
+}
+
 // A text too small to read: one grey stroke per line where the line would stand. Rotated
 // texts and selected ones keep their full drawing.
-bool PaintTinyText(TChartText *text, QPainter &p, const TDrawContext &d)
+bool PaintTinyText(TChartText *text, TPaintState &ps)
 {
+    const TDrawContext &d = ps.D;
     if (text->Rotation != 0 || text->Outline || text->Lines.isEmpty())
         return false;
     const double lineStep = double(text->Height) / text->Lines.size();
     if (lineStep / double(d.S) >= TinyTextPixels)
         return false;
+    if (!ps.GreyPen) {
+        ps.P.setPen(ps.Grey);
+        ps.GreyPen = true;
+    }
     const int64_t left = int64_t(text->Left) + text->OriginX;
     const int x1 = d.sx(left), x2 = std::max(x1 + 1, int(d.sx(left + text->TextWidth)));
     int lastY = INT32_MIN;
     for (int i = 0; i < text->Lines.size(); ++i) {
-        if (text->Lines.at(i).trimmed().isEmpty())
+        if (IsBlankLine(text->Lines.at(i)))
             continue;
         const int y = d.sy(int64_t(text->Top) + text->OriginY + int64_t((i + 0.5) * lineStep));
         if (y == lastY)
             continue;
         lastY = y;
-        p.drawLine(x1, y, x2 - 1, y);
+        ps.P.drawLine(x1, y, x2 - 1, y);
     }
     return true;
 }
 
-void PaintElement(TChartElement *e, QPainter &p, const TDrawContext &d, const TRectI &visible)
+// A box under three pixels each way is all border: one rectangle in the pen colour.
+bool PaintTinyShape(TChartShape *shape, TPaintState &ps)
 {
-    if (!e->Shown || !e->IntersectsRect(visible, false))
+    const TDrawContext &d = ps.D;
+    if (shape->Outline || shape->Pen.Style != psSolidCode || shape->Brush.Style == bsClearCode)
+        return false;
+    if (shape->Width / double(d.S) >= 3.0 || shape->Height / double(d.S) >= 3.0)
+        return false;
+    const int x = d.sx(shape->Left), y = d.sy(shape->Top);
+    const int w = std::max(1, d.sx(int64_t(shape->Left) + shape->Width) - x);
+    const int h = std::max(1, d.sy(int64_t(shape->Top) + shape->Height) - y);
+    ps.P.fillRect(x, y, w, h, ToQColor(shape->Pen.Colour));
+    return true;
+}
+
+void PaintElement(TChartElement *e, TPaintState &ps)
+{
+    if (!e->Shown || !e->IntersectsRect(ps.Visible, false))
         return;
     if (e->Kind == ekGroup && !e->Outline) {
         // Unselected groups have no marks of their own: cull their children one by one.
         for (TChartElement *child : static_cast<TChartGroup *>(e)->Children)
-            PaintElement(child, p, d, visible);
+            PaintElement(child, ps);
         return;
     }
-    if (e->Kind == ekText) {
-        p.save();
-        p.setPen(QColor(160, 160, 160));
-        const bool done = PaintTinyText(static_cast<TChartText *>(e), p, d);
-        p.restore();
-        if (done)
-            return;
-    }
+    if (e->Kind == ekText && PaintTinyText(static_cast<TChartText *>(e), ps))
+        return;
+    if (e->Kind == ekShape && PaintTinyShape(static_cast<TChartShape *>(e), ps))
+        return;
     e->Draw();
+    ps.GreyPen = false;
 }
 
 } // namespace
 
 void PaintElements(TChartEditor &editor, QPainter &painter, const TRectI &visible)
 {
-    const TDrawContext &d = editor.Draw;
+    painter.save();
+    TPaintState ps{painter, editor.Draw, visible};
     for (TChartElement *e : editor.Elements())
-        PaintElement(e, painter, d, visible);
+        PaintElement(e, ps);
+    painter.restore();
 }
 
 void PaintGrid(TChartEditor &editor, QPainter &p, int width, int height, const TViewOverlay &o)
