@@ -442,11 +442,23 @@ void TMainForm::CreateStatusBar()
     CoordPanel->installEventFilter(this);
 }
 
+void TMainForm::SetCommandEnabled(QAction *action, bool enabled)
+{
+    action->setProperty("commandEnabled", enabled);
+    action->setEnabled(enabled);
+}
+
+bool TMainForm::CommandEnabled(const QAction *action)
+{
+    const QVariant v = action->property("commandEnabled");
+    return v.isValid() ? v.toBool() : action->isEnabled();
+}
+
 void TMainForm::HideCommand(QAction *action, bool disable)
 {
+    const bool was = CommandEnabled(action);
     action->setVisible(false);
-    if (disable)
-        action->setEnabled(false);
+    SetCommandEnabled(action, disable ? false : was);
 }
 
 // A hidden action takes no shortcut: a command that may still be enabled gets one of its own.
@@ -456,9 +468,9 @@ void TMainForm::GiveOwnShortcut(QAction *action)
         return;
     auto *s = new QShortcut(action->shortcut(), this);
     s->setObjectName(action->objectName() + QStringLiteral("Key"));
-    connect(s, &QShortcut::activated, action, [action] {
-        if (action->isEnabled())
-            action->trigger();
+    connect(s, &QShortcut::activated, this, [this, action] {
+        if (CommandEnabled(action) && !Busy)
+            Q_EMIT action->triggered(false);
     });
     OwnShortcuts.push_back(s);
 }
@@ -637,13 +649,13 @@ void TMainForm::UpdateCommandStates()
         a->setEnabled(!editing);
     for (QAction *a : {Import1Act, Export1Act, Print1, Pagesetup1, Printsetup1, Open1, New1, Saveas1, Findtext1,
                        Preparetosend1})
-        a->setEnabled(!editing);
+        SetCommandEnabled(a, !editing);
     if (editing) {
-        Save1->setEnabled(false);
+        SetCommandEnabled(Save1, false);
         Redo1->setEnabled(false);
         Delete1->setEnabled(true);
     } else {
-        Save1->setEnabled(ChartModified);
+        SetCommandEnabled(Save1, ChartModified);
         Delete1->setEnabled(any);
         Cut1->setEnabled(any);
         Copy1->setEnabled(any);
@@ -658,7 +670,7 @@ void TMainForm::UpdateCommandStates()
     OpenBtn->setEnabled(Open1->isEnabled());
     PrintBtn->setEnabled(Print1->isEnabled());
     FindBtn->setEnabled(!editing);
-    SaveBtn->setEnabled(Save1->isEnabled());
+    SaveBtn->setEnabled(CommandEnabled(Save1));
     SelectedPanel->setText(any ? QStringLiteral("Selected:%1").arg(SelectionList.size()) : QString());
 }
 
@@ -668,7 +680,7 @@ void TMainForm::MarkModified()
         return;
     ChartModified = true;
     UpdaterLaunched = false;
-    Save1->setEnabled(true);
+    SetCommandEnabled(Save1, true);
     SaveBtn->setEnabled(true);
 }
 
@@ -677,7 +689,7 @@ void TMainForm::ShowChartFileName()
     const QString name = CurrentChartFile.isEmpty() ? MiscText[91] : CurrentChartFile;
     setWindowTitle(ProductName() + QStringLiteral(" - ") + name);
     ChartModified = false;
-    Save1->setEnabled(false);
+    SetCommandEnabled(Save1, false);
     SaveBtn->setEnabled(false);
 }
 

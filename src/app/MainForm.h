@@ -134,6 +134,11 @@ public:
     QActionGroup *ToolGroup = nullptr;
     std::vector<QAction *> RecentFileItems;
 
+    // Qt disables hidden actions; hidden commands keep their own enabled state so that their
+    // shortcuts still work once enabled.
+    static void SetCommandEnabled(QAction *action, bool enabled);
+    static bool CommandEnabled(const QAction *action);
+
     // ---- operations used by other parts ----
     void UpdateCommandStates() override;
     void MarkModified() override;
