@@ -533,3 +533,16 @@ TEST_F(MainWindow, TemporaryFolderIsPrivate)
 }
 
 } // namespace
+
+// Not a check: writes the generated chart to the file named by ORRIMBER_SAMPLE_CHART, for
+// looking at the viewer by hand (run with --gtest_also_run_disabled_tests).
+TEST(SampleChart, DISABLED_Write)
+{
+    const QString path = qEnvironmentVariable("ORRIMBER_SAMPLE_CHART");
+    ASSERT_FALSE(path.isEmpty());
+    TChartEditor ed;
+    TScopedEditor scope(ed);
+    generatedchart::Generate(ed, qEnvironmentVariableIntValue("ORRIMBER_SAMPLE_COUNT") > 0
+                                     ? qEnvironmentVariableIntValue("ORRIMBER_SAMPLE_COUNT") : 2000, 7);
+    ASSERT_TRUE(SaveChartFile(path));
+}
