@@ -1141,14 +1141,22 @@ void TMainForm::dropEvent(QDropEvent *event)
 {
     if (Busy)
         return;
-    const QList<QUrl> urls = event->mimeData()->urls();
-    if (urls.isEmpty())
+    QStringList paths;
+    for (const QUrl &url : event->mimeData()->urls())
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+    OpenDroppedFiles(paths);
+    event->acceptProposedAction();
+}
+
+void TMainForm::OpenDroppedFiles(const QStringList &paths)
+{
+    if (Busy || paths.isEmpty())
         return;
     activateWindow();
     raise();
-    for (const QUrl &url : urls) {
-        const QString path = url.toLocalFile();
-        if (path.isEmpty() || QFileInfo(path).suffix().toUpper() != QLatin1String("ORC"))
+    for (const QString &path : paths) {
+        if (QFileInfo(path).suffix().toUpper() != QLatin1String("ORC"))
             continue;
         try {
             if (PromptToSave())
@@ -1158,7 +1166,6 @@ void TMainForm::dropEvent(QDropEvent *event)
         }
         break;
     }
-    event->acceptProposedAction();
 }
 
 void TMainForm::changeEvent(QEvent *event)

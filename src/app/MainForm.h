@@ -153,6 +153,8 @@ public:
     int OpenChart(const QString &path, bool addToRecent = true);
     bool SaveChart(const QString &path);
     void HandleCommandLine(const QStringList &args);
+    // Dropped files: the first chart file among them is opened; others are ignored.
+    void OpenDroppedFiles(const QStringList &paths);
     // Runs the first-paint start-up now if it has not run (tests call it directly).
     void RunStartup();
 

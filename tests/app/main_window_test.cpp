@@ -190,6 +190,29 @@ TEST_F(MainWindow, RecentFilesKeepSixAndReopeningMovesToTheTop)
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Orrimber Viewer - ") + third);
 }
 
+TEST_F(MainWindow, DroppedChartOpensAndOtherFilesAreIgnored)
+{
+    TMainForm &w = Make();
+    const QString chart = ChartPath(QStringLiteral("dropped.ORC"));
+    const size_t count = WriteChart(chart, 12);
+    const QString picture = ChartPath(QStringLiteral("photo.png"));
+    QImage(4, 4, QImage::Format_RGB32).save(picture);
+    auto drop = [&w](const QStringList &paths) { w.OpenDroppedFiles(paths); };
+    drop({picture});
+    EXPECT_TRUE(w.Elements().empty());
+    EXPECT_TRUE(w.CurrentChartFile.isEmpty());
+    drop({picture, chart});
+    EXPECT_EQ(w.Elements().size(), count);
+    EXPECT_EQ(w.CurrentChartFile, chart);
+    EXPECT_EQ(w.RecentFiles, QStringList{chart});
+    // While busy, drops are refused.
+    w.ClearChartAsk(false);
+    w.BeginBusy(1, QStringLiteral("Working"), false);
+    drop({chart});
+    w.EndBusy();
+    EXPECT_TRUE(w.Elements().empty());
+}
+
 TEST_F(MainWindow, SavedPositionOffTheDesktopIsPulledBack)
 {
     const QRect desk = QGuiApplication::primaryScreen()->availableGeometry();
