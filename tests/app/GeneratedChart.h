@@ -65,8 +65,6 @@ inline void Generate(TChartEditor &ed, int count, int generations = 9)
                     box->AttachLine(line, false);
                     ed.AddElement(line);
                     ++made;
-                } else if (made < count) {
-                    // The root has no parent line: a second text keeps the count even.
                 }
                 current.push_back(box);
             }
@@ -79,6 +77,17 @@ inline void Generate(TChartEditor &ed, int count, int generations = 9)
         } else {
             treeLeft += treeWidth + 400;
         }
+    }
+    // A statistics text under the trees takes up what is left.
+    while (made < count) {
+        auto *stats = new TChartText(0);
+        stats->Left = 0;
+        stats->Top = treeTop + treeHeight + made % 3 * 20;
+        stats->TextWidth = 400;
+        stats->Text = QStringLiteral("People: %1").arg(made);
+        stats->Measure();
+        ed.AddElement(stats);
+        ++made;
     }
 }
 
