@@ -463,6 +463,39 @@ TEST_F(MainWindow, BusyStateAbortsOnEscapeAndSwallowsOtherKeys)
     w.EndBusy();
 }
 
+TEST_F(MainWindow, ChartViewControlFollowsItsMenuItemAndMinimising)
+{
+    TMainForm &w = Make();
+    w.Nav1->trigger();
+    EXPECT_TRUE(w.NavControl->isVisible());
+    EXPECT_TRUE(w.NavBtn->isChecked());
+    // Minimising hides it without unchecking; restoring brings it back.
+    w.setWindowState(Qt::WindowMinimized);
+    QApplication::processEvents();
+    EXPECT_FALSE(w.NavControl->isVisible());
+    EXPECT_TRUE(w.Nav1->isChecked());
+    w.setWindowState(Qt::WindowNoState);
+    QApplication::processEvents();
+    EXPECT_TRUE(w.NavControl->isVisible());
+    // Its close box unchecks the menu item and releases the button.
+    w.NavControl->close();
+    QApplication::processEvents();
+    EXPECT_FALSE(w.Nav1->isChecked());
+    EXPECT_FALSE(w.NavBtn->isChecked());
+}
+
+TEST_F(MainWindow, ClosingWhileBusyAsksTheOperationToStop)
+{
+    TMainForm &w = Make();
+    w.BeginBusy(10, QStringLiteral("Working"), true);
+    EXPECT_FALSE(w.close());
+    EXPECT_TRUE(w.AbortRequested);
+    EXPECT_FALSE(w.StepBusy());
+    w.EndBusy();
+    EXPECT_TRUE(w.close());
+    EXPECT_TRUE(QFile::exists(SettingsPath));
+}
+
 TEST_F(MainWindow, EscapeWhileOpeningKeepsTheChartShown)
 {
     const QString small = ChartPath(QStringLiteral("small.orc"));
