@@ -715,9 +715,15 @@ void TMainForm::ClearChartAsk(bool askFirst)
 void TMainForm::New1Click()
 {
     ClearChartAsk(true);
-    ChartSettings = TChartFileSettings();
-    PageSetup.FromChartSettings(ChartSettings);
+    // A new chart starts from the default page setup with the user's page preferences.
+    TPageSetup fresh(Papers);
+    fresh.Inches = Settings.Inches;
+    fresh.AcrossThenDown = Settings.AccDown;
+    fresh.PrintBlank = Settings.Blank;
+    PageSetup = fresh;
     PageSetup.SetNonPrinterDependant(ScreenDpiX, ScreenDpiY, false);
+    ChartSettings = TChartFileSettings();
+    PageSetup.ToChartSettings(ChartSettings);
     InvalidateDrawingArea();
 }
 

@@ -3,7 +3,6 @@
 #include "chart/ChartTypes.h"
 #include "messages/MessageCatalogue.h"
 
-#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 
@@ -71,7 +70,8 @@ void RecentFilesRemove(QStringList &list, const QString &path)
 QString RecentFileCaption(int n, const QString &path)
 {
     // Older settings may hold Windows paths: split on both separators.
-    QString name = path.section(QRegularExpression(QStringLiteral("[\\\\/]")), -1);
+    const qsizetype cut = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    QString name = path.mid(cut + 1);
     name.replace(QLatin1Char('&'), QLatin1String("&&"));
     return QStringLiteral("&%1 %2").arg(n).arg(name);
 }

@@ -196,7 +196,9 @@ TEST_F(MainWindow, DroppedChartOpensAndOtherFilesAreIgnored)
     const QString chart = ChartPath(QStringLiteral("dropped.ORC"));
     const size_t count = WriteChart(chart, 12);
     const QString picture = ChartPath(QStringLiteral("photo.png"));
-    QImage(4, 4, QImage::Format_RGB32).save(picture);
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    image.save(picture);
     auto drop = [&w](const QStringList &paths) { w.OpenDroppedFiles(paths); };
     drop({picture});
     EXPECT_TRUE(w.Elements().empty());
