@@ -3,7 +3,7 @@
 #include "app/ViewPainter.h"
 #include "chart/ChartEditor.h"
 #include "platform/RuntimeEnvironment.h"
-#include "tests/app/GeneratedChart.h"
+#include "../tests/app/GeneratedChart.h"
 
 #include <QApplication>
 #include <QImage>
