@@ -1,0 +1,24 @@
+#pragma once
+// The drawing area of the main window: it hands paints, the wheel and mouse movement to the
+// main window's chart view.
+#include <QWidget>
+
+class TMainForm;
+
+class TDrawingArea : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TDrawingArea(TMainForm *form);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    TMainForm *Form;
+};

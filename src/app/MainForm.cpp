@@ -1,0 +1,1226 @@
+#include "app/MainForm.h"
+
+#include "app/DrawingArea.h"
+#include "app/NavControl.h"
+#include "app/TextOverForm.h"
+#include "chart/ChartElement.h"
+#include "chart/ChartFileIO.h"
+#include "chart/ChartState.h"
+#include "chart/ChartText.h"
+#include "chart/Outline.h"
+#include "chart/forms/OrrimberEdit.h"
+#include "messages/HelpMessage.h"
+#include "messages/MessageCatalogue.h"
+#include "messages/forms/ErrorHelpForm.h"
+#include "output/forms/PageSetupForm.h"
+#include "platform/ProductInfo.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+#include <QUrl>
+
+// ---------------------------------------------------------------------------------------------
+// Folders
+
+static QString WithSlash(QString path)
+{
+    if (!path.endsWith(QLatin1Char('/')))
+        path += QLatin1Char('/');
+    return path;
+}
+
+static QString MakeFolder(const QString &base, const QString &name, const QString &fallback)
+{
+    if (base.isEmpty())
+        return fallback;
+    const QString path = WithSlash(base) + name;
+    if (!QDir().mkpath(path))
+        return fallback;
+    return WithSlash(path);
+}
+
+TAppFolders EstablishFolders(const QString &programFolder)
+{
+    TAppFolders f;
+    f.ProgramFolder = WithSlash(programFolder);
+    f.HelpFolder = f.ProgramFolder + QStringLiteral("Help/");
+    f.UserDataFolder = MakeFolder(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
+                                  QStringLiteral("Orrimber Viewer"), f.ProgramFolder);
+    f.DocumentsFolder = MakeFolder(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
+                                   QStringLiteral("Orrimber"), f.ProgramFolder);
+    const QString configBase = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    const QString configFolder = MakeFolder(configBase, QStringLiteral("Orrimber Viewer"), f.UserDataFolder);
+    f.SettingsFile = configFolder + QStringLiteral("OrrimberViewer.ini");
+    // The temporary database is private: under the user's own data folder, or in the
+    // per-user runtime folder when there is none; never in a folder other users can write.
+    QString tempBase = f.UserDataFolder;
+    if (tempBase == f.ProgramFolder)
+        tempBase = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (tempBase.isEmpty())
+        tempBase = f.UserDataFolder;
+    f.TempFolder = WithSlash(tempBase) + QStringLiteral("Orrimber_Temp/");
+    QDir().mkpath(f.TempFolder);
+    QFile::setPermissions(f.TempFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    f.GrammarFile = f.ProgramFolder + QStringLiteral("GED55.GMR");
+    f.GedcomErrorFile = f.DocumentsFolder + QStringLiteral("GedErr.txt");
+    return f;
+}
+
+TGedcomImportFunction &GedcomImportEntry()
+{
+    static TGedcomImportFunction entry;
+    return entry;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Creation
+
+TMainForm::TMainForm(const QStringList &arguments, const QString &settingsFile) : Arguments(arguments)
+{
+    setObjectName(QStringLiteral("MainForm"));
+    EditorScope = std::make_unique<TScopedEditor>(*this);
+    MessageSink = std::make_unique<TDialogHelpMessageSink>(this);
+    PreviousSink = SetHelpMessageSink(MessageSink.get());
+
+    Folders = EstablishFolders(QCoreApplication::applicationDirPath());
+    if (!settingsFile.isEmpty())
+        Folders.SettingsFile = settingsFile;
+
+    DrawingAreaWidget = new TDrawingArea(this);
+    setCentralWidget(DrawingAreaWidget);
+    CreateMenus();
+    CreateToolBar();
+    CreateStatusBar();
+    ApplyViewerConfiguration();
+
+    ScrollTimer = new QTimer(this);
+    ScrollTimer->setInterval(100);
+    connect(ScrollTimer, &QTimer::timeout, this, &TMainForm::ScrollTimerTimer);
+
+    InPlaceEditor = new TOrrimberEdit(DrawingAreaWidget);
+    InPlaceEditor->hide();
+
+    // Tool windows and dialogs, made once.
+    NavControl = new TNavControl(this);
+    TextOverForm = new TTextOverForm(this);
+    PageSetupForm = new TPageSetupForm(PageSetup, this);
+
+    setAcceptDrops(true);
+    qApp->installEventFilter(this);
+
+    // Settings are read now so that the window can be placed before it shows; they are
+    // applied to the controls when start-up completes.
+    QString readPath = Folders.SettingsFile;
+    if (!QFileInfo::exists(readPath)) {
+        const QString shared = QStandardPaths::locate(QStandardPaths::GenericConfigLocation,
+                                                      QStringLiteral("Orrimber Viewer/OrrimberViewer.ini"));
+        if (!shared.isEmpty())
+            readPath = shared;
+    }
+    TSettingsDefaults defaults{Folders.DocumentsFolder};
+    TSettingsFile reader(readPath);
+    Settings = reader.Read(defaults);
+    SettingsStore = std::make_unique<TSettingsFile>(Folders.SettingsFile);
+    if (readPath == Folders.SettingsFile && reader.ReadFailed()) {
+        // Keep the unreadable file for the first write.
+        SettingsStore = std::make_unique<TSettingsFile>(std::move(reader));
+    }
+    PlaceWindow();
+    ClampViewOrigin();
+    DisplayZoomInStatusBar();
+}
+
+TMainForm::~TMainForm()
+{
+    qApp->removeEventFilter(this);
+    ScrollTimer->stop();
+    if (InPlaceEditor && InPlaceEditor->IsEditing())
+        InPlaceEditor->FinishEditingText(true);
+    DeselectAll();
+    TChartEditor::ClearChart();
+    SetHelpMessageSink(PreviousSink);
+}
+
+QAction *TMainForm::AddItem(QMenu *menu, const QString &name, const QString &caption,
+                            void (TMainForm::*slot)(), const QKeySequence &key)
+{
+    auto *a = new QAction(caption, this);
+    a->setObjectName(name);
+    if (!key.isEmpty())
+        a->setShortcut(key);
+    if (slot)
+        connect(a, &QAction::triggered, this, slot);
+    if (menu)
+        menu->addAction(a);
+    return a;
+}
+
+static QAction *Separator(QMenu *menu, const QString &name)
+{
+    QAction *a = menu->addSeparator();
+    a->setObjectName(name);
+    return a;
+}
+
+void TMainForm::CreateMenus()
+{
+    QMenuBar *bar = menuBar();
+    File1 = bar->addMenu(QStringLiteral("&File"));
+    File1->setObjectName(QStringLiteral("File1"));
+    New1 = AddItem(File1, QStringLiteral("New1"), QStringLiteral("&New"), &TMainForm::New1Click);
+    Open1 = AddItem(File1, QStringLiteral("Open1"), QStringLiteral("&Open..."), &TMainForm::Open1Click);
+    Save1 = AddItem(File1, QStringLiteral("Save1"), QStringLiteral("&Save"), &TMainForm::Save1Click, QKeySequence(Qt::Key_F2));
+    Saveas1 = AddItem(File1, QStringLiteral("Saveas1"), QStringLiteral("Save &as..."), &TMainForm::Saveas1Click);
+    N2 = Separator(File1, QStringLiteral("N2"));
+    Import1 = new QMenu(QStringLiteral("&Import"), this);
+    Import1->setObjectName(QStringLiteral("Import1"));
+    Import1Act = File1->addMenu(Import1);
+    Import1Act->setObjectName(QStringLiteral("Import1"));
+    AddItem(Import1, QStringLiteral("Descendanttree1"), QStringLiteral("&Descendant tree..."));
+    AddItem(Import1, QStringLiteral("Ancestraltree1"), QStringLiteral("&Ancestral tree..."));
+    AddItem(Import1, QStringLiteral("Wheelchart1"), QStringLiteral("&Wheel chart..."));
+    Previousimport1 = AddItem(File1, QStringLiteral("Previousimport1"), QStringLiteral("(Previous import)"));
+    Previousimport1->setEnabled(false);
+    Export1 = new QMenu(QStringLiteral("&Export"), this);
+    Export1->setObjectName(QStringLiteral("Export1"));
+    Export1Act = File1->addMenu(Export1);
+    Export1Act->setObjectName(QStringLiteral("Export1"));
+    AddItem(Export1, QStringLiteral("PDF1"), QStringLiteral("&PDF..."));
+    AddItem(Export1, QStringLiteral("Metafile1"), QStringLiteral("&Metafile..."));
+    AddItem(Export1, QStringLiteral("Bitmap1"), QStringLiteral("&Bitmap..."));
+    N3 = Separator(File1, QStringLiteral("N3"));
+    Pagesetup1 = AddItem(File1, QStringLiteral("Pagesetup1"), QStringLiteral("Page set&up..."), &TMainForm::Pagesetup1Click);
+    Printsetup1 = AddItem(File1, QStringLiteral("Printsetup1"), QStringLiteral("P&rint setup..."), &TMainForm::Printsetup1Click);
+    Print1 = AddItem(File1, QStringLiteral("Print1"), QStringLiteral("&Print..."), &TMainForm::Print1Click, QKeySequence(Qt::CTRL | Qt::Key_P));
+    N5 = Separator(File1, QStringLiteral("N5"));
+    Databases1 = AddItem(File1, QStringLiteral("Databases1"), QStringLiteral("&Databases..."));
+    Preparetosend1 = AddItem(File1, QStringLiteral("Preparetosend1"), QStringLiteral("Prepare to sen&d..."));
+    FileBreak = Separator(File1, QStringLiteral("FileBreak"));
+    ExitBreak = Separator(File1, QStringLiteral("ExitBreak"));
+    Exit1 = AddItem(File1, QStringLiteral("Exit1"), QStringLiteral("E&xit"), &TMainForm::Exit1Click);
+
+    Edit1 = bar->addMenu(QStringLiteral("&Edit"));
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Undo1 = AddItem(Edit1, QStringLiteral("Undo1"), QStringLiteral("&Undo"), &TMainForm::Undo1Click, QKeySequence(Qt::ALT | Qt::Key_Backspace));
+    Redo1 = AddItem(Edit1, QStringLiteral("Redo1"), QStringLiteral("&Redo"), &TMainForm::Redo1Click);
+    Undohistory1 = AddItem(Edit1, QStringLiteral("Undohistory1"), QStringLiteral("Undo &history..."), &TMainForm::Undohistory1Click);
+    Separator(Edit1, QStringLiteral("N10"));
+    Cut1 = AddItem(Edit1, QStringLiteral("Cut1"), QStringLiteral("Cu&t"), nullptr, QKeySequence(Qt::CTRL | Qt::Key_X));
+    Copy1 = AddItem(Edit1, QStringLiteral("Copy1"), QStringLiteral("&Copy"), nullptr, QKeySequence(Qt::CTRL | Qt::Key_C));
+    Paste1 = AddItem(Edit1, QStringLiteral("Paste1"), QStringLiteral("&Paste"), nullptr, QKeySequence(Qt::CTRL | Qt::Key_V));
+    Delete1 = AddItem(Edit1, QStringLiteral("Delete1"), QStringLiteral("&Delete"), nullptr, QKeySequence(Qt::Key_Delete));
+    Selectall1 = AddItem(Edit1, QStringLiteral("Selectall1"), QStringLiteral("Select &all"), nullptr, QKeySequence(Qt::CTRL | Qt::Key_A));
+    Separator(Edit1, QStringLiteral("N11"));
+    Findtext1 = AddItem(Edit1, QStringLiteral("Findtext1"), QStringLiteral("&Find text..."), &TMainForm::Findtext1Click);
+
+    Format1 = bar->addMenu(QStringLiteral("Fo&rmat"));
+    Format1->setObjectName(QStringLiteral("Format1"));
+    AddItem(Format1, QStringLiteral("Font1"), QStringLiteral("&Font..."));
+    AddItem(Format1, QStringLiteral("Wordwrap1"), QStringLiteral("&Word wrap"));
+    AddItem(Format1, QStringLiteral("Textrotation1"), QStringLiteral("Text &rotation..."));
+    AddItem(Format1, QStringLiteral("Linestyle1"), QStringLiteral("&Line style..."));
+    AddItem(Format1, QStringLiteral("Repeatformat1"), QStringLiteral("R&epeat format"), nullptr, QKeySequence(Qt::Key_F4));
+    AddItem(Format1, QStringLiteral("Getstyles1"), QStringLiteral("&Get styles"));
+
+    Align1 = bar->addMenu(QStringLiteral("&Align"));
+    Align1->setObjectName(QStringLiteral("Align1"));
+    AddItem(Align1, QStringLiteral("Sendtoback1"), QStringLiteral("Send to &back"), nullptr, QKeySequence(Qt::CTRL | Qt::Key_B));
+    AddItem(Align1, QStringLiteral("Bringtofront1"), QStringLiteral("Bring to &front"), nullptr, QKeySequence(Qt::CTRL | Qt::Key_F));
+    AddItem(Align1, QStringLiteral("Group1"), QStringLiteral("&Group"), nullptr, QKeySequence(Qt::CTRL | Qt::Key_G));
+    AddItem(Align1, QStringLiteral("Ungroup1"), QStringLiteral("&Ungroup"), nullptr, QKeySequence(Qt::CTRL | Qt::Key_U));
+    AddItem(Align1, QStringLiteral("Unjoin1"), QStringLiteral("Un&join"), nullptr, QKeySequence(Qt::CTRL | Qt::Key_J));
+
+    Tools1 = bar->addMenu(QStringLiteral("&Tools"));
+    Tools1->setObjectName(QStringLiteral("Tools1"));
+    ToolGroup = new QActionGroup(this);
+    struct TToolItem { QAction **item; const char *name; const char *caption; };
+    const TToolItem tools[] = {
+        {&Pointer1, "Pointer1", "&Pointer"},       {&Line1, "Line1", "&Line"},
+        {&Ellipse1, "Ellipse1", "&Ellipse"},       {&Roundrectangle1, "Roundrectangle1", "R&ound rectangle"},
+        {&Rectangle1, "Rectangle1", "&Rectangle"}, {&Text1, "Text1", "&Text"},
+        {&Rightline1, "Rightline1", "Rig&ht-angled line"}, {&Selectpages1, "Selectpages1", "&Select pages"},
+        {&Arc1, "Arc1", "&Curved line"}};
+    for (int tag = 0; tag < 9; ++tag) {
+        QAction *a = AddItem(Tools1, QString::fromLatin1(tools[tag].name), QString::fromLatin1(tools[tag].caption),
+                             nullptr, tag == 0 ? QKeySequence(Qt::Key_F10) : QKeySequence());
+        a->setCheckable(true);
+        a->setData(tag);
+        ToolGroup->addAction(a);
+        connect(a, &QAction::triggered, this, &TMainForm::Pointer1Click);
+        *tools[tag].item = a;
+    }
+    Pointer1->setChecked(true);
+
+    View1 = bar->addMenu(QStringLiteral("&View"));
+    View1->setObjectName(QStringLiteral("View1"));
+    Zoomin1 = AddItem(View1, QStringLiteral("Zoomin1"), QStringLiteral("Zoom &in"), &TMainForm::Zoomin1Click, QKeySequence(Qt::CTRL | Qt::Key_I));
+    Zoomout1 = AddItem(View1, QStringLiteral("Zoomout1"), QStringLiteral("Zoom &out"), &TMainForm::Zoomout1Click, QKeySequence(Qt::CTRL | Qt::Key_O));
+    Normal1 = AddItem(View1, QStringLiteral("Normal1"), QStringLiteral("&Normal view"), &TMainForm::Normal1Click, QKeySequence(Qt::CTRL | Qt::Key_N));
+    Separator(View1, QStringLiteral("N20"));
+    Nav1 = AddItem(View1, QStringLiteral("Nav1"), QStringLiteral("&Chart view control"), &TMainForm::Nav1Click);
+    Magnifier1 = AddItem(View1, QStringLiteral("Magnifier1"), QStringLiteral("&Magnifier"), &TMainForm::Magnifier1Click);
+    Colourpalette1 = AddItem(View1, QStringLiteral("Colourpalette1"), QStringLiteral("Colour &palette"));
+    Ruler1 = AddItem(View1, QStringLiteral("Ruler1"), QStringLiteral("&Ruler"));
+    Separator(View1, QStringLiteral("N21"));
+    Buttonbar1 = AddItem(View1, QStringLiteral("Buttonbar1"), QStringLiteral("&Button bar"), &TMainForm::Buttonbar1Click);
+    Coordinates1 = AddItem(View1, QStringLiteral("Coordinates1"), QStringLiteral("&Status bar"), &TMainForm::Coordinates1Click);
+    Displaypagebreaks1 = AddItem(View1, QStringLiteral("Displaypagebreaks1"), QStringLiteral("Display page &breaks"), &TMainForm::Displaypagebreaks1Click);
+    for (QAction *a : {Nav1, Magnifier1, Colourpalette1, Ruler1, Buttonbar1, Coordinates1, Displaypagebreaks1})
+        a->setCheckable(true);
+    Buttonbar1->setChecked(true);
+    Coordinates1->setChecked(true);
+    Magnifier1->setEnabled(false); // the magnifier is not part of this window yet
+
+    Options1 = bar->addMenu(QStringLiteral("&Options"));
+    Options1->setObjectName(QStringLiteral("Options1"));
+    Snaptogrid1 = AddItem(Options1, QStringLiteral("Snaptogrid1"), QStringLiteral("&Snap to grid"), &TMainForm::GridBtnClick);
+    Enlarge1 = AddItem(Options1, QStringLiteral("Enlarge1"), QStringLiteral("&Enlarge text"), &TMainForm::EnlargeBtnClick);
+    Snaptogrid1->setCheckable(true);
+    Enlarge1->setCheckable(true);
+    Separator(Options1, QStringLiteral("N30"));
+    auto *iconGroup = new QActionGroup(this);
+    Smallicons1 = AddItem(Options1, QStringLiteral("Smallicons1"), QStringLiteral("S&mall icons"), &TMainForm::Smallicons1Click);
+    Largeicons1 = AddItem(Options1, QStringLiteral("Largeicons1"), QStringLiteral("&Large icons"), &TMainForm::Largeicons1Click);
+    for (QAction *a : {Smallicons1, Largeicons1}) {
+        a->setCheckable(true);
+        iconGroup->addAction(a);
+    }
+    Smallicons1->setChecked(true);
+    Customizebuttonbar1 = AddItem(Options1, QStringLiteral("Customizebuttonbar1"), QStringLiteral("&Customise button bar..."));
+    Separator(Options1, QStringLiteral("N31"));
+    Prefs1 = AddItem(Options1, QStringLiteral("Prefs1"), QStringLiteral("&Preferences..."), &TMainForm::Prefs1Click);
+    Prefs1->setEnabled(false); // the preferences dialog is not part of this window yet
+
+    Help1 = bar->addMenu(QStringLiteral("&Help"));
+    Help1->setObjectName(QStringLiteral("Help1"));
+    Helpcontents1 = AddItem(Help1, QStringLiteral("Helpcontents1"), QStringLiteral("&Contents"), &TMainForm::Helpcontents1Click, QKeySequence(Qt::Key_F1));
+    Searchforhelpon1 = AddItem(Help1, QStringLiteral("Searchforhelpon1"), QStringLiteral("&Search for help on..."), &TMainForm::Helpcontents1Click);
+    Usinghelp1 = AddItem(Help1, QStringLiteral("Usinghelp1"), QStringLiteral("&How to use help"), &TMainForm::Helpcontents1Click);
+    Gettingstarted1 = AddItem(Help1, QStringLiteral("Gettingstarted1"), QStringLiteral("&Getting started"), &TMainForm::Helpcontents1Click);
+    Videotutorials1 = AddItem(Help1, QStringLiteral("Videotutorials1"), QStringLiteral("&Video tutorials"), &TMainForm::Videotutorials1Click);
+    Separator(Help1, QStringLiteral("N40"));
+    SupportForum1 = AddItem(Help1, QStringLiteral("SupportForum1"), QStringLiteral("Support &forum..."), &TMainForm::SupportForum1Click);
+    Website1 = AddItem(Help1, QStringLiteral("Website1"), QStringLiteral("&Web site..."), &TMainForm::Website1Click);
+    Otherproducts1 = AddItem(Help1, QStringLiteral("Otherproducts1"), QStringLiteral("&Other products"), &TMainForm::Helpcontents1Click);
+    Checkforupdates1 = AddItem(Help1, QStringLiteral("Checkforupdates1"), QStringLiteral("Check for &updates"), &TMainForm::Checkforupdates1Click);
+    Separator(Help1, QStringLiteral("N41"));
+    About1 = AddItem(Help1, QStringLiteral("About1"), QStringLiteral("&About..."), &TMainForm::About1Click);
+
+    // Opening a menu while busy asks the running operation to stop.
+    for (QMenu *m : {File1, Edit1, Format1, Align1, Tools1, View1, Options1, Help1})
+        connect(m, &QMenu::aboutToShow, this, &TMainForm::MenuOpened);
+}
+
+void TMainForm::CreateToolBar()
+{
+    ToolBar = addToolBar(QStringLiteral("Button bar"));
+    ToolBar->setObjectName(QStringLiteral("ToolBar"));
+    ToolBar->setMovable(false);
+    ToolBar->setIconSize(QSize(16, 16));
+    ToolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    QStyle *st = style();
+    auto button = [this](const QString &name, const QString &text, const QString &hint, const QIcon &icon,
+                         void (TMainForm::*slot)(), bool checkable = false) {
+        auto *a = new QAction(icon, text, this);
+        a->setObjectName(name);
+        a->setToolTip(hint);
+        a->setCheckable(checkable);
+        connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+    OpenBtn = button(QStringLiteral("OpenBtn"), QStringLiteral("Open"), QStringLiteral("Open a chart"),
+                     st->standardIcon(QStyle::SP_DialogOpenButton), &TMainForm::Open1Click);
+    SaveBtn = button(QStringLiteral("SaveBtn"), QStringLiteral("Save"), QStringLiteral("Save the chart"),
+                     st->standardIcon(QStyle::SP_DialogSaveButton), &TMainForm::Save1Click);
+    PrintBtn = button(QStringLiteral("PrintBtn"), QStringLiteral("Print"), QStringLiteral("Print"),
+                      QIcon(), &TMainForm::Print1Click);
+    FindBtn = button(QStringLiteral("FindBtn"), QStringLiteral("Find"), QStringLiteral("Find text"),
+                     st->standardIcon(QStyle::SP_FileDialogContentsView), &TMainForm::Findtext1Click);
+    ZoomInBtn = button(QStringLiteral("ZoomInBtn"), QStringLiteral("Zoom in"), QStringLiteral("Zoom in"),
+                       QIcon(), &TMainForm::Zoomin1Click);
+    ZoomOutBtn = button(QStringLiteral("ZoomOutBtn"), QStringLiteral("Zoom out"), QStringLiteral("Zoom out"),
+                        QIcon(), &TMainForm::Zoomout1Click);
+    NormalBtn = button(QStringLiteral("NormalBtn"), QStringLiteral("100%"), QStringLiteral("Normal view"),
+                       QIcon(), &TMainForm::Normal1Click);
+    NavBtn = button(QStringLiteral("NavBtn"), QStringLiteral("Chart view"), QStringLiteral("Chart view control"),
+                    QIcon(), &TMainForm::Nav1Click, true);
+    PageBrkBtn = button(QStringLiteral("PageBrkBtn"), QStringLiteral("Page breaks"), QStringLiteral("Display page breaks"),
+                        QIcon(), &TMainForm::Displaypagebreaks1Click, true);
+    PageSelBtn = button(QStringLiteral("PageSelBtn"), QStringLiteral("Select pages"), QStringLiteral("Select pages"),
+                        QIcon(), &TMainForm::Pointer1Click, true);
+    PageSelBtn->setData(7);
+    CoordBtn = button(QStringLiteral("CoordBtn"), QStringLiteral("Status"), QStringLiteral("Status bar"),
+                      QIcon(), &TMainForm::Coordinates1Click, true);
+    CoordBtn->setChecked(true);
+    EnlargeBtn = button(QStringLiteral("EnlargeBtn"), QStringLiteral("Enlarge"), QStringLiteral("Enlarge text"),
+                        QIcon(), &TMainForm::EnlargeBtnClick, true);
+    CloseBtn = button(QStringLiteral("CloseBtn"), QStringLiteral("Exit"), QStringLiteral("Exit"),
+                      st->standardIcon(QStyle::SP_DialogCloseButton), &TMainForm::Exit1Click);
+    // The viewer's bar; the editing buttons are not on it.
+    for (QAction *a : {OpenBtn, PrintBtn, FindBtn})
+        ToolBar->addAction(a);
+    ToolBar->addSeparator();
+    for (QAction *a : {ZoomInBtn, ZoomOutBtn, NormalBtn, NavBtn})
+        ToolBar->addAction(a);
+    ToolBar->addSeparator();
+    for (QAction *a : {PageBrkBtn, PageSelBtn, CoordBtn})
+        ToolBar->addAction(a);
+    ToolBar->addSeparator();
+    ToolBar->addAction(CloseBtn);
+    PageSelBtn->setEnabled(false);
+}
+
+void TMainForm::CreateStatusBar()
+{
+    QStatusBar *bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusBar"));
+    bar->setSizeGripEnabled(true);
+    auto panel = [bar](const QString &name, const QString &text, int width) {
+        auto *l = new QLabel(text, bar);
+        l->setObjectName(name);
+        l->setTextFormat(Qt::PlainText);
+        l->setFixedWidth(width);
+        l->setFrameShape(QFrame::StyledPanel);
+        bar->addWidget(l);
+        return l;
+    };
+    CoordPanel = panel(QStringLiteral("Panel0"), QStringLiteral(" X:0  Y:0"), 150);
+    ZoomPanel = panel(QStringLiteral("Panel1"), QStringLiteral("Zoom:100%"), 80);
+    SelectedPanel = panel(QStringLiteral("Panel2"), QString(), 120);
+    ProgressPanel = new QWidget(bar);
+    ProgressPanel->setObjectName(QStringLiteral("Panel3"));
+    ProgressPanel->setFixedWidth(200);
+    auto *row = new QHBoxLayout(ProgressPanel);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(1);
+    AbortBtn = new QPushButton(style()->standardIcon(QStyle::SP_BrowserStop), QString(), ProgressPanel);
+    AbortBtn->setObjectName(QStringLiteral("AbortBtn"));
+    AbortBtn->setToolTip(QStringLiteral("Abort"));
+    AbortBtn->setFocusPolicy(Qt::NoFocus);
+    AbortBtn->setEnabled(false);
+    const int h = 20;
+    AbortBtn->setFixedSize(R(h / 15.0 * 24), h);
+    connect(AbortBtn, &QPushButton::clicked, this, &TMainForm::AbortBtnClick);
+    ProgressBar = new QProgressBar(ProgressPanel);
+    ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
+    ProgressBar->setTextVisible(false);
+    ProgressBar->setRange(0, 1);
+    ProgressBar->setValue(0);
+    ProgressBar->setFixedHeight(h - 4);
+    row->addWidget(AbortBtn);
+    row->addWidget(ProgressBar, 1);
+    row->addSpacing(3);
+    bar->addWidget(ProgressPanel);
+    CaptionPanel = new QLabel(bar);
+    CaptionPanel->setObjectName(QStringLiteral("Panel4"));
+    CaptionPanel->setTextFormat(Qt::PlainText);
+    CaptionPanel->setMinimumWidth(50);
+    bar->addWidget(CaptionPanel, 1);
+    CoordPanel->installEventFilter(this);
+}
+
+void TMainForm::SetCommandEnabled(QAction *action, bool enabled)
+{
+    action->setProperty("commandEnabled", enabled);
+    action->setEnabled(enabled);
+}
+
+bool TMainForm::CommandEnabled(const QAction *action)
+{
+    const QVariant v = action->property("commandEnabled");
+    return v.isValid() ? v.toBool() : action->isEnabled();
+}
+
+void TMainForm::HideCommand(QAction *action, bool disable)
+{
+    const bool was = CommandEnabled(action);
+    action->setVisible(false);
+    SetCommandEnabled(action, disable ? false : was);
+}
+
+// A hidden action takes no shortcut: a command that may still be enabled gets one of its own.
+void TMainForm::GiveOwnShortcut(QAction *action)
+{
+    if (action->shortcut().isEmpty())
+        return;
+    auto *s = new QShortcut(action->shortcut(), this);
+    s->setObjectName(action->objectName() + QStringLiteral("Key"));
+    connect(s, &QShortcut::activated, this, [this, action] {
+        if (CommandEnabled(action) && !Busy)
+            Q_EMIT action->triggered(false);
+    });
+    OwnShortcuts.push_back(s);
+}
+
+static void HideMenuDeep(QMenu *menu)
+{
+    for (QAction *a : menu->actions()) {
+        if (a->menu())
+            HideMenuDeep(a->menu());
+        a->setEnabled(false);
+        a->setVisible(false);
+    }
+    menu->menuAction()->setEnabled(false);
+    menu->menuAction()->setVisible(false);
+}
+
+void TMainForm::ApplyViewerConfiguration()
+{
+    for (QMenu *m : {Edit1, Format1, Align1, Tools1})
+        HideMenuDeep(m);
+    for (QAction *a : {New1, Import1Act, Export1Act, Save1, Saveas1, Databases1, Preparetosend1}) {
+        HideCommand(a, true);
+        GiveOwnShortcut(a);
+    }
+    for (QAction *a : {N2, N3, N5})
+        a->setVisible(false);
+    HideCommand(Ruler1, false);
+    HideCommand(Colourpalette1, true);
+    HideCommand(Snaptogrid1, true);
+    HideCommand(Customizebuttonbar1, true);
+    HideCommand(Gettingstarted1, true);
+    HideCommand(Videotutorials1, true);
+    // Enlarge text stays reachable through the Options menu; its button is not on the bar.
+    EnlargeBtn->setVisible(false);
+    SaveBtn->setVisible(false);
+    SaveBtn->setEnabled(false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Window placement, start-up and settings
+
+void TMainForm::PlaceWindow()
+{
+    const TSettings &s = Settings;
+    resize(s.Width.value_or(667), s.Height.value_or(418));
+    QRect r(s.Left.value_or(86), s.Top.value_or(108), s.Width.value_or(667), s.Height.value_or(418));
+    QScreen *screen = QGuiApplication::primaryScreen();
+    if (screen)
+        r.moveTopLeft(PlaceMainWindow(r, screen->availableGeometry()));
+    move(r.topLeft());
+}
+
+void TMainForm::ShowAsPlaced()
+{
+    if (Settings.Maximized)
+        showMaximized();
+    else
+        show();
+}
+
+void TMainForm::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (FirstPaintPending)
+        QTimer::singleShot(0, this, &TMainForm::RunStartup);
+}
+
+void TMainForm::RunStartup()
+{
+    if (StartupDone)
+        return;
+    StartupDone = true;
+    CoordPanel->setText(QStringLiteral("   ") + ProductName() + QStringLiteral(" on the web"));
+    CoordPanel->setCursor(Qt::PointingHandCursor);
+    CaptionPanel->clear();
+    ScreenDpiX = DrawingAreaWidget->logicalDpiX();
+    ScreenDpiY = DrawingAreaWidget->logicalDpiY();
+    NextId = 1;
+    Busy = false;
+    if (SettingsStore->ReadFailed()) {
+        QMessageBox box(QMessageBox::Warning, ProductName(), SettingsStore->ReadError(), QMessageBox::Ok, this);
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
+    }
+    ApplySettings();
+    About1->setText(MiscText[17] + QLatin1Char(' ') + ProductName() + QStringLiteral("..."));
+    ShowChartFileName();
+    FirstPaintPending = false;
+    InvalidateDrawingArea();
+    HandleCommandLine(Arguments);
+    UpdateCommandStates();
+}
+
+void TMainForm::ApplySettings()
+{
+    const TSettings &s = Settings;
+    RecentFiles = s.RecentFiles.mid(0, MaxRecentFiles);
+    RefreshFileMenu();
+    Draw.DisplayThickLines = s.ThickLines;
+    Draw.DisplayImages = s.Images;
+    SetHandleSize(s.HandleSpin);
+    DefaultTextFont = s.TextFont;
+    PageSetup.Inches = s.Inches;
+    PageSetup.AcrossThenDown = s.AccDown;
+    PageSetup.PrintBlank = s.Blank;
+    PageSetup.SetNonPrinterDependant(ScreenDpiX, ScreenDpiY, false);
+    Displaypagebreaks1->setChecked(s.BreaksOn);
+    PageBrkBtn->setChecked(s.BreaksOn);
+    Selectpages1->setEnabled(s.BreaksOn);
+    PageSelBtn->setEnabled(s.BreaksOn);
+    Enlarge1->setChecked(s.ETOn);
+    EnlargeBtn->setChecked(s.ETOn);
+    Snaptogrid1->setChecked(s.GridOn);
+    Buttonbar1->setChecked(s.ToolBar);
+    ToolBar->setVisible(s.ToolBar);
+    Coordinates1->setChecked(s.Status);
+    CoordBtn->setChecked(s.Status);
+    statusBar()->setVisible(s.Status);
+    (s.SmallIcons ? Smallicons1 : Largeicons1)->setChecked(true);
+    ToolBar->setIconSize(s.SmallIcons ? QSize(16, 16) : QSize(24, 24));
+    Website1->setEnabled(!s.WebLink.isEmpty());
+    Checkforupdates1->setEnabled(!s.WebLink.isEmpty());
+    SupportForum1->setEnabled(!s.ForumLink.isEmpty());
+    if (s.NavLeft && s.NavTop) {
+        QScreen *screen = QGuiApplication::primaryScreen();
+        QRect r(*s.NavLeft, *s.NavTop, NavControl->width(), NavControl->height());
+        if (screen)
+            r.moveTopLeft(PullInsideWorkArea(r, screen->availableGeometry()));
+        NavControl->move(r.topLeft());
+    } else {
+        NavControl->move(geometry().topRight() - QPoint(NavControl->width() + 40, -80));
+    }
+    if (s.Nav && !Nav1->isChecked())
+        Nav1Click();
+}
+
+void TMainForm::WriteSettingsOnClose()
+{
+    TSettings &s = Settings;
+    s.RecentFiles = RecentFiles;
+    s.Nav = Nav1->isChecked();
+    s.NavLeft = NavControl->x();
+    s.NavTop = NavControl->y();
+    s.Status = Coordinates1->isChecked();
+    s.ToolBar = Buttonbar1->isChecked();
+    s.SmallIcons = Smallicons1->isChecked();
+    s.BreaksOn = Displaypagebreaks1->isChecked();
+    s.ETOn = Enlarge1->isChecked();
+    s.GridOn = Snaptogrid1->isChecked();
+    s.Inches = PageSetup.Inches;
+    s.AccDown = PageSetup.AcrossThenDown;
+    s.Blank = PageSetup.PrintBlank;
+    s.Maximized = isMaximized();
+    const QRect g = isMaximized() || isMinimized() ? normalGeometry() : geometry();
+    if (g.isValid()) {
+        s.Left = g.x();
+        s.Top = g.y();
+        s.Width = g.width();
+        s.Height = g.height();
+    }
+    QString error;
+    if (!SettingsStore->Write(s, &error))
+        ShowHelpMessage(FillMessage(MsgText[62], error), MsgInfo[62], MsgDo[62], 0, mbOK, mkError);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Commands and their states
+
+void TMainForm::UpdateCommandStates()
+{
+    if (Closing || Busy)
+        return;
+    const bool editing = InPlaceEditor && InPlaceEditor->IsEditing();
+    const bool any = !SelectionList.empty();
+    for (QAction *a : RecentFileItems)
+        a->setEnabled(!editing);
+    for (QAction *a : {Import1Act, Export1Act, Print1, Pagesetup1, Printsetup1, Open1, New1, Saveas1, Findtext1,
+                       Preparetosend1})
+        SetCommandEnabled(a, !editing);
+    if (editing) {
+        SetCommandEnabled(Save1, false);
+        Redo1->setEnabled(false);
+        Delete1->setEnabled(true);
+    } else {
+        SetCommandEnabled(Save1, ChartModified);
+        Delete1->setEnabled(any);
+        Cut1->setEnabled(any);
+        Copy1->setEnabled(any);
+        Selectall1->setEnabled(!Elements().empty());
+    }
+    Previousimport1->setEnabled(false);
+    // The Edit, Format, Align and Tools menus stay out of reach in this window.
+    for (QMenu *m : {Edit1, Format1, Align1, Tools1})
+        for (QAction *a : m->actions())
+            if (!a->isVisible())
+                a->setEnabled(false);
+    OpenBtn->setEnabled(Open1->isEnabled());
+    PrintBtn->setEnabled(Print1->isEnabled());
+    FindBtn->setEnabled(!editing);
+    SaveBtn->setEnabled(CommandEnabled(Save1));
+    SelectedPanel->setText(any ? QStringLiteral("Selected:%1").arg(SelectionList.size()) : QString());
+}
+
+void TMainForm::MarkModified()
+{
+    if (ChartModified)
+        return;
+    ChartModified = true;
+    UpdaterLaunched = false;
+    SetCommandEnabled(Save1, true);
+    SaveBtn->setEnabled(true);
+}
+
+void TMainForm::ShowChartFileName()
+{
+    const QString name = CurrentChartFile.isEmpty() ? MiscText[91] : CurrentChartFile;
+    setWindowTitle(ProductName() + QStringLiteral(" - ") + name);
+    ChartModified = false;
+    SetCommandEnabled(Save1, false);
+    SaveBtn->setEnabled(false);
+}
+
+void TMainForm::ClearChart()
+{
+    UnderCursor = nullptr;
+    HideTextOver();
+    TChartEditor::ClearChart();
+}
+
+void TMainForm::ClearChartAsk(bool askFirst)
+{
+    if (askFirst && !PromptToSave())
+        return;
+    HideHandles();
+    ClearChart();
+    NextId = 1;
+    UpdateCommandStates();
+    CurrentChartFile.clear();
+    ShowChartFileName();
+}
+
+void TMainForm::New1Click()
+{
+    ClearChartAsk(true);
+    // A new chart starts from the default page setup with the user's page preferences.
+    TPageSetup fresh(Papers);
+    fresh.Inches = Settings.Inches;
+    fresh.AcrossThenDown = Settings.AccDown;
+    fresh.PrintBlank = Settings.Blank;
+    PageSetup = fresh;
+    PageSetup.SetNonPrinterDependant(ScreenDpiX, ScreenDpiY, false);
+    ChartSettings = TChartFileSettings();
+    PageSetup.ToChartSettings(ChartSettings);
+    InvalidateDrawingArea();
+}
+
+void TMainForm::CheckAddFileName(const QString &path)
+{
+    RecentFilesAdd(RecentFiles, path);
+    RefreshFileMenu();
+}
+
+void TMainForm::DeleteFileName(const QString &path)
+{
+    RecentFilesRemove(RecentFiles, path);
+    RefreshFileMenu();
+}
+
+QString TMainForm::EnhanceFileName(const QString &path) const
+{
+    return RecentFileCaption(0, path).mid(3);
+}
+
+void TMainForm::RefreshFileMenu()
+{
+    for (QAction *a : RecentFileItems) {
+        File1->removeAction(a);
+        a->deleteLater();
+    }
+    RecentFileItems.clear();
+    FileBreak->setVisible(!RecentFiles.isEmpty());
+    for (int n = 0; n < RecentFiles.size(); ++n) {
+        auto *a = new QAction(RecentFileCaption(n, RecentFiles[n]), this);
+        a->setObjectName(QStringLiteral("FileShortcut%1").arg(n));
+        a->setData(n);
+        a->setToolTip(RecentFiles[n]);
+        connect(a, &QAction::triggered, this, &TMainForm::FileNamesClick);
+        File1->insertAction(ExitBreak, a);
+        RecentFileItems.push_back(a);
+    }
+}
+
+int TMainForm::OpenChart(const QString &path, bool addToRecent)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const int code = OpenChartFile(path);
+    QApplication::restoreOverrideCursor();
+    if (code == ocRead || code == ocReadAndRefreshed) {
+        PageSetup.FromChartSettings(ChartSettings);
+        PageSetup.SetNonPrinterDependant(ScreenDpiX, ScreenDpiY, false);
+        if (addToRecent)
+            CheckAddFileName(path);
+        CurrentChartFile = path;
+        ShowChartFileName();
+        if (code == ocReadAndRefreshed)
+            MarkModified();
+        UpdateCommandStates();
+        InvalidateDrawingArea();
+    }
+    return code;
+}
+
+void TMainForm::Open1Click()
+{
+    if (!PromptToSave())
+        return;
+    const QString dir = Settings.ChartDir.isEmpty() ? Folders.DocumentsFolder : Settings.ChartDir;
+    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Open"), dir,
+                                                      QStringLiteral("Orrimber files (*.orc);;All files (*)"));
+    if (path.isEmpty())
+        return;
+    Settings.ChartDir = QFileInfo(path).absolutePath();
+    OpenChart(path);
+}
+
+void TMainForm::FileNamesClick()
+{
+    auto *a = qobject_cast<QAction *>(sender());
+    if (!a || !PromptToSave())
+        return;
+    const int n = a->data().toInt();
+    if (n < 0 || n >= RecentFiles.size())
+        return;
+    const QString path = RecentFiles[n];
+    if (OpenChart(path, false) == ocFailed)
+        DeleteFileName(path);
+}
+
+bool TMainForm::SaveChart(const QString &path)
+{
+    PageSetup.ToChartSettings(ChartSettings);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool ok = SaveChartFile(path);
+    QApplication::restoreOverrideCursor();
+    return ok;
+}
+
+void TMainForm::Save1Click()
+{
+    FinishEditingText();
+    if (CurrentChartFile.isEmpty()) {
+        Saveas1Click();
+        return;
+    }
+    if (SaveChart(CurrentChartFile))
+        ShowChartFileName();
+}
+
+void TMainForm::Saveas1Click()
+{
+    FinishEditingText();
+    QFileDialog dialog(this, QStringLiteral("Save as"), CurrentChartFile,
+                       QStringLiteral("Orrimber charts (*.orc);;All files (*)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("orc"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QString path = dialog.selectedFiles().first();
+    if (SaveChart(path)) {
+        CheckAddFileName(path);
+        CurrentChartFile = path;
+        ShowChartFileName();
+    }
+}
+
+void TMainForm::HandleCommandLine(const QStringList &args)
+{
+    const TCommandLine cl = ParseCommandLine(args);
+    if (cl.Action == TCommandLine::OpenChart) {
+        OpenChart(QFileInfo(cl.File).absoluteFilePath());
+    } else if (cl.Action == TCommandLine::ImportGedcom) {
+        TGedcomImportFunction &import = GedcomImportEntry();
+        if (import) {
+            import(cl.File, cl.ChartKind, cl.RootNumber, cl.ReaderFlag);
+        } else {
+            ShowHelpMessage(QStringLiteral("GEDCOM import is not available yet."),
+                            QStringLiteral("The file ") + cl.File +
+                                QStringLiteral(" was not imported: this version cannot read GEDCOM files."),
+                            QStringLiteral("Open a chart file instead."), 0, mbOK, mkInformation);
+        }
+    }
+}
+
+void TMainForm::Pagesetup1Click()
+{
+    FinishEditingText();
+    if (PageSetupForm->Execute(ScreenDpiX, ScreenDpiY, nullptr)) {
+        PageSetup.ToChartSettings(ChartSettings);
+        InvalidateDrawingArea();
+    }
+}
+
+// Connected by the printing and undo code.
+void TMainForm::Print1Click() {}
+void TMainForm::Printsetup1Click() {}
+void TMainForm::Undo1Click() {}
+void TMainForm::Redo1Click() {}
+void TMainForm::Undohistory1Click() {}
+void TMainForm::Findtext1Click() {}
+void TMainForm::Prefs1Click() {}
+void TMainForm::Magnifier1Click() {}
+
+void TMainForm::Exit1Click()
+{
+    close();
+}
+
+void TMainForm::ToolOfTag(int tag)
+{
+    FinishEditingText();
+    CurrentTool = (tag == 7 && CurrentTool == 7) ? 0 : tag;
+    static const Qt::CursorShape cursors[9] = {Qt::ArrowCursor, Qt::CrossCursor, Qt::CrossCursor,
+                                               Qt::CrossCursor, Qt::CrossCursor, Qt::IBeamCursor,
+                                               Qt::CrossCursor, Qt::PointingHandCursor, Qt::CrossCursor};
+    DrawingAreaWidget->setCursor(cursors[CurrentTool]);
+    for (QAction *a : ToolGroup->actions())
+        a->setChecked(a->data().toInt() == CurrentTool);
+    PageSelBtn->setChecked(CurrentTool == 7);
+    for (int t = htTL; t <= htLnE; ++t)
+        if (CurrentTool != 0)
+            Handles[t].Visible = false;
+}
+
+void TMainForm::Pointer1Click()
+{
+    auto *a = qobject_cast<QAction *>(sender());
+    ToolOfTag(a ? a->data().toInt() : 0);
+}
+
+void TMainForm::Nav1Click()
+{
+    // Triggered actions have toggled themselves; keep menu item and button in step.
+    auto *from = qobject_cast<QAction *>(sender());
+    const bool checked = from ? from->isChecked() : !Nav1->isChecked();
+    Nav1->setChecked(checked);
+    NavBtn->setChecked(checked);
+    NavControl->setVisible(checked);
+    if (checked)
+        NavControl->raise();
+}
+
+void TMainForm::Buttonbar1Click()
+{
+    ToolBar->setVisible(Buttonbar1->isChecked());
+}
+
+void TMainForm::Coordinates1Click()
+{
+    auto *from = qobject_cast<QAction *>(sender());
+    const bool checked = from ? from->isChecked() : !Coordinates1->isChecked();
+    Coordinates1->setChecked(checked);
+    CoordBtn->setChecked(checked);
+    statusBar()->setVisible(checked);
+}
+
+void TMainForm::Displaypagebreaks1Click()
+{
+    auto *from = qobject_cast<QAction *>(sender());
+    const bool checked = from ? from->isChecked() : !Displaypagebreaks1->isChecked();
+    Displaypagebreaks1->setChecked(checked);
+    PageBrkBtn->setChecked(checked);
+    if (!checked && CurrentTool == 7)
+        ToolOfTag(0);
+    Selectpages1->setEnabled(false); // its menu is out of reach; the button selects pages
+    PageSelBtn->setEnabled(checked);
+    InvalidateDrawingArea();
+}
+
+void TMainForm::EnlargeBtnClick()
+{
+    auto *from = qobject_cast<QAction *>(sender());
+    const bool checked = from ? from->isChecked() : !Enlarge1->isChecked();
+    Enlarge1->setChecked(checked);
+    EnlargeBtn->setChecked(checked);
+    Settings.ETOn = checked;
+    if (!checked)
+        HideTextOver();
+}
+
+void TMainForm::GridBtnClick()
+{
+    Settings.GridOn = Snaptogrid1->isChecked();
+    InvalidateDrawingArea();
+}
+
+void TMainForm::Smallicons1Click()
+{
+    ToolBar->setIconSize(QSize(16, 16));
+}
+
+void TMainForm::Largeicons1Click()
+{
+    ToolBar->setIconSize(QSize(24, 24));
+}
+
+void TMainForm::OpenLink(const QString &url)
+{
+    if (!url.isEmpty())
+        QDesktopServices::openUrl(QUrl(url));
+}
+
+void TMainForm::Helpcontents1Click()
+{
+    const QString help = Folders.HelpFolder + QStringLiteral("OrrimberViewer.chm");
+    if (QFileInfo::exists(help))
+        QDesktopServices::openUrl(QUrl::fromLocalFile(help));
+}
+
+void TMainForm::Website1Click() { OpenLink(Settings.WebLink); }
+void TMainForm::SupportForum1Click() { OpenLink(Settings.ForumLink); }
+void TMainForm::Videotutorials1Click() { OpenLink(Settings.VideoLink); }
+
+// There is no updater here: the maker's page tells about new versions.
+void TMainForm::Checkforupdates1Click()
+{
+    OpenLink(Settings.WebLink);
+}
+
+void TMainForm::About1Click()
+{
+    QMessageBox box(QMessageBox::Information, MiscText[17], ProductTitle(), QMessageBox::Ok, this);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+void TMainForm::FinishEditingText()
+{
+    if (InPlaceEditor && InPlaceEditor->IsEditing())
+        InPlaceEditor->FinishEditingText(false);
+}
+
+void TMainForm::TextEditClosed(bool cancelled)
+{
+    if (!cancelled)
+        UnderCursor = nullptr;
+    UpdateCommandStates();
+    activateWindow();
+}
+
+void TMainForm::ForgetElement(TChartElement *element)
+{
+    if (UnderCursor == element)
+        UnderCursor = nullptr;
+    if (TextOverForm && TextOverForm->Shown == element)
+        HideTextOver();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Busy state
+
+void TMainForm::BeginBusy(int64_t maximum, const QString &caption, bool abortable)
+{
+    BusyMaximum = std::max<int64_t>(1, maximum);
+    BusyPosition = 0;
+    ProgressBar->setRange(0, int(std::min<int64_t>(BusyMaximum, INT32_MAX)));
+    ProgressBar->setValue(0);
+    CaptionPanel->setText(caption);
+    Busy = true;
+    ToolBar->setEnabled(false);
+    NavControl->setEnabled(false);
+    AbortRequested = false;
+    AbortBtn->setEnabled(abortable);
+}
+
+void TMainForm::SetBusyMaximum(int64_t maximum)
+{
+    BusyMaximum = std::max<int64_t>(1, maximum);
+    ProgressBar->setRange(0, int(std::min<int64_t>(BusyMaximum, INT32_MAX)));
+}
+
+bool TMainForm::StepBusy()
+{
+    if (!Busy)
+        return true;
+    if (AbortRequested)
+        return false;
+    ++BusyPosition;
+    ProgressBar->setValue(int(std::min<int64_t>(BusyPosition, ProgressBar->maximum())));
+    // Input other than the abort button and Escape is held back by the event filter.
+    QCoreApplication::processEvents();
+    return !AbortRequested;
+}
+
+void TMainForm::EndBusy()
+{
+    if (!Busy)
+        return;
+    Busy = false;
+    AbortBtn->setEnabled(false);
+    ProgressBar->setValue(0);
+    CaptionPanel->clear();
+    ToolBar->setEnabled(true);
+    NavControl->setEnabled(true);
+    UpdateCommandStates();
+}
+
+void TMainForm::RequestAbort()
+{
+    if (Busy)
+        AbortRequested = true;
+}
+
+void TMainForm::AbortBtnClick()
+{
+    RequestAbort();
+}
+
+void TMainForm::MenuOpened()
+{
+    RequestAbort();
+}
+
+static bool IsUserInput(QEvent::Type t)
+{
+    switch (t) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::Drop:
+    case QEvent::TouchBegin:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TMainForm::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type t = event->type();
+    if (Busy && IsUserInput(t)) {
+        if (t == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape &&
+            AbortBtn->isEnabled())
+            RequestAbort();
+        const bool onAbort = watched == AbortBtn && t != QEvent::KeyPress && t != QEvent::KeyRelease &&
+                             t != QEvent::ShortcutOverride && t != QEvent::Shortcut;
+        return !onAbort;
+    }
+    if (watched == CoordPanel && t == QEvent::MouseButtonPress && StartupDone) {
+        auto *me = static_cast<QMouseEvent *>(event);
+        const QPoint p = me->position().toPoint();
+        if (me->button() == Qt::LeftButton && p.x() < CoordPanel->width() - 5 && p.y() > 3 &&
+            p.y() < CoordPanel->height() - 3)
+            OpenLink(Settings.WebLink);
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Drops, minimising and closing
+
+void TMainForm::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!Busy && event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TMainForm::dropEvent(QDropEvent *event)
+{
+    if (Busy)
+        return;
+    QStringList paths;
+    for (const QUrl &url : event->mimeData()->urls())
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+    OpenDroppedFiles(paths);
+    event->acceptProposedAction();
+}
+
+void TMainForm::OpenDroppedFiles(const QStringList &paths)
+{
+    if (Busy || paths.isEmpty())
+        return;
+    activateWindow();
+    raise();
+    for (const QString &path : paths) {
+        if (QFileInfo(path).suffix().toUpper() != QLatin1String("ORC"))
+            continue;
+        try {
+            if (PromptToSave())
+                OpenChart(path);
+        } catch (...) {
+            continue;
+        }
+        break;
+    }
+}
+
+void TMainForm::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    if (isMinimized()) {
+        HidingToolWindows = true;
+        HiddenOnMinimise.clear();
+        for (QWidget *w : {static_cast<QWidget *>(NavControl)})
+            if (w->isVisible()) {
+                HiddenOnMinimise << w;
+                w->hide();
+            }
+        HidingToolWindows = false;
+    } else if (!HiddenOnMinimise.isEmpty()) {
+        for (QWidget *w : HiddenOnMinimise)
+            w->show();
+        HiddenOnMinimise.clear();
+    }
+}
+
+bool TMainForm::FormCloseQuery()
+{
+    FinishEditingText();
+    return UpdaterLaunched || PromptToSave();
+}
+
+void TMainForm::closeEvent(QCloseEvent *event)
+{
+    if (Busy) {
+        // The running operation is asked to stop; the window stays until it has.
+        RequestAbort();
+        event->ignore();
+        return;
+    }
+    if (Closing) {
+        event->accept();
+        return;
+    }
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    ScrollTimer->stop();
+    WriteSettingsOnClose();
+    Closing = true;
+    HideTextOver();
+    NavControl->hide();
+    event->accept();
+}

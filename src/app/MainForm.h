@@ -1,0 +1,278 @@
+#pragma once
+// The main window: menus, button bar, status bar with progress and abort, the drawing area
+// with the chart view, the recent-files list, opening and saving charts, the busy state of
+// long operations and the settings kept between sessions. It is the chart editor the
+// elements talk to.
+#include "app/ViewerLogic.h"
+#include "app/ViewPainter.h"
+#include "chart/ChartEditor.h"
+#include "output/PageSetup.h"
+#include "output/PaperList.h"
+#include "platform/SettingsModel.h"
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QMainWindow>
+#include <QPointer>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QActionGroup;
+class QLabel;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QShortcut;
+class QTimer;
+class QToolBar;
+class TDialogHelpMessageSink;
+class THelpMessageSink;
+class TDrawingArea;
+class TNavControl;
+class TOrrimberEdit;
+class TPageSetupForm;
+class TTextOverForm;
+class TChartText;
+
+// Where the program keeps its files. Folder paths end with "/".
+struct TAppFolders
+{
+    QString ProgramFolder;
+    QString HelpFolder;
+    QString UserDataFolder;
+    QString DocumentsFolder;
+    QString TempFolder;
+    QString SettingsFile;
+    QString GrammarFile;
+    QString GedcomErrorFile;
+};
+
+// Works the folders out from the system's per-user locations and creates them; the temporary
+// folder is private to the user (mode 0700).
+TAppFolders EstablishFolders(const QString &programFolder);
+
+// Imports a GEDCOM file and charts it at once (kind 0 descendant, 1 ancestral, 2 wheel).
+// Answers whether it ran; the GEDCOM import installs its own function here.
+using TGedcomImportFunction =
+    std::function<bool(const QString &file, int kind, int root, bool readerFlag)>;
+TGedcomImportFunction &GedcomImportEntry();
+
+class TMainForm : public QMainWindow, public TChartEditor
+{
+    Q_OBJECT
+public:
+    // `settingsFile` overrides the per-user settings path (tests).
+    explicit TMainForm(const QStringList &arguments = {}, const QString &settingsFile = QString());
+    ~TMainForm() override;
+
+    // ---- state ----
+    TAppFolders Folders;
+    TSettings Settings;
+    QString CurrentChartFile;
+    bool ChartModified = false;
+    int CurrentTool = 0;
+    QStringList RecentFiles;
+    bool Busy = false;
+    bool AbortRequested = false;
+    bool UpdaterLaunched = false;
+    bool Closing = false;
+    bool FirstPaintPending = true;
+    bool StartupDone = false;
+    QStringList Arguments;
+    bool HidingToolWindows = false; // minimising: tool windows hide without unchecking
+    // Shows the window maximised or at its placed position.
+    void ShowAsPlaced();
+
+    // ---- view ----
+    static constexpr int32_t MaxCoordinate = 2147470000;
+    int32_t ViewRight = 0, ViewBottom = 0;
+    QImage OffscreenBitmap;
+    bool FullRedraw = true;
+    bool KeepFullRedraw = true;
+    QRect DirtyRect;
+    int ScrollDirection = 0;
+    int ScrollStep = 10;
+    bool KeepScrolling = false;
+    bool InScrollTick = false;
+    TPointI NavPoint{0, 0};
+    QPoint JoystickVector;
+    TChartElement *UnderCursor = nullptr;
+    int FullRedrawCount = 0; // paints that rebuilt the image (tests)
+
+    // ---- pages ----
+    TPaperList Papers;
+    TPageSetup PageSetup{Papers};
+
+    // ---- forms and controls ----
+    TDrawingArea *DrawingAreaWidget = nullptr;
+    TNavControl *NavControl = nullptr;
+    TTextOverForm *TextOverForm = nullptr;
+    TPageSetupForm *PageSetupForm = nullptr;
+    TOrrimberEdit *InPlaceEditor = nullptr;
+    std::unique_ptr<TDialogHelpMessageSink> MessageSink;
+    QToolBar *ToolBar = nullptr;
+    QLabel *CoordPanel = nullptr, *ZoomPanel = nullptr, *SelectedPanel = nullptr, *CaptionPanel = nullptr;
+    QWidget *ProgressPanel = nullptr;
+    QProgressBar *ProgressBar = nullptr;
+    QPushButton *AbortBtn = nullptr;
+    QTimer *ScrollTimer = nullptr;
+
+    QMenu *File1 = nullptr, *Edit1 = nullptr, *Format1 = nullptr, *Align1 = nullptr, *Tools1 = nullptr,
+          *View1 = nullptr, *Options1 = nullptr, *Help1 = nullptr, *Import1 = nullptr, *Export1 = nullptr;
+    QAction *New1, *Open1, *Save1, *Saveas1, *N2, *Import1Act, *Previousimport1, *Export1Act, *N3,
+        *Pagesetup1, *Printsetup1, *Print1, *N5, *Databases1, *Preparetosend1, *FileBreak, *ExitBreak, *Exit1;
+    QAction *Undo1, *Redo1, *Undohistory1, *Cut1, *Copy1, *Paste1, *Delete1, *Selectall1, *Findtext1;
+    QAction *Pointer1, *Line1, *Ellipse1, *Roundrectangle1, *Rectangle1, *Text1, *Rightline1, *Selectpages1, *Arc1;
+    QAction *Zoomin1, *Zoomout1, *Normal1, *Nav1, *Magnifier1, *Colourpalette1, *Ruler1, *Buttonbar1,
+        *Coordinates1, *Displaypagebreaks1;
+    QAction *Snaptogrid1, *Enlarge1, *Smallicons1, *Largeicons1, *Customizebuttonbar1, *Prefs1;
+    QAction *Helpcontents1, *Searchforhelpon1, *Usinghelp1, *Gettingstarted1, *Videotutorials1, *SupportForum1,
+        *Website1, *Otherproducts1, *Checkforupdates1, *About1;
+    QAction *OpenBtn, *PrintBtn, *FindBtn, *ZoomInBtn, *ZoomOutBtn, *NormalBtn, *NavBtn, *PageBrkBtn,
+        *PageSelBtn, *CoordBtn, *CloseBtn, *EnlargeBtn, *SaveBtn;
+    QActionGroup *ToolGroup = nullptr;
+    std::vector<QAction *> RecentFileItems;
+
+    // Qt disables hidden actions; hidden commands keep their own enabled state so that their
+    // shortcuts still work once enabled.
+    static void SetCommandEnabled(QAction *action, bool enabled);
+    static bool CommandEnabled(const QAction *action);
+
+    // ---- operations used by other parts ----
+    void UpdateCommandStates() override;
+    void MarkModified() override;
+    void ShowChartFileName();
+    void ClearChartAsk(bool askFirst);
+    bool PromptToSave() { return true; }
+    void CheckAddFileName(const QString &path);
+    void DeleteFileName(const QString &path);
+    void RefreshFileMenu();
+    QString EnhanceFileName(const QString &path) const;
+    // Opens a chart file as Open does after its dialog; answers OpenChartFile's code.
+    int OpenChart(const QString &path, bool addToRecent = true);
+    bool SaveChart(const QString &path);
+    void HandleCommandLine(const QStringList &args);
+    // Dropped files: the first chart file among them is opened; others are ignored.
+    void OpenDroppedFiles(const QStringList &paths);
+    // Runs the first-paint start-up now if it has not run (tests call it directly).
+    void RunStartup();
+
+    // Busy state.
+    void BeginBusy(int64_t maximum, const QString &caption, bool abortable) override;
+    bool StepBusy() override;
+    void SetBusyMaximum(int64_t maximum) override;
+    void EndBusy() override;
+    bool IsAborted() const { return AbortRequested; }
+    void RequestAbort();
+    int64_t BusyPosition = 0, BusyMaximum = 0;
+
+    // Window services for the elements.
+    QRect DrawingArea() const override;
+    int UsableClientBottom() const override;
+    void InvalidateWindowRect(const QRect &rect) override;
+    QPaintDevice *WindowSurface() override;
+    void CentreOnElement(bool selectedOnly) override;
+    void ForgetElement(TChartElement *element) override;
+    void TextEditClosed(bool cancelled) override;
+    void ClearChart() override;
+
+    // ---- view ----
+    void InvalidateDrawingArea();
+    void MyInvalidateRect(const QRect &rect, bool now);
+    void ClampViewOrigin();
+    bool ChangeWindowOrigin(int32_t delta, int32_t &origin, int extent);
+    void CentreView(TPointI point);
+    void DisplayZoomInStatusBar();
+    void UpdateStatusCoords(int x, int y);
+    void FormPaint(const QRect &clip);
+    void FormMouseWheel(int delta);
+    void DrawingAreaMouseMove(const QPoint &pos);
+    void DrawingAreaMiddleClick(const QPoint &pos);
+    void FormResize();
+    TViewOverlay CurrentOverlay() const;
+    bool GridShown() const;
+    bool PageBreaksShown() const;
+    // The zoom box: apply it; `withSender` centres on NavPoint.
+    void ApplyZoom(bool withSender);
+    QString PreviousZoomText = QStringLiteral("100");
+    void FinishEditingText();
+    void ShowTextOver(TChartText *text, const QPoint &globalPos);
+    void HideTextOver();
+    bool ZoomInEnabled() const;
+    bool ZoomOutEnabled() const;
+
+    // ---- the keyboard hook ----
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+public Q_SLOTS:
+    void New1Click();
+    void Open1Click();
+    void Save1Click();
+    void Saveas1Click();
+    void FileNamesClick();
+    void Pagesetup1Click();
+    void Print1Click();
+    void Printsetup1Click();
+    void Undo1Click();
+    void Redo1Click();
+    void Undohistory1Click();
+    void Findtext1Click();
+    void Exit1Click();
+    void Pointer1Click();
+    void Zoomin1Click();
+    void Zoomout1Click();
+    void Normal1Click();
+    void ZoomUpdBtnClick();
+    void Nav1Click();
+    void Magnifier1Click();
+    void Buttonbar1Click();
+    void Coordinates1Click();
+    void Displaypagebreaks1Click();
+    void EnlargeBtnClick();
+    void GridBtnClick();
+    void Smallicons1Click();
+    void Largeicons1Click();
+    void Prefs1Click();
+    void Helpcontents1Click();
+    void Website1Click();
+    void SupportForum1Click();
+    void Videotutorials1Click();
+    void Checkforupdates1Click();
+    void About1Click();
+    void AbortBtnClick();
+    void ScrollTimerTimer();
+    void MenuOpened();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    void CreateMenus();
+    void CreateToolBar();
+    void CreateStatusBar();
+    void ApplyViewerConfiguration();
+    void PlaceWindow();
+    void ReadSettings();
+    void ApplySettings();
+    void WriteSettingsOnClose();
+    QAction *AddItem(QMenu *menu, const QString &name, const QString &caption, void (TMainForm::*slot)() = nullptr,
+                     const QKeySequence &key = QKeySequence());
+    void HideCommand(QAction *action, bool disable);
+    void GiveOwnShortcut(QAction *action);
+    void OpenLink(const QString &url);
+    void ToolOfTag(int tag);
+    bool FormCloseQuery();
+
+    std::unique_ptr<TSettingsFile> SettingsStore;
+    std::vector<QShortcut *> OwnShortcuts;
+    QList<QWidget *> HiddenOnMinimise;
+    TChartText *TextOverShown = nullptr;
+    bool HadStartupCommandLine = false;
+    std::unique_ptr<TScopedEditor> EditorScope;
+    THelpMessageSink *PreviousSink = nullptr;
+};

@@ -1,0 +1,224 @@
+#include "app/ViewPainter.h"
+
+#include "chart/ChartEditor.h"
+#include "chart/ChartElement.h"
+#include "chart/ChartGroup.h"
+#include "chart/ChartShape.h"
+#include "chart/ChartText.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Where drawing of elements too small to show detail is simplified.
+struct TPaintState
+{
+    QPainter &P;
+    const TDrawContext &D;
+    TRectI Visible;
+    QPen Grey{QColor(160, 160, 160)};
+    bool GreyPen = false; // the painter holds the grey pen
+};
+
+bool IsBlankLine(const QString &line)
+{
+    for (QChar c : line)
+        if (!c.isSpace())
+            return false;
+    return true;
+}
+
+// A text too small to read: one grey stroke per line where the line would stand. Rotated
+// texts and selected ones keep their full drawing.
+bool PaintTinyText(TChartText *text, TPaintState &ps)
+{
+    const TDrawContext &d = ps.D;
+    if (text->Rotation != 0 || text->Outline || text->Lines.isEmpty())
+        return false;
+    const double lineStep = double(text->Height) / text->Lines.size();
+    if (lineStep / double(d.S) >= TinyTextPixels)
+        return false;
+    if (!ps.GreyPen) {
+        ps.P.setPen(ps.Grey);
+        ps.GreyPen = true;
+    }
+    const int64_t left = int64_t(text->Left) + text->OriginX;
+    const int x1 = d.sx(left), x2 = std::max(x1 + 1, int(d.sx(left + text->TextWidth)));
+    int lastY = INT32_MIN;
+    for (int i = 0; i < text->Lines.size(); ++i) {
+        if (IsBlankLine(text->Lines.at(i)))
+            continue;
+        const int y = d.sy(int64_t(text->Top) + text->OriginY + int64_t((i + 0.5) * lineStep));
+        if (y == lastY)
+            continue;
+        lastY = y;
+        ps.P.drawLine(x1, y, x2 - 1, y);
+    }
+    return true;
+}
+
+// A box under three pixels each way is all border: one rectangle in the pen colour.
+bool PaintTinyShape(TChartShape *shape, TPaintState &ps)
+{
+    const TDrawContext &d = ps.D;
+    if (shape->Outline || shape->Pen.Style != psSolidCode || shape->Brush.Style == bsClearCode)
+        return false;
+    if (shape->Width / double(d.S) >= 3.0 || shape->Height / double(d.S) >= 3.0)
+        return false;
+    const int x = d.sx(shape->Left), y = d.sy(shape->Top);
+    const int w = std::max(1, d.sx(int64_t(shape->Left) + shape->Width) - x);
+    const int h = std::max(1, d.sy(int64_t(shape->Top) + shape->Height) - y);
+    ps.P.fillRect(x, y, w, h, ToQColor(shape->Pen.Colour));
+    return true;
+}
+
+void PaintElement(TChartElement *e, TPaintState &ps)
+{
+    if (!e->Shown || !e->IntersectsRect(ps.Visible, false))
+        return;
+    if (e->Kind == ekGroup && !e->Outline) {
+        // Unselected groups have no marks of their own: cull their children one by one.
+        for (TChartElement *child : static_cast<TChartGroup *>(e)->Children)
+            PaintElement(child, ps);
+        return;
+    }
+    if (e->Kind == ekText && PaintTinyText(static_cast<TChartText *>(e), ps))
+        return;
+    if (e->Kind == ekShape && PaintTinyShape(static_cast<TChartShape *>(e), ps))
+        return;
+    e->Draw();
+    ps.GreyPen = false;
+}
+
+} // namespace
+
+void PaintElements(TChartEditor &editor, QPainter &painter, const TRectI &visible)
+{
+    painter.save();
+    TPaintState ps{painter, editor.Draw, visible};
+    for (TChartElement *e : editor.Elements())
+        PaintElement(e, ps);
+    painter.restore();
+}
+
+void PaintGrid(TChartEditor &editor, QPainter &p, int width, int height, const TViewOverlay &o)
+{
+    const TDrawContext &d = editor.Draw;
+    const int32_t gx = std::max<int32_t>(1, o.GridX), gy = std::max<int32_t>(1, o.GridY);
+    int64_t x = d.OX, y = d.OY;
+    if (o.GridSnap) {
+        x = int64_t(R(double(x) / gx)) * gx;
+        y = int64_t(R(double(y) / gy)) * gy;
+    }
+    const double startX = d.sx(x), startY = d.sy(y);
+    const double stepX = gx / double(d.S), stepY = gy / double(d.S);
+    QPen pen(ToQColor(o.GridColour));
+    pen.setCosmetic(true);
+    pen.setWidth(0);
+    p.save();
+    p.setBrush(Qt::NoBrush);
+    if (o.GridLines) {
+        pen.setStyle(Qt::DotLine);
+        p.setPen(pen);
+        for (int i = 0;; ++i) {
+            const int px = R(i * stepX + startX);
+            p.drawLine(px, 0, px, height);
+            if (px > width)
+                break;
+        }
+        for (int j = 0;; ++j) {
+            const int py = R(j * stepY + startY);
+            p.drawLine(0, py, width, py);
+            if (py > height)
+                break;
+        }
+    } else {
+        p.setPen(pen);
+        QVector<QPoint> dots;
+        for (int i = 0;; ++i) {
+            const int px = R(i * stepX + startX);
+            for (int j = 0;; ++j) {
+                const int py = R(j * stepY + startY);
+                dots.append(QPoint(px, py));
+                if (py > height)
+                    break;
+            }
+            if (px > width)
+                break;
+        }
+        p.drawPoints(dots.constData(), int(dots.size()));
+    }
+    p.restore();
+}
+
+void PaintPageBreaks(TChartEditor &editor, QPainter &p, int width, int height, const TViewOverlay &o)
+{
+    const TDrawContext &d = editor.Draw;
+    const int64_t pw = std::max<int32_t>(1, o.CellWidth), ph = std::max<int32_t>(1, o.CellHeight);
+    QPen pen(Qt::red);
+    pen.setCosmetic(true);
+    pen.setWidth(0);
+    pen.setStyle(Qt::DotLine);
+    p.save();
+    p.setBrush(Qt::NoBrush);
+    p.setPen(pen);
+    const bool selected = o.SelFirstCol >= 0;
+    bool leftSeen = false, rightSeen = false, topSeen = false, bottomSeen = false;
+    int leftX = 0, rightX = 0, topY = 0, bottomY = 0;
+    for (int64_t i = d.OX / pw;; ++i) {
+        const int x = R(double(i * pw - d.OX) / double(d.S));
+        p.drawLine(x, 0, x, height);
+        if (selected && i == o.SelFirstCol) { leftSeen = true; leftX = x; }
+        if (selected && i == int64_t(o.SelLastCol) + 1) { rightSeen = true; rightX = x; }
+        if (x > width)
+            break;
+    }
+    for (int64_t j = d.OY / ph;; ++j) {
+        const int y = R(double(j * ph - d.OY) / double(d.S));
+        p.drawLine(0, y, width, y);
+        if (selected && j == o.SelFirstRow) { topSeen = true; topY = y; }
+        if (selected && j == int64_t(o.SelLastRow) + 1) { bottomSeen = true; bottomY = y; }
+        if (y > height)
+            break;
+    }
+    if (selected) {
+        const int64_t bl = o.SelFirstCol * pw, bt = o.SelFirstRow * ph;
+        const int64_t br = (int64_t(o.SelLastCol) + 1) * pw, bb = (int64_t(o.SelLastRow) + 1) * ph;
+        const int64_t vl = d.OX, vt = d.OY, vr = d.cx(width), vb = d.cy(height);
+        if (bl <= vr && br >= vl && bt <= vb && bb >= vt) {
+            pen.setStyle(Qt::SolidLine);
+            p.setPen(pen);
+            // Edges whose break line is off the view are left out; the rest run to the view's
+            // edge where the block goes beyond it.
+            const int xl = leftSeen ? leftX : -1, xr = rightSeen ? rightX : width + 1;
+            const int yt = topSeen ? topY : -1, yb = bottomSeen ? bottomY : height + 1;
+            if (topSeen)
+                p.drawLine(xl, topY, xr, topY);
+            if (rightSeen)
+                p.drawLine(rightX, yt, rightX, yb);
+            if (bottomSeen)
+                p.drawLine(xl, bottomY, xr, bottomY);
+            if (leftSeen)
+                p.drawLine(leftX, yt, leftX, yb);
+        }
+    }
+    p.restore();
+}
+
+void PaintViewImage(TChartEditor &editor, QImage &image, int width, int height, const TViewOverlay &o)
+{
+    TDrawContext &d = editor.Draw;
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    if (o.Grid)
+        PaintGrid(editor, painter, width, height, o);
+    d.ViewCanvas = &painter;
+    d.SetClip(0, 0, width, height);
+    const TRectI visible{d.cx(0), d.cy(0), d.cx(width), d.cy(height)};
+    PaintElements(editor, painter, visible);
+    d.ViewCanvas = nullptr;
+    if (o.PageBreaks)
+        PaintPageBreaks(editor, painter, width, height, o);
+}

@@ -1,0 +1,611 @@
+// The main window on the offscreen platform: opening charts, the recent-files list, zoom,
+// the busy state, the viewer configuration, page breaks, the enlarge-text pop-up and the
+// settings written on close.
+#include "app/DrawingArea.h"
+#include "app/MainForm.h"
+#include "app/NavControl.h"
+#include "app/TextOverForm.h"
+#include "app/GeneratedChart.h"
+#include "chart/ChartElement.h"
+#include "chart/ChartFileIO.h"
+#include "chart/ChartText.h"
+#include "messages/HelpMessage.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <gtest/gtest.h>
+
+namespace {
+
+class TCaptureSink : public THelpMessageSink
+{
+public:
+    TCaptureSink() { Previous = SetHelpMessageSink(this); }
+    ~TCaptureSink() override { SetHelpMessageSink(Previous); }
+    int Show(const THelpMessage &message) override
+    {
+        Shown.push_back(message);
+        return mrOk;
+    }
+    std::vector<THelpMessage> Shown;
+    THelpMessageSink *Previous = nullptr;
+};
+
+// Writes a generated chart of at most `count` elements; answers how many it holds.
+size_t WriteChart(const QString &path, int count)
+{
+    TChartEditor ed;
+    TScopedEditor scope(ed);
+    generatedchart::Generate(ed, count, 4);
+    TCaptureSink sink;
+    EXPECT_TRUE(SaveChartFile(path));
+    return ed.Elements().size();
+}
+
+class MainWindow : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { QStandardPaths::setTestModeEnabled(true); }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(Dir.isValid());
+        SettingsPath = Dir.filePath(QStringLiteral("OrrimberViewer.ini"));
+    }
+
+    // Makes the window as the program does and runs its start-up.
+    TMainForm &Make(const QStringList &args = {}, bool show = true)
+    {
+        Form = std::make_unique<TMainForm>(args, SettingsPath);
+        Sink = std::make_unique<TCaptureSink>();
+        Form->resize(800, 600);
+        if (show) {
+            Form->show();
+            QApplication::setActiveWindow(Form.get());
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+        }
+        Form->RunStartup();
+        QApplication::processEvents();
+        return *Form;
+    }
+
+    void TearDown() override
+    {
+        Sink.reset();
+        Form.reset();
+    }
+
+    QString ChartPath(const QString &name) { return Dir.filePath(name); }
+
+    QTemporaryDir Dir;
+    QString SettingsPath;
+    std::unique_ptr<TMainForm> Form;
+    std::unique_ptr<TCaptureSink> Sink;
+};
+
+TEST_F(MainWindow, OpensAChartFromTheCommandLineAndWritesTheWindowOnClose)
+{
+    const QString chart = ChartPath(QStringLiteral("family.orc"));
+    const size_t count = WriteChart(chart, 60);
+    TMainForm &w = Make({chart});
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Orrimber Viewer - ") + chart);
+    EXPECT_EQ(w.Elements().size(), count);
+    EXPECT_EQ(w.RecentFiles, QStringList{chart});
+    EXPECT_FALSE(w.ChartModified);
+    // The view is centred on the first element.
+    const TChartElement *first = w.Elements().front();
+    const int32_t centreX = w.Draw.OX + (w.ViewRight - w.Draw.OX) / 2;
+    EXPECT_NEAR(centreX, std::max(first->Left + first->Width / 2, centreX), 1);
+
+    w.Exit1->trigger();
+    QApplication::processEvents();
+    EXPECT_FALSE(w.isVisible());
+    QFile ini(SettingsPath);
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    const QString text = QString::fromLatin1(ini.readAll());
+    EXPECT_TRUE(text.contains(QLatin1String("[Window]")));
+    EXPECT_TRUE(text.contains(QLatin1String("Maximized=N")));
+    EXPECT_TRUE(text.contains(chart));
+}
+
+TEST_F(MainWindow, UntitledAtStartAndGedcomOptionsSayImportIsNotAvailable)
+{
+    TMainForm &w = Make({QStringLiteral("-a"), QStringLiteral("-p12"), QStringLiteral("family.ged")});
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Orrimber Viewer - (untitled)"));
+    // Nothing can import yet: the start-up says so.
+    ASSERT_EQ(Sink->Shown.size(), 1u);
+    EXPECT_TRUE(Sink->Shown[0].Message.contains(QLatin1String("not available")));
+    Sink->Shown.clear();
+    int calls = 0;
+    QString file;
+    int kind = -1, root = 0;
+    GedcomImportEntry() = [&](const QString &f, int k, int r, bool) {
+        ++calls;
+        file = f;
+        kind = k;
+        root = r;
+        return true;
+    };
+    w.HandleCommandLine({QStringLiteral("-a"), QStringLiteral("-p12"), QStringLiteral("family.ged")});
+    GedcomImportEntry() = nullptr;
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(file, "family.ged");
+    EXPECT_EQ(kind, 1);
+    EXPECT_EQ(root, 12);
+    w.HandleCommandLine({QStringLiteral("-d"), QStringLiteral("family.ged")});
+    ASSERT_EQ(Sink->Shown.size(), 1u);
+    EXPECT_TRUE(Sink->Shown[0].Message.contains(QLatin1String("not available")));
+    EXPECT_TRUE(Sink->Shown[0].Info.contains(QLatin1String("family.ged")));
+    w.HandleCommandLine({QStringLiteral("-a")});
+    EXPECT_EQ(Sink->Shown.size(), 1u);
+}
+
+TEST_F(MainWindow, RecentFilesKeepSixAndReopeningMovesToTheTop)
+{
+    TMainForm &w = Make();
+    QStringList paths;
+    for (int i = 1; i <= 7; ++i) {
+        paths << ChartPath(QStringLiteral("chart%1.orc").arg(i));
+        WriteChart(paths.last(), 3);
+        ASSERT_EQ(w.OpenChart(paths.last()), ocRead);
+    }
+    ASSERT_EQ(w.RecentFiles.size(), 6);
+    EXPECT_EQ(w.RecentFiles.first(), paths[6]);
+    EXPECT_FALSE(w.RecentFiles.contains(paths[0]));
+    // The menu lists them before Exit, which stays last.
+    const QList<QAction *> items = w.File1->actions();
+    EXPECT_EQ(items.last(), w.Exit1);
+    ASSERT_EQ(w.RecentFileItems.size(), 6u);
+    EXPECT_EQ(w.RecentFileItems[0]->text(), "&0 chart7.orc");
+    EXPECT_TRUE(w.FileBreak->isVisible());
+
+    const QStringList before = w.RecentFiles;
+    const QString third = before[2];
+    ASSERT_EQ(w.OpenChart(third), ocRead);
+    QStringList expected = before;
+    expected.move(2, 0);
+    EXPECT_EQ(w.RecentFiles, expected);
+    EXPECT_EQ(w.CurrentChartFile, third);
+
+    // A recent file that can no longer be read is reported and leaves the list; the chart
+    // shown stays as it was.
+    const QString gone = w.RecentFiles[4];
+    QFile::remove(gone);
+    w.RecentFileItems[4]->trigger();
+    EXPECT_EQ(Sink->Shown.size(), 1u);
+    EXPECT_FALSE(w.RecentFiles.contains(gone));
+    EXPECT_EQ(w.RecentFiles.size(), 5);
+    EXPECT_EQ(w.CurrentChartFile, third);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Orrimber Viewer - ") + third);
+}
+
+TEST_F(MainWindow, DroppedChartOpensAndOtherFilesAreIgnored)
+{
+    TMainForm &w = Make();
+    const QString chart = ChartPath(QStringLiteral("dropped.ORC"));
+    const size_t count = WriteChart(chart, 12);
+    const QString picture = ChartPath(QStringLiteral("photo.png"));
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    image.save(picture);
+    auto drop = [&w](const QStringList &paths) { w.OpenDroppedFiles(paths); };
+    drop({picture});
+    EXPECT_TRUE(w.Elements().empty());
+    EXPECT_TRUE(w.CurrentChartFile.isEmpty());
+    drop({picture, chart});
+    EXPECT_EQ(w.Elements().size(), count);
+    EXPECT_EQ(w.CurrentChartFile, chart);
+    EXPECT_EQ(w.RecentFiles, QStringList{chart});
+    // While busy, drops are refused.
+    w.ClearChartAsk(false);
+    w.BeginBusy(1, QStringLiteral("Working"), false);
+    drop({chart});
+    w.EndBusy();
+    EXPECT_TRUE(w.Elements().empty());
+}
+
+TEST_F(MainWindow, SavedPositionOffTheDesktopIsPulledBack)
+{
+    const QRect desk = QGuiApplication::primaryScreen()->availableGeometry();
+    struct TCase { int left, top, width; QPoint expected; };
+    const TCase cases[] = {
+        {desk.left() - 2000, desk.top() + 50, 500, QPoint(desk.left(), desk.top() + 50)},
+        {desk.left() + 40, desk.top() - 300, 500, QPoint(desk.left() + 40, desk.top())},
+        {desk.right() + 100, desk.bottom() + 100, 500, desk.topLeft()},
+        {desk.left() + 30, desk.top() + 40, 500, QPoint(desk.left() + 30, desk.top() + 40)},
+    };
+    for (const TCase &c : cases) {
+        QFile ini(SettingsPath);
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ini.write(QStringLiteral("[Window]\r\nMaximized=N\r\nLeft=%1\r\nTop=%2\r\nWidth=%3\r\nHeight=300\r\n")
+                      .arg(c.left).arg(c.top).arg(c.width).toLatin1());
+        ini.close();
+        TMainForm w({}, SettingsPath);
+        EXPECT_EQ(w.pos(), c.expected) << c.left << "," << c.top;
+        EXPECT_EQ(w.size(), QSize(c.width, 300));
+        EXPECT_FALSE(w.Settings.Maximized);
+    }
+}
+
+TEST_F(MainWindow, ZoomCommandsFollowTheStepsAndLimits)
+{
+    TMainForm &w = Make();
+    QLineEdit *box = w.NavControl->ZoomEdit;
+    box->setText(QStringLiteral("400"));
+    w.ApplyZoom(false);
+    EXPECT_EQ(w.Draw.S, 0.25f);
+    EXPECT_FALSE(w.Zoomin1->isEnabled());
+    EXPECT_FALSE(w.ZoomInBtn->isEnabled());
+    EXPECT_FALSE(w.NavControl->InBtn->isEnabled());
+    w.Zoomin1Click(); // disabled: nothing happens
+    EXPECT_EQ(w.Draw.S, 0.25f);
+    box->setText(QStringLiteral("400.5"));
+    w.ApplyZoom(false);
+    EXPECT_EQ(box->text(), "400"); // rejected: the previous text is back
+    EXPECT_EQ(w.Draw.S, 0.25f);
+    w.Zoomout1Click();
+    EXPECT_EQ(w.Draw.S, 0.5f);
+    EXPECT_EQ(w.ZoomPanel->text(), "Zoom:200%");
+    EXPECT_TRUE(w.Zoomin1->isEnabled());
+
+    box->setText(QStringLiteral("0.001"));
+    w.ApplyZoom(false);
+    EXPECT_FALSE(w.Zoomout1->isEnabled());
+    EXPECT_EQ(w.ZoomPanel->text(), "Zoom:0.001%");
+    w.Normal1Click();
+    EXPECT_EQ(w.Draw.S, 1.0f);
+    EXPECT_TRUE(w.Zoomout1->isEnabled());
+
+    // The wheel: one notch up gives 106.383 %; four notches from 400 % stay there.
+    w.FormMouseWheel(120);
+    EXPECT_NEAR(w.Draw.S, 0.94, 1e-5);
+    EXPECT_EQ(box->text(), "106.383");
+    box->setText(QStringLiteral("400"));
+    w.ApplyZoom(false);
+    for (int i = 0; i < 4; ++i)
+        w.FormMouseWheel(120);
+    EXPECT_EQ(w.Draw.S, 0.25f);
+    // The typed box takes five characters, but the program's own text is kept whole.
+    box->setText(QStringLiteral("106.383"));
+    EXPECT_EQ(box->text(), "106.383");
+}
+
+TEST_F(MainWindow, ZoomKeepsTheViewCentreOrCentresTheSelection)
+{
+    const QString chart = ChartPath(QStringLiteral("tree.orc"));
+    WriteChart(chart, 300);
+    TMainForm &w = Make({chart});
+    w.Draw.OX = 3000;
+    w.Draw.OY = 200;
+    w.ClampViewOrigin();
+    const int32_t cx = w.Draw.OX + (w.ViewRight - w.Draw.OX) / 2;
+    const int32_t cy = w.Draw.OY + (w.ViewBottom - w.Draw.OY) / 2;
+    w.Zoomin1Click();
+    EXPECT_EQ(w.Draw.S, float(100.0 / 150));
+    EXPECT_NEAR(w.Draw.OX + (w.ViewRight - w.Draw.OX) / 2, cx, 1);
+    EXPECT_NEAR(w.Draw.OY + (w.ViewBottom - w.Draw.OY) / 2, cy, 1);
+
+    TChartElement *e = w.Elements()[40];
+    e->Select(false, false);
+    w.Zoomin1Click();
+    EXPECT_NEAR(w.Draw.OX + (w.ViewRight - w.Draw.OX) / 2, e->Left + e->Width / 2, 1);
+    EXPECT_NEAR(w.Draw.OY + (w.ViewBottom - w.Draw.OY) / 2, e->Top + e->Height / 2, 1);
+    w.DeselectAll();
+
+    // Scrolling up at the top changes nothing and stops the timer.
+    w.Draw.OY = 0;
+    w.ScrollDirection = 1;
+    w.ScrollTimerTimer();
+    EXPECT_EQ(w.Draw.OY, 0);
+    EXPECT_FALSE(w.ScrollTimer->isActive());
+    EXPECT_FALSE(w.KeepScrolling);
+    w.ScrollDirection = 4;
+    w.ScrollTimerTimer();
+    EXPECT_EQ(w.Draw.OY, R(10 * double(w.Draw.S)));
+    EXPECT_TRUE(w.KeepScrolling);
+    w.ScrollDirection = 0;
+    w.KeepScrolling = false;
+}
+
+TEST_F(MainWindow, ViewOriginStaysInsideTheChartPlane)
+{
+    TMainForm &w = Make();
+    w.Draw.OX = -50;
+    w.Draw.OY = INT32_MAX;
+    w.ClampViewOrigin();
+    EXPECT_EQ(w.Draw.OX, 0);
+    const int h = w.DrawingAreaWidget->height();
+    EXPECT_EQ(w.Draw.OY, TMainForm::MaxCoordinate - h);
+    EXPECT_EQ(w.ViewBottom, TMainForm::MaxCoordinate);
+    int32_t origin = TMainForm::MaxCoordinate - h - 3;
+    EXPECT_TRUE(w.ChangeWindowOrigin(100, origin, h));
+    EXPECT_EQ(origin, TMainForm::MaxCoordinate - h);
+    EXPECT_FALSE(w.ChangeWindowOrigin(100, origin, h));
+    origin = 5;
+    EXPECT_TRUE(w.ChangeWindowOrigin(-100, origin, h));
+    EXPECT_EQ(origin, 0);
+}
+
+TEST_F(MainWindow, GridAndPageBreaksShowDownToTheirLimits)
+{
+    TMainForm &w = Make();
+    w.Settings.GridOn = true;
+    w.Settings.GridVis = true;
+    w.Settings.GridKill = 50;
+    w.Draw.S = 2.0f;
+    EXPECT_TRUE(w.GridShown());
+    w.Draw.S = float(100.0 / 49);
+    EXPECT_FALSE(w.GridShown());
+    w.Displaypagebreaks1->trigger();
+    EXPECT_TRUE(w.PageSelBtn->isEnabled());
+    w.Draw.S = 200.0f;
+    EXPECT_TRUE(w.PageBreaksShown());
+    w.Draw.S = 200.5f;
+    EXPECT_FALSE(w.PageBreaksShown());
+
+    // At 100 % a page break is a red line at the cell width.
+    w.Draw.S = 1.0f;
+    w.Draw.OX = w.Draw.OY = 0;
+    w.InvalidateDrawingArea();
+    const QImage shot = w.DrawingAreaWidget->grab().toImage();
+    const int x = w.PageSetup.CellWidth;
+    ASSERT_LT(x, shot.width());
+    int red = 0;
+    for (int y = 0; y < 40; ++y)
+        red += QColor(shot.pixel(x, y)) == QColor(Qt::red);
+    EXPECT_GT(red, 10);
+    EXPECT_EQ(QColor(shot.pixel(x + 3, 5)), QColor(Qt::white));
+
+    // Turning the breaks off while selecting pages returns to the pointer.
+    w.PageSelBtn->trigger();
+    EXPECT_EQ(w.CurrentTool, 7);
+    w.PageSelBtn->trigger();
+    EXPECT_EQ(w.CurrentTool, 0); // choosing it twice returns to the pointer
+    w.PageSelBtn->trigger();
+    w.Displaypagebreaks1->trigger();
+    EXPECT_EQ(w.CurrentTool, 0);
+    EXPECT_FALSE(w.PageSelBtn->isEnabled());
+}
+
+TEST_F(MainWindow, PaintWithoutChangesOnlyCopiesTheImage)
+{
+    TMainForm &w = Make();
+    w.DrawingAreaWidget->grab();
+    const int rebuilt = w.FullRedrawCount;
+    w.DrawingAreaWidget->grab();
+    EXPECT_EQ(w.FullRedrawCount, rebuilt);
+    w.InvalidateDrawingArea();
+    w.DrawingAreaWidget->grab();
+    EXPECT_EQ(w.FullRedrawCount, rebuilt + 1);
+    EXPECT_EQ(w.OffscreenBitmap.size(), w.DrawingAreaWidget->size() * w.DrawingAreaWidget->devicePixelRatioF());
+}
+
+TEST_F(MainWindow, EnlargeTextPopUpWhenZoomedOutOverAText)
+{
+    const QString chart = ChartPath(QStringLiteral("tree.orc"));
+    WriteChart(chart, 30);
+    TMainForm &w = Make({chart});
+    w.Enlarge1->setChecked(true);
+    w.Settings.ETSpin = 80;
+    TChartText *text = nullptr;
+    for (TChartElement *e : w.Elements())
+        if (e->Kind == ekText) {
+            text = static_cast<TChartText *>(e);
+            break;
+        }
+    ASSERT_NE(text, nullptr);
+    auto over = [&] { return QPoint(w.Draw.sx(text->Left + 10), w.Draw.sy(text->Top + 5)); };
+    // At 100 % the text is legible: no pop-up.
+    w.DrawingAreaMouseMove(over());
+    EXPECT_FALSE(w.TextOverForm->isVisible());
+    EXPECT_NE(w.UnderCursor, nullptr);
+    w.NavControl->ZoomEdit->setText(QStringLiteral("50"));
+    w.ApplyZoom(false);
+    w.DrawingAreaMouseMove(over());
+    EXPECT_TRUE(w.TextOverForm->isVisible());
+    EXPECT_EQ(w.TextOverForm->Shown, text);
+    EXPECT_GT(w.TextOverForm->width(), 20);
+    // Off every element the pop-up goes and nothing is under the cursor.
+    w.DrawingAreaMouseMove(QPoint(w.Draw.sx(text->Left) - 1, w.Draw.sy(text->Top - 30)));
+    EXPECT_FALSE(w.TextOverForm->isVisible());
+    EXPECT_EQ(w.UnderCursor, nullptr);
+}
+
+TEST_F(MainWindow, BusyStateAbortsOnEscapeAndSwallowsOtherKeys)
+{
+    TMainForm &w = Make();
+    w.BeginBusy(100, QStringLiteral("Working"), true);
+    EXPECT_TRUE(w.AbortBtn->isEnabled());
+    EXPECT_FALSE(w.ToolBar->isEnabled());
+    EXPECT_EQ(w.CaptionPanel->text(), "Working");
+    EXPECT_TRUE(w.StepBusy());
+    // A shortcut while busy does nothing.
+    const float s = w.Draw.S;
+    QTest::keyClick(&w, Qt::Key_I, Qt::ControlModifier);
+    EXPECT_TRUE(w.StepBusy());
+    EXPECT_EQ(w.Draw.S, s);
+    // Escape only asks; the operation stops at its next step and ends the state itself.
+    QTest::keyClick(&w, Qt::Key_Escape);
+    EXPECT_TRUE(w.AbortRequested);
+    EXPECT_TRUE(w.Busy);
+    EXPECT_FALSE(w.StepBusy());
+    EXPECT_FALSE(w.StepBusy());
+    w.EndBusy();
+    EXPECT_FALSE(w.Busy);
+    EXPECT_FALSE(w.AbortBtn->isEnabled());
+    EXPECT_TRUE(w.ToolBar->isEnabled());
+    EXPECT_EQ(w.CaptionPanel->text(), "");
+    w.EndBusy(); // a second end changes nothing
+    EXPECT_TRUE(w.StepBusy()); // not busy: carry on
+
+    // The abort button is the one control that still answers.
+    w.BeginBusy(10, QStringLiteral("Working"), true);
+    QTest::mouseClick(w.NavControl->OneToOneBtn, Qt::LeftButton);
+    EXPECT_FALSE(w.AbortRequested);
+    QTest::mouseClick(w.AbortBtn, Qt::LeftButton);
+    EXPECT_TRUE(w.AbortRequested);
+    w.EndBusy();
+
+    // Not abortable: Escape does nothing.
+    w.BeginBusy(10, QStringLiteral("Saving"), false);
+    QTest::keyClick(&w, Qt::Key_Escape);
+    EXPECT_FALSE(w.AbortRequested);
+    EXPECT_TRUE(w.StepBusy());
+    w.EndBusy();
+}
+
+TEST_F(MainWindow, ChartViewControlFollowsItsMenuItemAndMinimising)
+{
+    TMainForm &w = Make();
+    w.Nav1->trigger();
+    EXPECT_TRUE(w.NavControl->isVisible());
+    EXPECT_TRUE(w.NavBtn->isChecked());
+    // Minimising hides it without unchecking; restoring brings it back.
+    w.setWindowState(Qt::WindowMinimized);
+    QApplication::processEvents();
+    EXPECT_FALSE(w.NavControl->isVisible());
+    EXPECT_TRUE(w.Nav1->isChecked());
+    w.setWindowState(Qt::WindowNoState);
+    QApplication::processEvents();
+    EXPECT_TRUE(w.NavControl->isVisible());
+    // Its close box unchecks the menu item and releases the button.
+    w.NavControl->close();
+    QApplication::processEvents();
+    EXPECT_FALSE(w.Nav1->isChecked());
+    EXPECT_FALSE(w.NavBtn->isChecked());
+}
+
+TEST_F(MainWindow, ClosingWhileBusyAsksTheOperationToStop)
+{
+    TMainForm &w = Make();
+    w.BeginBusy(10, QStringLiteral("Working"), true);
+    EXPECT_FALSE(w.close());
+    EXPECT_TRUE(w.AbortRequested);
+    EXPECT_FALSE(w.StepBusy());
+    w.EndBusy();
+    EXPECT_TRUE(w.close());
+    EXPECT_TRUE(QFile::exists(SettingsPath));
+}
+
+TEST_F(MainWindow, EscapeWhileOpeningKeepsTheChartShown)
+{
+    const QString small = ChartPath(QStringLiteral("small.orc"));
+    const QString big = ChartPath(QStringLiteral("big.orc"));
+    const size_t count = WriteChart(small, 9);
+    WriteChart(big, 600);
+    TMainForm &w = Make({small});
+    ASSERT_EQ(w.Elements().size(), count);
+    QApplication::postEvent(&w, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    EXPECT_EQ(w.OpenChart(big), ocAborted);
+    EXPECT_FALSE(w.Busy);
+    EXPECT_EQ(w.Elements().size(), count);
+    EXPECT_EQ(w.CurrentChartFile, small);
+    EXPECT_EQ(w.RecentFiles, QStringList{small});
+}
+
+TEST_F(MainWindow, HiddenMenusDoNotFireTheirShortcuts)
+{
+    const QString chart = ChartPath(QStringLiteral("family.orc"));
+    WriteChart(chart, 30);
+    TMainForm &w = Make({chart});
+    for (QMenu *m : {w.Edit1, w.Format1, w.Align1, w.Tools1}) {
+        EXPECT_FALSE(m->menuAction()->isVisible());
+        for (QAction *a : m->actions()) {
+            EXPECT_FALSE(a->isVisible()) << a->objectName().toStdString();
+            EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+        }
+    }
+    int fired = 0;
+    for (QMenu *m : {w.Edit1, w.Format1, w.Align1, w.Tools1})
+        for (QAction *a : m->actions())
+            QObject::connect(a, &QAction::triggered, [&fired] { ++fired; });
+    w.Elements()[0]->Select(false, false);
+    w.UpdateCommandStates();
+    for (auto key : {QKeyCombination(Qt::CTRL | Qt::Key_A), QKeyCombination(Qt::Key_Delete),
+                     QKeyCombination(Qt::CTRL | Qt::Key_C), QKeyCombination(Qt::CTRL | Qt::Key_G),
+                     QKeyCombination(Qt::Key_F10), QKeyCombination(Qt::Key_F4)})
+        QTest::keyClick(&w, key.key(), key.keyboardModifiers());
+    EXPECT_EQ(fired, 0);
+    w.DeselectAll();
+
+    // Visible commands keep theirs.
+    QTest::keyClick(&w, Qt::Key_I, Qt::ControlModifier);
+    EXPECT_EQ(w.Draw.S, float(100.0 / 150));
+
+    // Save is hidden but, once a change enables it, F2 saves.
+    int saves = 0;
+    QObject::connect(w.Save1, &QAction::triggered, [&saves] { ++saves; });
+    QTest::keyClick(&w, Qt::Key_F2);
+    EXPECT_EQ(saves, 0);
+    EXPECT_FALSE(w.Save1->isVisible());
+    QFile::remove(chart);
+    EXPECT_FALSE(w.ChartModified);
+    EXPECT_FALSE(TMainForm::CommandEnabled(w.Save1));
+    w.MarkModified();
+    EXPECT_TRUE(TMainForm::CommandEnabled(w.Save1));
+    QTest::keyClick(&w, Qt::Key_F2);
+    EXPECT_EQ(saves, 1);
+    EXPECT_TRUE(QFile::exists(chart));
+    EXPECT_FALSE(w.ChartModified);
+    EXPECT_FALSE(TMainForm::CommandEnabled(w.Save1));
+}
+
+TEST_F(MainWindow, SaveCarriesThePageSetupIntoTheFile)
+{
+    TMainForm &w = Make();
+    generatedchart::Generate(w, 12, 3);
+    const size_t count = w.Elements().size();
+    w.PageSetup.LeftMargin = 400;
+    w.PageSetup.Portrait = false;
+    const QString path = ChartPath(QStringLiteral("saved.orc"));
+    ASSERT_TRUE(w.SaveChart(path));
+    w.PageSetup.LeftMargin = 100;
+    w.PageSetup.Portrait = true;
+    ASSERT_EQ(w.OpenChart(path), ocRead);
+    EXPECT_EQ(w.PageSetup.LeftMargin, 400);
+    EXPECT_FALSE(w.PageSetup.Portrait);
+    EXPECT_EQ(w.Elements().size(), count);
+}
+
+TEST_F(MainWindow, TemporaryFolderIsPrivate)
+{
+    TMainForm &w = Make({}, false);
+    const QFileInfo info(w.Folders.TempFolder);
+    EXPECT_TRUE(info.isDir());
+    EXPECT_EQ(info.permissions() & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                    QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther),
+              QFileDevice::Permissions());
+    EXPECT_TRUE(w.Folders.SettingsFile == SettingsPath);
+    EXPECT_TRUE(w.Folders.UserDataFolder.endsWith(QLatin1String("Orrimber Viewer/")));
+}
+
+} // namespace
+
+// Not a check: writes the generated chart, with a block of pages selected, to the file named
+// by ORRIMBER_SAMPLE_CHART, for looking at the viewer by hand.
+TEST(SampleChart, WritesWhenAsked)
+{
+    const QString path = qEnvironmentVariable("ORRIMBER_SAMPLE_CHART");
+    if (path.isEmpty())
+        GTEST_SKIP() << "set ORRIMBER_SAMPLE_CHART to write the sample chart";
+    TChartEditor ed;
+    TScopedEditor scope(ed);
+    ed.ChartSettings.SelFirstCol = 1;
+    ed.ChartSettings.SelFirstRow = 0;
+    ed.ChartSettings.SelLastCol = 3;
+    ed.ChartSettings.SelLastRow = 1;
+    generatedchart::Generate(ed, qEnvironmentVariableIntValue("ORRIMBER_SAMPLE_COUNT") > 0
+                                     ? qEnvironmentVariableIntValue("ORRIMBER_SAMPLE_COUNT") : 2000, 7);
+    ASSERT_TRUE(SaveChartFile(path));
+}
