@@ -165,16 +165,20 @@ void TChartArc::UpdateBounds()
         if (passes[3])
             left = std::min(left, ArcLeft);
     }
-    const int32_t p = Pen.Width / 2;
-    const int32_t margin = R(3 * S);
-    Left = left - p - margin;
-    Top = top - p - margin;
-    Width = right - left + R(6 * S) + 2 * p;
-    Height = bottom - top + R(6 * S) + 2 * p;
-    if (Width / S < 6)
-        Width = R(6 * S);
-    if (Height / S < 6)
-        Height = R(6 * S);
+    // 64-bit while the box grows, as for straight lines.
+    const int64_t p = Pen.Width / 2;
+    const int64_t margin = R(3 * S);
+    int64_t width = int64_t(right) - left + R(6 * S) + 2 * p;
+    int64_t height = int64_t(bottom) - top + R(6 * S) + 2 * p;
+    if (width / S < 6)
+        width = R(6 * S);
+    if (height / S < 6)
+        height = R(6 * S);
+    auto clamp = [](int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
+    Left = clamp(left - p - margin);
+    Top = clamp(top - p - margin);
+    Width = clamp(width);
+    Height = clamp(height);
     SyncOutline();
 }
 

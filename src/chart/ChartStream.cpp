@@ -3,6 +3,7 @@
 #include "platform/Windows1252.h"
 
 #include <QtEndian>
+#include <algorithm>
 #include <cstring>
 
 static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "chart streams are little-endian and copied as they are");
@@ -113,13 +114,18 @@ bool TStreamReader::Brush(TBrushSpec &b)
 
 bool TStreamReader::Pen(TPenSpec &p, bool before300)
 {
-    if (!before300)
-        return Byte(p.Style) && Raw(p.Filler, 3) && Int32(p.Width) && Int32(p.Colour);
-    // Older layout: colour, style (0..5, anything else solid), one ignored byte, width.
-    uint8_t style = 0, ignored = 0;
-    if (!(Int32(p.Colour) && Byte(style) && Byte(ignored) && Int32(p.Width)))
-        return false;
-    p.Style = style <= 5 ? style : 0;
+    if (!before300) {
+        if (!(Byte(p.Style) && Raw(p.Filler, 3) && Int32(p.Width) && Int32(p.Colour)))
+            return false;
+    } else {
+        // Older layout: colour, style (0..5, anything else solid), one ignored byte, width.
+        uint8_t style = 0, ignored = 0;
+        if (!(Int32(p.Colour) && Byte(style) && Byte(ignored) && Int32(p.Width)))
+            return false;
+        p.Style = style <= 5 ? style : 0;
+    }
+    // No drawing has a pen wider than this; wider ones come from damaged data.
+    p.Width = std::clamp<int32_t>(p.Width, 0, MaxPenWidth);
     return true;
 }
 

@@ -7,6 +7,9 @@
 #include <QByteArray>
 #include <QString>
 
+// Widest pen accepted from chart data, in chart units.
+constexpr int32_t MaxPenWidth = 10000;
+
 class TStreamWriter
 {
 public:
