@@ -459,3 +459,36 @@ TEST(ChartFile, TextRoundTripKeepsEveryField)
     EXPECT_EQ(back->Width, t->Width);
     FreeAll(list);
 }
+
+TEST(ChartFile, AFailedReadLeavesTheChartsLinkCountsAlone)
+{
+    TChartCanvas c;
+    auto *link = new TDBLink;
+    link->Path = QStringLiteral("/data/family");
+    link->UseCount = 3;
+    c.Ed.DbLinks().push_back(link);
+
+    // A text record linked to database 0, complete up to and including its link index.
+    auto text = [](Bytes &b, int32_t id) -> Bytes & {
+        b.common(2, id, 0, 0, 80, 30).i32(0).str("Ann").i32(0).u8(0).u8(1);
+        b.i32(80).i16(0).i32(0).i32(0);
+        for (int v : {0, 0, 80, 0, 0, 30, 80, 30})
+            b.i32(v);
+        return b.font("Arial", -11, 8).i32(0);
+    };
+    Bytes lone;
+    lone.header().i32(1);
+    text(lone, 1).str("People"); // ends before its record code
+    Bytes grouped;
+    grouped.header().i32(1).common(3, 1, 0, 0, 80, 30).i32(0).i32(2);
+    text(grouped, 2).str("People").i32(42).str("<Name>").u8(0); // a whole child
+    text(grouped, 3);                                             // a broken one
+    for (const QByteArray &data : {lone.d, grouped.d}) {
+        std::vector<TChartElement *> list;
+        TChartReadResult r;
+        EXPECT_EQ(Read(data, list, r), rcFailed);
+        EXPECT_EQ(Read(data, list, r, true), rcFailed);
+        EXPECT_TRUE(list.empty());
+        EXPECT_EQ(link->UseCount, 3) << "texts that were never placed counted no link";
+    }
+}
