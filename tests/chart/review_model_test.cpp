@@ -1,5 +1,6 @@
 // Boxes near the ends of the coordinate range: edges are computed without wrapping around.
 #include "support/ChartCanvas.h"
+#include "chart/ChartGroup.h"
 #include "chart/ChartShape.h"
 
 #include <gtest/gtest.h>
@@ -18,4 +19,24 @@ TEST(ElementEdges, BoxesReachingPastTheCoordinateRangeKeepTheirRightAndBottomEdg
     EXPECT_FALSE(box->IntersectsRect({0, 0, 100, 100}, false));
     EXPECT_EQ(box->ExtentRight(), 2147483647);
     EXPECT_EQ(box->ExtentBottom(), 2147483647);
+}
+
+TEST(ElementEdges, AGroupSpreadOverTheWholeRangeKeepsAPositiveBox)
+{
+    TChartCanvas c;
+    auto *group = new TChartGroup(0);
+    c.Ed.AddElement(group);
+    for (int32_t left : {-2000000000, 2000000000}) {
+        auto *box = new TChartShape(0);
+        box->Left = left;
+        box->Width = box->Height = 10;
+        c.Ed.AddElement(box);
+        group->AddChild(box);
+    }
+    group->RecalcBounds();
+    EXPECT_EQ(group->Left, -2000000000);
+    EXPECT_EQ(group->Width, 2147483647);
+    EXPECT_EQ(group->Height, 10);
+    TChartText *text = nullptr;
+    EXPECT_TRUE(group->HitTest({0, 5}, text));
 }
