@@ -10,6 +10,7 @@
 #include "chart/ChartText.h"
 #include "chart/Outline.h"
 
+#include <QImageReader>
 #include <QtEndian>
 #include <gtest/gtest.h>
 
@@ -491,4 +492,31 @@ TEST(ChartFile, AFailedReadLeavesTheChartsLinkCountsAlone)
         EXPECT_TRUE(list.empty());
         EXPECT_EQ(link->UseCount, 3) << "texts that were never placed counted no link";
     }
+}
+
+TEST(ChartFile, APictureLargerThanTheImageReadersLimitReadsBack)
+{
+    TChartCanvas c;
+    auto *img = new TChartImage(0);
+    img->Width = img->Height = 100;
+    img->Picture = QImage(800, 400, QImage::Format_RGB32);
+    img->Picture.fill(QColor(10, 200, 30));
+    c.Ed.AddElement(img);
+    QByteArray data;
+    ASSERT_TRUE(WriteChart(data, c.Ed.Elements(), {}, {}, nullptr, false));
+
+    // The reader's allocation limit stands in for its default of 256 MB, which a picture of
+    // some 70 million pixels (a large scan) would pass: the chart must open all the same.
+    const int limit = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(1);
+    std::vector<TChartElement *> list;
+    TChartReadResult r;
+    const int code = Read(data, list, r);
+    EXPECT_EQ(QImageReader::allocationLimit(), 1);
+    QImageReader::setAllocationLimit(limit);
+    ASSERT_EQ(code, rcRead);
+    auto *back = static_cast<TChartImage *>(list[0]);
+    EXPECT_EQ(back->Picture.size(), QSize(800, 400));
+    EXPECT_EQ(back->Picture.pixelColor(799, 399), QColor(10, 200, 30));
+    FreeAll(list);
 }
