@@ -37,6 +37,7 @@ TEST(ChartFileIO, SaveAndOpenReplaceTheChartWithDenseIds)
     AddBox(ed, 1);
     AddBox(ed, 2);
     ed.ChartSettings.FooterText = QStringLiteral("Footer");
+    ed.ChartSettings.ImageFolder = QStringLiteral("/pictures");
     TMessageCapture capture;
     ASSERT_TRUE(SaveChartFile(path));
 
@@ -50,6 +51,8 @@ TEST(ChartFileIO, SaveAndOpenReplaceTheChartWithDenseIds)
     EXPECT_EQ(other.Ed.NextId, 3);
     EXPECT_TRUE(other.Ed.SelectionList.empty());
     EXPECT_EQ(other.Ed.ChartSettings.FooterText, QStringLiteral("Footer"));
+    EXPECT_EQ(other.Ed.Draw.ImageFolder, QStringLiteral("/pictures"))
+        << "printing looks for source pictures in the chart's picture folder";
     EXPECT_TRUE(capture.Shown.empty());
 }
 
