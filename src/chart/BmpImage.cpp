@@ -1,6 +1,7 @@
 #include "chart/BmpImage.h"
 
 #include <QBuffer>
+#include <QImageReader>
 #include <QPainter>
 #include <cstring>
 
@@ -85,8 +86,22 @@ bool ReadBmpFileImage(TStreamReader &reader, QImage &picture)
     if (pixels <= 0 || total > remaining)
         return reader.Fail();
 
-    QImage image;
-    if (!image.loadFromData(reinterpret_cast<const uchar *>(p), int(total), "BMP"))
+    // Uncompressed pixels are all present in the data and within the picture limit, so the
+    // image reader's own allocation limit (256 MB by default) must not refuse a picture that
+    // the program could insert and save. Compressed ones keep that limit.
+    const bool uncompressed = compression == 0 || compression == 3 || compression == 6;
+    const bool present = uncompressed && stride * qsizetype(height) <= pixels;
+    const QByteArray bytes = QByteArray::fromRawData(p, total);
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader decoder(&buffer, "BMP");
+    const int limit = QImageReader::allocationLimit();
+    if (present)
+        QImageReader::setAllocationLimit(0);
+    QImage image = decoder.read();
+    QImageReader::setAllocationLimit(limit);
+    if (image.isNull())
         return reader.Fail();
     picture = image;
     return reader.Skip(total);

@@ -2,11 +2,13 @@
 // Pictures inside chart data are complete BMP file images; their own headers say how long
 // they are, so the records after them can be found.
 #include "chart/ChartStream.h"
+#include "platform/PictureFile.h"
 
 #include <QImage>
 
-// Largest stored picture accepted when reading, in pixels.
-constexpr qint64 MaxStoredPicturePixels = 100LL * 1000 * 1000;
+// Largest stored picture accepted when reading, in pixels: every picture that can be loaded
+// from a file (and so saved in a chart) reads back.
+constexpr qint64 MaxStoredPicturePixels = MaxPicturePixels;
 
 // A BMP file image of the picture (24 bits per pixel; transparency flattened onto white).
 // An empty picture is stored as one white pixel, so the record stays self-delimiting.

@@ -167,14 +167,15 @@ void TChartElement::MergeStyle(TFormatState &state)
 
 bool TChartElement::IntersectsRect(const TRectI &rect, bool exact)
 {
-    return !(rect.right < Left || Left + Width < rect.left || rect.bottom < Top ||
-             Top + Height < rect.top);
+    return !(rect.right < Left || int64_t(Left) + Width < rect.left || rect.bottom < Top ||
+             int64_t(Top) + Height < rect.top);
 }
 
 bool TChartElement::HitTest(TPointI point, TChartText *&textHit)
 {
     textHit = nullptr;
-    return Left <= point.x && point.x < Left + Width && Top <= point.y && point.y < Top + Height;
+    return Left <= point.x && point.x < int64_t(Left) + Width && Top <= point.y &&
+           point.y < int64_t(Top) + Height;
 }
 
 void TChartElement::Scale(int32_t originX, int32_t originY, float factorX, float factorY)
@@ -264,7 +265,7 @@ void TChartElement::DrawBoxMarks()
     QPainter &p = *d.ViewCanvas;
     const int side = ed.HandleWidth() - 1;
     const int x0 = d.sx(Left), y0 = d.sy(Top);
-    const int x1 = d.sx(Left + Width), y1 = d.sy(Top + Height);
+    const int x1 = d.sx(int64_t(Left) + Width), y1 = d.sy(int64_t(Top) + Height);
     const QColor colour = ToQColor(MarkColour());
     p.save();
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
@@ -297,9 +298,9 @@ void TChart2D::PlaceHandles()
     struct Place { int tag; int x; int y; };
     const Place places[] = {
         {htTL, d.sx(Left) - 1, d.sy(Top) - 1},
-        {htTR, d.sx(Left + Width) - (hw - 2), d.sy(Top) - 1},
-        {htBL, d.sx(Left) - 1, d.sy(Top + Height) - (hw - 2)},
-        {htBR, d.sx(Left + Width) - (hw - 2), d.sy(Top + Height) - (hw - 2)},
+        {htTR, d.sx(int64_t(Left) + Width) - (hw - 2), d.sy(Top) - 1},
+        {htBL, d.sx(Left) - 1, d.sy(int64_t(Top) + Height) - (hw - 2)},
+        {htBR, d.sx(int64_t(Left) + Width) - (hw - 2), d.sy(int64_t(Top) + Height) - (hw - 2)},
     };
     for (const Place &pl : places) {
         THandleControl &h = ed.Handle(pl.tag);

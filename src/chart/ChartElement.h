@@ -62,6 +62,13 @@ struct TFormatState
     TColour TextColour = clBlack;
 };
 
+// A coordinate plus an extent, stopped at the ends of the 32-bit range.
+inline int32_t EdgeSum(int32_t origin, int32_t extent)
+{
+    const int64_t v = int64_t(origin) + extent;
+    return int32_t(v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : v);
+}
+
 class TChartElement
 {
 public:
@@ -122,8 +129,9 @@ public:
     virtual void Scale(int32_t originX, int32_t originY, float factorX, float factorY);
     virtual int32_t ExtentLeft() const { return Left; }
     virtual int32_t ExtentTop() const { return Top; }
-    virtual int32_t ExtentRight() const { return Left + Width; }
-    virtual int32_t ExtentBottom() const { return Top + Height; }
+    // Right and bottom edges stop at the 32-bit range, as a box read from a file may reach past.
+    virtual int32_t ExtentRight() const { return EdgeSum(Left, Width); }
+    virtual int32_t ExtentBottom() const { return EdgeSum(Top, Height); }
     virtual TChartElement *Clone() { return nullptr; }
     virtual QPoint HandleHotSpot(int handleTag) const { return QPoint(0, 0); }
 

@@ -182,13 +182,9 @@ void ResolveReferences(const std::vector<TChartElement *> &list)
 // Frees elements that never joined the chart: their texts counted no database link.
 void FreeUncounted(std::vector<TChartElement *> &list)
 {
-    TChartEditor &ed = Editor();
-    const bool was = ed.DiscardingSnapshot;
-    ed.DiscardingSnapshot = true;
     for (TChartElement *e : list)
-        delete e;
+        FreeUnplacedElement(e);
     list.clear();
-    ed.DiscardingSnapshot = was;
 }
 
 // A text's link index must name one of the links read with it.

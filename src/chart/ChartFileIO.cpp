@@ -58,6 +58,8 @@ int ReadChartFile(const QString &fileName, TChartEditor &editor, TChartReadResul
             editor.ClearChart();
             editor.AdoptChart(loaded, result.Links);
             editor.ChartSettings = result.Settings;
+            // Pictures printed at full size are looked up in the chart's picture folder.
+            editor.Draw.ImageFolder = result.Settings.ImageFolder;
         }
     }
     if (code != rcRead && message)

@@ -279,8 +279,9 @@ void TChartGroup::RecalcBounds()
     }
     Left = minX;
     Top = minY;
-    Width = int32_t(int64_t(maxX) - minX);
-    Height = int32_t(int64_t(maxY) - minY);
+    // Children spread over more than the 32-bit range give the widest box there is.
+    Width = int32_t(std::min<int64_t>(int64_t(maxX) - minX, INT32_MAX));
+    Height = int32_t(std::min<int64_t>(int64_t(maxY) - minY, INT32_MAX));
     SyncOutline();
 }
 

@@ -15,7 +15,6 @@
 #include "chart/Outline.h"
 
 #include <algorithm>
-#include <memory>
 
 TChartElement *CreateElementOfKind(uint8_t kind, int32_t id)
 {
@@ -55,13 +54,30 @@ bool ReadElement(std::vector<TChartElement *> &list, TChartReader &stream)
         return false;
     if (!stream.Before400() && !stream.Int32(id))
         return false;
-    std::unique_ptr<TChartElement> element(CreateElementOfKind(kind, id));
+    TChartElement *element = CreateElementOfKind(kind, id);
     if (!element)
         return stream.Fail();
-    if (!element->LoadFromStream(stream) || !stream.Ok)
+    if (!element->LoadFromStream(stream) || !stream.Ok) {
+        FreeUnplacedElement(element);
         return stream.Fail();
-    list.push_back(element.release());
+    }
+    list.push_back(element);
     return true;
+}
+
+void FreeUnplacedElement(TChartElement *element)
+{
+    if (!HasEditor()) {
+        delete element;
+        return;
+    }
+    // Its texts never counted a database link of the chart, so their destructors must not
+    // uncount one.
+    TChartEditor &ed = Editor();
+    const bool was = ed.DiscardingSnapshot;
+    ed.DiscardingSnapshot = true;
+    delete element;
+    ed.DiscardingSnapshot = was;
 }
 
 // ---------------------------------------------------------------- common part

@@ -21,7 +21,13 @@ bool Fail(QString *error, const QString &what, int err)
 
 bool WriteFileAtomically(const QString &path, const QByteArray &data, QString *error)
 {
-    const QFileInfo info(path);
+    // Saving through a symbolic link replaces the file it points to and keeps the link.
+    QFileInfo info(path);
+    if (info.isSymLink()) {
+        const QString real = info.canonicalFilePath();
+        if (!real.isEmpty())
+            info = QFileInfo(real);
+    }
     const QByteArray target = QFile::encodeName(info.absoluteFilePath());
     QByteArray temp = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
                                         QStringLiteral(".XXXXXX"));

@@ -8,6 +8,7 @@
 #include "support/MessageCapture.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <csignal>
 #include <sys/resource.h>
 #include <QTemporaryDir>
@@ -36,6 +37,7 @@ TEST(ChartFileIO, SaveAndOpenReplaceTheChartWithDenseIds)
     AddBox(ed, 1);
     AddBox(ed, 2);
     ed.ChartSettings.FooterText = QStringLiteral("Footer");
+    ed.ChartSettings.ImageFolder = QStringLiteral("/pictures");
     TMessageCapture capture;
     ASSERT_TRUE(SaveChartFile(path));
 
@@ -49,6 +51,8 @@ TEST(ChartFileIO, SaveAndOpenReplaceTheChartWithDenseIds)
     EXPECT_EQ(other.Ed.NextId, 3);
     EXPECT_TRUE(other.Ed.SelectionList.empty());
     EXPECT_EQ(other.Ed.ChartSettings.FooterText, QStringLiteral("Footer"));
+    EXPECT_EQ(other.Ed.Draw.ImageFolder, QStringLiteral("/pictures"))
+        << "printing looks for source pictures in the chart's picture folder";
     EXPECT_TRUE(capture.Shown.empty());
 }
 
@@ -122,4 +126,25 @@ TEST(ChartFileIO, FailedSaveLeavesThePreviousFile)
     QFile back(path);
     back.open(QIODevice::ReadOnly);
     EXPECT_EQ(back.readAll(), QByteArray("previous contents"));
+}
+
+TEST(ChartFileIO, SavingThroughALinkReplacesTheFileItNames)
+{
+    QTemporaryDir dir;
+    const QString real = dir.filePath(QStringLiteral("real.orc"));
+    const QString link = dir.filePath(QStringLiteral("link.orc"));
+    QFile f(real);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("old");
+    f.close();
+    ASSERT_TRUE(QFile::link(real, link));
+    TChartCanvas c;
+    AddBox(c.Ed, 1);
+    TMessageCapture capture;
+    ASSERT_TRUE(SaveChartFile(link));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    c.Ed.ClearChart();
+    EXPECT_EQ(OpenChartFile(real), ocRead);
+    EXPECT_EQ(c.Ed.Elements().size(), 1u);
+    EXPECT_TRUE(capture.Shown.empty());
 }

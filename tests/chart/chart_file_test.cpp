@@ -10,6 +10,7 @@
 #include "chart/ChartText.h"
 #include "chart/Outline.h"
 
+#include <QImageReader>
 #include <QtEndian>
 #include <gtest/gtest.h>
 
@@ -468,5 +469,65 @@ TEST(ChartFile, TextRoundTripKeepsEveryField)
         EXPECT_EQ(back->Corners[i], t->Corners[i]) << i;
     EXPECT_EQ(back->Left, 30);
     EXPECT_EQ(back->Width, t->Width);
+    FreeAll(list);
+}
+
+TEST(ChartFile, AFailedReadLeavesTheChartsLinkCountsAlone)
+{
+    TChartCanvas c;
+    auto *link = new TDBLink;
+    link->Path = QStringLiteral("/data/family");
+    link->UseCount = 3;
+    c.Ed.DbLinks().push_back(link);
+
+    // A text record linked to database 0, complete up to and including its link index.
+    auto text = [](Bytes &b, int32_t id) -> Bytes & {
+        b.common(2, id, 0, 0, 80, 30).i32(0).str("Ann").i32(0).u8(0).u8(1);
+        b.i32(80).i16(0).i32(0).i32(0);
+        for (int v : {0, 0, 80, 0, 0, 30, 80, 30})
+            b.i32(v);
+        return b.font("Arial", -11, 8).i32(0);
+    };
+    Bytes lone;
+    lone.header().i32(1);
+    text(lone, 1).str("People"); // ends before its record code
+    Bytes grouped;
+    grouped.header().i32(1).common(3, 1, 0, 0, 80, 30).i32(0).i32(2);
+    text(grouped, 2).str("People").i32(42).str("<Name>").u8(0); // a whole child
+    text(grouped, 3);                                             // a broken one
+    for (const QByteArray &data : {lone.d, grouped.d}) {
+        std::vector<TChartElement *> list;
+        TChartReadResult r;
+        EXPECT_EQ(Read(data, list, r), rcFailed);
+        EXPECT_EQ(Read(data, list, r, true), rcFailed);
+        EXPECT_TRUE(list.empty());
+        EXPECT_EQ(link->UseCount, 3) << "texts that were never placed counted no link";
+    }
+}
+
+TEST(ChartFile, APictureLargerThanTheImageReadersLimitReadsBack)
+{
+    TChartCanvas c;
+    auto *img = new TChartImage(0);
+    img->Width = img->Height = 100;
+    img->Picture = QImage(800, 400, QImage::Format_RGB32);
+    img->Picture.fill(QColor(10, 200, 30));
+    c.Ed.AddElement(img);
+    QByteArray data;
+    ASSERT_TRUE(WriteChart(data, c.Ed.Elements(), {}, {}, nullptr, false));
+
+    // The reader's allocation limit stands in for its default of 256 MB, which a picture of
+    // some 70 million pixels (a large scan) would pass: the chart must open all the same.
+    const int limit = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(1);
+    std::vector<TChartElement *> list;
+    TChartReadResult r;
+    const int code = Read(data, list, r);
+    EXPECT_EQ(QImageReader::allocationLimit(), 1);
+    QImageReader::setAllocationLimit(limit);
+    ASSERT_EQ(code, rcRead);
+    auto *back = static_cast<TChartImage *>(list[0]);
+    EXPECT_EQ(back->Picture.size(), QSize(800, 400));
+    EXPECT_EQ(back->Picture.pixelColor(799, 399), QColor(10, 200, 30));
     FreeAll(list);
 }
