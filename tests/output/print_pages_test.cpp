@@ -1,7 +1,9 @@
 // The page loop: print order and page numbers, blank cells, copies, abort, the drawing state
 // the elements see, and where a cell lands on paper (checked on the printed PDF).
 #include "chart/ChartEditor.h"
+#include "chart/ChartLine.h"
 #include "chart/ChartShape.h"
+#include "chart/ChartText.h"
 #include "messages/MessageCatalogue.h"
 #include "output/PageSetup.h"
 #include "output/PrintPages.h"
@@ -253,6 +255,24 @@ TEST_F(PrintFixture, CellsLandInsideTheMarginsAtNaturalSize)
         GTEST_SKIP() << "pdftoppm not installed";
     Box(0, 0, 96, 96);                                   // one inch at 96 dpi
     Box(Setup.CellWidth - 30, 200, 60, 60);              // across the border of cells 0 and 1
+    // A text and a dashed line below the square, to look at.
+    auto *text = new TChartText(-1);
+    text->Text = QStringLiteral("Anna Smith\r\nb. 1850");
+    text->Left = 20;
+    text->Top = 400;
+    text->Width = 200;
+    text->Height = 40;
+    text->TextWidth = 200;
+    text->Measure();
+    Ed.AddElement(text);
+    auto *line = new TChartLine(-1);
+    line->X1 = 20;
+    line->Y1 = 480;
+    line->X2 = 400;
+    line->Y2 = 480;
+    line->Pen.Style = 1;
+    line->Pen.Width = 1;
+    Ed.AddElement(line);
     Setup.Footer = true;
     Setup.Number = true;
     Setup.FooterAlign = paRight;
@@ -298,7 +318,11 @@ TEST_F(PrintFixture, CellsLandInsideTheMarginsAtNaturalSize)
     EXPECT_NEAR(left.left(), 96, 3);
     EXPECT_NEAR(right.right(), clipRight - 1, 3);
     EXPECT_GE(left.top(), footerTop - 1);
-    first.save(Dir.filePath(QStringLiteral("page1.png")));
+    const QRect words = InkBounds(first, QRect(96, 96 + 390, 300, 60));
+    EXPECT_NEAR(words.left(), 96 + 20, 6);
+    const QRect dashes = InkBounds(first, QRect(96, 96 + 470, 420, 20));
+    EXPECT_NEAR(dashes.left(), 96 + 20, 2);
+    EXPECT_NEAR(dashes.right(), 96 + 400, 2);
     if (qEnvironmentVariableIsSet("ORRIMBER_KEEP_PRINT"))
         first.save(qEnvironmentVariable("ORRIMBER_KEEP_PRINT"));
 }
