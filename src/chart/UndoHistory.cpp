@@ -2,6 +2,7 @@
 
 #include "chart/ChartEditor.h"
 #include "chart/ChartElement.h"
+#include "chart/ChartFileIO.h"
 #include "chart/ChartShape.h"
 #include "chart/ChartState.h"
 #include "chart/ChartText.h"
@@ -289,6 +290,15 @@ void TUndoHistory::ChartSaved()
 {
     if (SaveClearsHistory)
         ClearUndoCache();
+}
+
+bool TUndoHistory::SaveChartWithUndo(const QString &path)
+{
+    TScopedEditor scope(Ed);
+    if (!SaveChartFile(path))
+        return false;
+    ChartSaved();
+    return true;
 }
 
 void TUndoHistory::ApplyUndoLevels()

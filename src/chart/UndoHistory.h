@@ -67,6 +67,8 @@ public:
     void ClearUndoCache();
     // A save succeeded: forgets the history when the preference says so.
     void ChartSaved();
+    // Writes the chart file (SaveChartFile) and, when that succeeded, calls ChartSaved.
+    bool SaveChartWithUndo(const QString &path);
     // After the undo levels were lowered: drops redo states first, then the oldest ones.
     void ApplyUndoLevels();
 

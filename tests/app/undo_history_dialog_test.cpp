@@ -2,9 +2,14 @@
 #include "app/forms/HistoryForm.h"
 #include "chart/ChartEditor.h"
 #include "chart/ChartShape.h"
+#include "chart/ChartState.h"
+#include "chart/ChartText.h"
+#include "chart/forms/OrrimberEdit.h"
 #include "chart/UndoHistory.h"
 #include "messages/MessageCatalogue.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTableWidget>
 #include <gtest/gtest.h>
@@ -115,4 +120,73 @@ TEST(HistoryForm, TextsAndRounding)
     EXPECT_EQ(RoundHalfEven(2.5), 2);
     EXPECT_EQ(RoundHalfEven(3.5), 4);
     EXPECT_EQ(RoundHalfEven(2.4), 2);
+}
+
+namespace {
+
+// A window that routes the editor's hooks to its history, as the main window does.
+class TRoutingEditor : public TChartEditor
+{
+public:
+    TUndoHistory *History = nullptr;
+    void TakeUndoSnapshot(const QString &action) override { History->TakeSnapshotFor(action); }
+    void TextEditClosed(bool) override { History->RestoreLabels(); }
+};
+
+void Type(QWidget *w, const QString &text)
+{
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, c.toUpper().unicode(), Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, c.toUpper().unicode(), Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &release);
+    }
+}
+
+} // namespace
+
+TEST(UndoCommands, TheInPlaceEditorUndoesItsOwnTypingFirst)
+{
+    LoadLanguageTable(LangEnglish);
+    TRoutingEditor ed;
+    TScopedEditor scope(ed);
+    TUndoHistory history(ed);
+    ed.History = &history;
+    QWidget window;
+    TOrrimberEdit edit(&window);
+    THistoryForm form;
+
+    history.CopyElementList(63, QString());
+    auto *text = new TChartText(-1);
+    text->Text = QStringLiteral("Anna");
+    text->Left = text->Top = 50;
+    text->Measure();
+    ed.AddElement(text);
+    ASSERT_EQ(history.CurrentState, 1);
+
+    edit.BeginTextEdit(text);
+    edit.moveCursor(QTextCursor::End);
+    Type(&edit, QStringLiteral("belle"));
+    ASSERT_EQ(edit.toPlainText(), QStringLiteral("Annabelle"));
+    Undo1Click(history, &edit);
+    EXPECT_NE(edit.toPlainText(), QStringLiteral("Annabelle"));
+    EXPECT_EQ(history.CurrentState, 1); // the chart was not touched
+    EXPECT_TRUE(history.UndoLabel.isEmpty());
+    EXPECT_FALSE(history.HistoryCommandEnabled(edit.IsEditing()));
+    EXPECT_FALSE(Undohistory1Click(form, history, &edit));
+    Redo1Click(history, &edit);
+    EXPECT_EQ(history.CurrentState, 1);
+
+    // Finishing the edit takes an "edit" snapshot through the editor's hook.
+    edit.setPlainText(QStringLiteral("Anna Maria"));
+    edit.FinishEditingText(false);
+    EXPECT_EQ(history.CurrentState, 2);
+    EXPECT_EQ(history.UndoLabel, QStringLiteral("edit"));
+    EXPECT_EQ(history.State(2).Detail, QString());
+    ASSERT_EQ(ed.Elements().size(), 1u);
+    EXPECT_EQ(static_cast<TChartText *>(ed.Elements()[0])->Text, QStringLiteral("Anna Maria"));
+    Undo1Click(history, &edit);
+    ASSERT_EQ(ed.Elements().size(), 1u);
+    EXPECT_EQ(static_cast<TChartText *>(ed.Elements()[0])->Text, QStringLiteral("Anna"));
+    EXPECT_EQ(history.RedoLabel, QStringLiteral("edit"));
 }

@@ -1,6 +1,8 @@
 #include "app/forms/HistoryForm.h"
 
+#include "chart/ChartEditor.h"
 #include "chart/ChartState.h"
+#include "chart/forms/OrrimberEdit.h"
 #include "chart/UndoHistory.h"
 #include "messages/MessageCatalogue.h"
 
@@ -14,6 +16,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTableWidget>
+#include <QTextDocument>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -191,4 +194,30 @@ bool THistoryForm::eventFilter(QObject *watched, QEvent *event)
     if (watched == HistoryGrid->viewport() && event->type() == QEvent::Resize)
         SizeLastColumn();
     return QDialog::eventFilter(watched, event);
+}
+
+void Undo1Click(TUndoHistory &history, TOrrimberEdit *edit)
+{
+    if (edit && edit->IsEditing()) {
+        edit->undo();
+        history.ShowEditorUndoState(edit->document()->isUndoAvailable());
+        if (HasEditor())
+            Editor().UpdateCommandStates();
+        return;
+    }
+    history.Undo(true);
+}
+
+void Redo1Click(TUndoHistory &history, TOrrimberEdit *edit)
+{
+    if (edit && edit->IsEditing())
+        return;
+    history.Redo();
+}
+
+bool Undohistory1Click(THistoryForm &form, TUndoHistory &history, TOrrimberEdit *edit)
+{
+    if ((edit && edit->IsEditing()) || !history.HistoryCommandEnabled(false))
+        return false;
+    return form.Execute(history);
 }

@@ -5,6 +5,7 @@
 
 class QPushButton;
 class QTableWidget;
+class TOrrimberEdit;
 class TUndoHistory;
 
 class THistoryForm : public QDialog
@@ -51,3 +52,11 @@ private:
 
 // Rounds halves to the even neighbour, as the grid's sizes are computed.
 int RoundHalfEven(double value);
+
+// The Undo, Redo and "Undo history..." commands as the main window calls them. While the
+// in-place editor is open, Undo undoes its typing only and the history shows the editor's own
+// undo state; Redo and the history dialog then do nothing, as they would replace the chart
+// under the open editor.
+void Undo1Click(TUndoHistory &history, TOrrimberEdit *edit);
+void Redo1Click(TUndoHistory &history, TOrrimberEdit *edit);
+bool Undohistory1Click(THistoryForm &form, TUndoHistory &history, TOrrimberEdit *edit);
