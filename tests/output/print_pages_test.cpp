@@ -4,6 +4,7 @@
 #include "chart/ChartLine.h"
 #include "chart/ChartShape.h"
 #include "chart/ChartText.h"
+#include "messages/HelpMessage.h"
 #include "messages/MessageCatalogue.h"
 #include "output/PageSetup.h"
 #include "output/PrintPages.h"
@@ -325,4 +326,68 @@ TEST_F(PrintFixture, CellsLandInsideTheMarginsAtNaturalSize)
     EXPECT_NEAR(dashes.right(), 96 + 400, 2);
     if (qEnvironmentVariableIsSet("ORRIMBER_KEEP_PRINT"))
         first.save(qEnvironmentVariable("ORRIMBER_KEEP_PRINT"));
+}
+
+namespace {
+
+class TAnswerSink : public THelpMessageSink
+{
+public:
+    int Answer = mrCancel;
+    std::vector<THelpMessage> Shown;
+    int Show(const THelpMessage &message) override
+    {
+        Shown.push_back(message);
+        return Answer;
+    }
+};
+
+} // namespace
+
+TEST_F(PrintFixture, PrintingWithoutSelectedPagesOffersThePageTool)
+{
+    TAnswerSink sink;
+    sink.Answer = mrAction;
+    SetHelpMessageSink(&sink);
+    QPrinter printer;
+    int tool = 0;
+    TPrintCommandContext context;
+    context.Editor = &Ed;
+    context.Setup = &Setup;
+    context.Printer = &printer;
+    context.SelectPagesTool = [&] { ++tool; };
+    TPrintMemory memory;
+    EXPECT_EQ(Print1Click(context, memory), TPrintOutcome::NoPages);
+    SetHelpMessageSink(nullptr);
+    ASSERT_EQ(sink.Shown.size(), 1u);
+    EXPECT_EQ(sink.Shown[0].Message, QStringLiteral("You must first select the pages you want to print."));
+    EXPECT_EQ(sink.Shown[0].ActionCaption, QStringLiteral("Page select"));
+    EXPECT_EQ(tool, 1);
+}
+
+TEST_F(PrintFixture, PageBlockOutlineInvertsAndErases)
+{
+    Ed.WindowImage = QImage(400, 300, QImage::Format_RGB32);
+    Ed.WindowImage.fill(Qt::white);
+    const QImage blank = Ed.WindowImage;
+    Ed.Draw.S = 4.0f; // a cell is about 150 x 233 pixels
+    TPageOutline outline;
+    outline.Start(0, 0);
+    outline.CornerCol = 1;
+    PaintPageOutline(Ed, Setup, outline, true, true);
+    const int right = Ed.Draw.sx(2 * Setup.CellWidth);
+    const int bottom = Ed.Draw.sy(Setup.CellHeight);
+    EXPECT_NE(Ed.WindowImage.pixel(right / 2, 0), qRgb(255, 255, 255));
+    EXPECT_NE(Ed.WindowImage.pixel(right - 1, bottom / 2), qRgb(255, 255, 255));
+    EXPECT_EQ(Ed.WindowImage.pixel(right / 2, bottom / 2), qRgb(255, 255, 255));
+    EXPECT_EQ(Ed.WindowImage.pixel(right + 3, bottom / 2), qRgb(255, 255, 255));
+
+    // Moving back to the anchor cell erases the two-cell block and draws the one-cell block.
+    outline.CornerCol = 0;
+    PaintPageOutline(Ed, Setup, outline, true, true);
+    EXPECT_EQ(Ed.WindowImage.pixel(right - 1, bottom / 2), qRgb(255, 255, 255));
+    EXPECT_NE(Ed.WindowImage.pixel(Ed.Draw.sx(Setup.CellWidth) - 1, bottom / 2), qRgb(255, 255, 255));
+    PaintPageOutline(Ed, Setup, outline, true, false);
+    EXPECT_EQ(Ed.WindowImage, blank);
+    EXPECT_EQ(outline.Block().Columns(), 1);
 }
