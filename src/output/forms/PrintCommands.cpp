@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QPrintDialog>
+#include <QPageSize>
 #include <QPrinter>
 #include <algorithm>
 
@@ -36,6 +37,27 @@ TPrintResult PrintOnPrinter(TChartEditor &editor, const TPageSetup &setup, const
     options.AbortDevice = [&printer] { printer.abort(); };
     return PrintSelectedPages(editor, setup, block, printer, options);
 }
+
+namespace {
+
+// The printer's resolution and the margins it cannot print on, as the page loop needs them.
+void ReadDeviceValues(TPageSetup &setup, QPrinter &printer)
+{
+    if (printer.outputFormat() == QPrinter::PdfFormat) {
+        setup.SetPrinterDependantPDF(printer.resolution(), printer.resolution());
+        return;
+    }
+    setup.DeviceDpiX = setup.DeviceDpiY = printer.resolution();
+    const QRectF paperPx = printer.paperRect(QPrinter::DevicePixel);
+    const QRectF pagePx = printer.pageRect(QPrinter::DevicePixel);
+    const double rx = setup.DeviceDpiX, ry = setup.DeviceDpiY;
+    setup.UnprintableLeft = R((pagePx.left() - paperPx.left()) / rx * 254);
+    setup.UnprintableTop = R((pagePx.top() - paperPx.top()) / ry * 254);
+    setup.UnprintableRight = R((paperPx.right() - pagePx.right()) / rx * 254);
+    setup.UnprintableBottom = R((paperPx.bottom() - pagePx.bottom()) / ry * 254);
+}
+
+} // namespace
 
 void ShowNothingToPrint()
 {
@@ -96,8 +118,14 @@ TPrintOutcome Print1Click(TPrintCommandContext &c, TPrintMemory &memory)
         if (answer == mrYes)
             printer.setPageOrientation(setup.Portrait ? QPageLayout::Portrait : QPageLayout::Landscape);
     }
-    // The device may have changed with the orientation: read its values again.
-    SetPrinterDependant(setup, printer, false);
+    // The printer takes the page setup's paper; its resolution and unprintable margins may
+    // have changed with paper and orientation.
+    const QPageLayout::Orientation orientation = printer.pageLayout().orientation();
+    const TLocalPaperSize &paper = setup.Papers->At(setup.PaperIndex);
+    printer.setPageSize(QPageSize(QSizeF(paper.PaperWidth / 10.0, paper.PaperHeight / 10.0), QPageSize::Millimeter,
+                                  paper.PaperName, QPageSize::FuzzyOrientationMatch));
+    printer.setPageOrientation(orientation);
+    ReadDeviceValues(setup, printer);
 
     if (c.FinishEditing)
         c.FinishEditing();
