@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <gtest/gtest.h>
 
@@ -189,4 +190,22 @@ TEST(UndoCommands, TheInPlaceEditorUndoesItsOwnTypingFirst)
     ASSERT_EQ(ed.Elements().size(), 1u);
     EXPECT_EQ(static_cast<TChartText *>(ed.Elements()[0])->Text, QStringLiteral("Anna"));
     EXPECT_EQ(history.RedoLabel, QStringLiteral("edit"));
+}
+
+TEST_F(HistoryDialogFixture, ALongHistoryScrollsTheCurrentRowToTheMiddle)
+{
+    for (int i = 0; i < 40; ++i)
+        History.CopyElementList(63, QString());
+    History.GoToState(20);
+    THistoryForm form;
+    form.resize(420, 200);
+    form.Prepare(History, Now);
+    form.show();
+    const int row = 41 - 20; // the current state's row
+    const int visible = form.HistoryGrid->viewport()->height() / form.RowHeight;
+    ASSERT_LT(visible, 40);
+    const int top = form.HistoryGrid->verticalScrollBar()->value() + 1;
+    EXPECT_LT(top, row);
+    EXPECT_GT(top + visible, row);
+    EXPECT_NEAR(row - top, visible / 2, 1);
 }

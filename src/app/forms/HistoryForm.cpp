@@ -121,13 +121,26 @@ void THistoryForm::Prepare(const TUndoHistory &history, double now)
     SetButton(CurrentState == 0, 1);
     SizeLastColumn();
 
-    // Scroll the current row to the middle when not all rows fit.
-    const int visibleRows = RowHeight > 0 ? HistoryGrid->viewport()->height() / RowHeight : 0;
-    if (StateCount - 1 > visibleRows && RowHeight > 0) {
-        const int top = std::max(1, current - RoundHalfEven(double(HistoryGrid->viewport()->height()) / RowHeight / 2.0));
-        HistoryGrid->verticalScrollBar()->setValue(top - 1);
-    }
+    CurrentRow = current;
+    ScrollToCurrent();
     UndoBtn->setFocus();
+}
+
+void THistoryForm::ScrollToCurrent()
+{
+    // The current row in the middle when not all rows fit.
+    const int height = HistoryGrid->viewport()->height();
+    if (RowHeight <= 0 || StateCount - 1 <= height / RowHeight)
+        return;
+    const int top = std::max(1, CurrentRow - RoundHalfEven(double(height) / RowHeight / 2.0));
+    HistoryGrid->verticalScrollBar()->setValue(top - 1);
+}
+
+void THistoryForm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    SizeLastColumn();
+    ScrollToCurrent();
 }
 
 void THistoryForm::SetButton(bool redo, int count)

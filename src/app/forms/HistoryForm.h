@@ -40,10 +40,13 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void SetButton(bool redo, int count);
     void SizeLastColumn();
+    void ScrollToCurrent();
+    int CurrentRow = 1;
     int StateCount = 0;
     int SelTop = 0, SelBottom = 0; // selected grid rows, 1 = top
     int CurrentState = 0;
