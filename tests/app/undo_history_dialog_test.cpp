@@ -71,7 +71,8 @@ TEST_F(HistoryDialogFixture, RowsShowTheNewestStateFirst)
 
     form.resize(420, 300);
     form.show();
-    form.grab().save(QStringLiteral("/tmp/orrimber_history_dialog.png"));
+    if (qEnvironmentVariableIsSet("ORRIMBER_KEEP_HISTORY"))
+        form.grab().save(qEnvironmentVariable("ORRIMBER_KEEP_HISTORY"));
 }
 
 TEST_F(HistoryDialogFixture, ClickingChoosesARangeAndOkJumps)
