@@ -4,6 +4,7 @@
 extern const TCliCommand InfoCommand;
 extern const TCliCommand RenderCommand;
 extern const TCliCommand PagesCommand;
+extern const TCliCommand PrintCommand;
 extern const TCliCommand DateCommand;
 extern const TCliCommand CreateDbCommand;
 
@@ -14,6 +15,7 @@ const std::vector<TCliCommand> &CliCommands()
         InfoCommand,
         RenderCommand,
         PagesCommand,
+        PrintCommand,
         DateCommand,
         CreateDbCommand,
     };
