@@ -1,5 +1,8 @@
 #include "app/MainForm.h"
 
+#include "app/forms/HistoryForm.h"
+#include <QPrinter>
+
 #include "app/DrawingArea.h"
 #include "app/NavControl.h"
 #include "app/TextOverForm.h"
@@ -127,6 +130,11 @@ TMainForm::TMainForm(const QStringList &arguments, const QString &settingsFile) 
     NavControl = new TNavControl(this);
     TextOverForm = new TTextOverForm(this);
     PageSetupForm = new TPageSetupForm(PageSetup, this);
+    HistoryForm = new THistoryForm(this);
+    History.LabelsChanged = [this] {
+        Undo1->setText(History.UndoCaption());
+        Redo1->setText(History.RedoCaption());
+    };
 
     setAcceptDrops(true);
     qApp->installEventFilter(this);
@@ -706,6 +714,7 @@ void TMainForm::ClearChartAsk(bool askFirst)
         return;
     HideHandles();
     ClearChart();
+    History.ClearUndoCache();
     NextId = 1;
     UpdateCommandStates();
     CurrentChartFile.clear();
@@ -813,7 +822,7 @@ bool TMainForm::SaveChart(const QString &path)
 {
     PageSetup.ToChartSettings(ChartSettings);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool ok = SaveChartFile(path);
+    const bool ok = History.SaveChartWithUndo(path);
     QApplication::restoreOverrideCursor();
     return ok;
 }
@@ -873,12 +882,67 @@ void TMainForm::Pagesetup1Click()
     }
 }
 
-// Connected by the printing and undo code.
-void TMainForm::Print1Click() {}
-void TMainForm::Printsetup1Click() {}
-void TMainForm::Undo1Click() {}
-void TMainForm::Redo1Click() {}
-void TMainForm::Undohistory1Click() {}
+TPrintCommandContext TMainForm::PrintContext()
+{
+    if (!Printer)
+        Printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    TPrintCommandContext c;
+    c.Editor = this;
+    c.Setup = &PageSetup;
+    c.Printer = Printer.get();
+    c.Parent = this;
+    c.Block = SelectedPageBlock(ChartSettings);
+    c.FinishEditing = [this] { FinishEditingText(); };
+    c.SelectPagesTool = [this] {
+        if (!PageBreaksShown())
+            Displaypagebreaks1Click();
+        ToolOfTag(7);
+    };
+    c.OpenPageSetup = [this] { Pagesetup1Click(); };
+    return c;
+}
+
+void TMainForm::Print1Click()
+{
+    TPrintCommandContext c = PrintContext();
+    ::Print1Click(c, PrintMemory);
+    UpdateCommandStates();
+}
+
+void TMainForm::Printsetup1Click()
+{
+    TPrintCommandContext c = PrintContext();
+    ::Printsetup1Click(c);
+}
+
+void TMainForm::Undo1Click()
+{
+    ::Undo1Click(History, InPlaceEditor);
+    InvalidateDrawingArea();
+    UpdateCommandStates();
+}
+
+void TMainForm::Redo1Click()
+{
+    ::Redo1Click(History, InPlaceEditor);
+    InvalidateDrawingArea();
+    UpdateCommandStates();
+}
+
+void TMainForm::Undohistory1Click()
+{
+    if (!HistoryForm)
+        HistoryForm = new THistoryForm(this);
+    if (::Undohistory1Click(*HistoryForm, History, InPlaceEditor)) {
+        InvalidateDrawingArea();
+        UpdateCommandStates();
+    }
+}
+
+void TMainForm::TakeUndoSnapshot(const QString &action)
+{
+    History.TakeSnapshotFor(action);
+}
 void TMainForm::Findtext1Click() {}
 void TMainForm::Prefs1Click() {}
 void TMainForm::Magnifier1Click() {}
@@ -1014,6 +1078,7 @@ void TMainForm::FinishEditingText()
 
 void TMainForm::TextEditClosed(bool cancelled)
 {
+    History.RestoreLabels();
     if (!cancelled)
         UnderCursor = nullptr;
     UpdateCommandStates();

@@ -6,6 +6,8 @@
 #include "app/ViewerLogic.h"
 #include "app/ViewPainter.h"
 #include "chart/ChartEditor.h"
+#include "chart/UndoHistory.h"
+#include "output/forms/PrintCommands.h"
 #include "output/PageSetup.h"
 #include "output/PaperList.h"
 #include "platform/SettingsModel.h"
@@ -58,6 +60,9 @@ using TGedcomImportFunction =
     std::function<bool(const QString &file, int kind, int root, bool readerFlag)>;
 TGedcomImportFunction &GedcomImportEntry();
 
+class THistoryForm;
+class QPrinter;
+
 class TMainForm : public QMainWindow, public TChartEditor
 {
     Q_OBJECT
@@ -109,6 +114,11 @@ public:
     TNavControl *NavControl = nullptr;
     TTextOverForm *TextOverForm = nullptr;
     TPageSetupForm *PageSetupForm = nullptr;
+    // Undo history of the chart; declared after the editor base so it goes first.
+    TUndoHistory History{*this};
+    THistoryForm *HistoryForm = nullptr;
+    std::unique_ptr<QPrinter> Printer;
+    TPrintMemory PrintMemory;
     TOrrimberEdit *InPlaceEditor = nullptr;
     std::unique_ptr<TDialogHelpMessageSink> MessageSink;
     QToolBar *ToolBar = nullptr;
@@ -175,6 +185,7 @@ public:
     void CentreOnElement(bool selectedOnly) override;
     void ForgetElement(TChartElement *element) override;
     void TextEditClosed(bool cancelled) override;
+    void TakeUndoSnapshot(const QString &action) override;
     void ClearChart() override;
 
     // ---- view ----
@@ -213,6 +224,8 @@ public Q_SLOTS:
     void FileNamesClick();
     void Pagesetup1Click();
     void Print1Click();
+    // What the print commands need from this window.
+    TPrintCommandContext PrintContext();
     void Printsetup1Click();
     void Undo1Click();
     void Redo1Click();

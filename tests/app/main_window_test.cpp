@@ -609,3 +609,28 @@ TEST(SampleChart, WritesWhenAsked)
                                      ? qEnvironmentVariableIntValue("ORRIMBER_SAMPLE_COUNT") : 2000, 7);
     ASSERT_TRUE(SaveChartFile(path));
 }
+
+TEST_F(MainWindow, SnapshotsThroughTheEditorHookUndoAndRedo)
+{
+    const QString chart = ChartPath(QStringLiteral("undo.orc"));
+    const size_t count = WriteChart(chart, 20);
+    TMainForm &w = Make({chart});
+    ASSERT_EQ(w.Elements().size(), count);
+    // What a command does: a snapshot labelled with the operation, then the change.
+    w.TakeUndoSnapshot(QStringLiteral("delete"));
+    TChartElement *last = w.Elements().back();
+    w.Elements().pop_back();
+    delete last;
+    EXPECT_EQ(w.Elements().size(), count - 1);
+    EXPECT_TRUE(w.History.UndoEnabled);
+    EXPECT_FALSE(w.Undo1->text().isEmpty());
+    w.Undo1Click();
+    EXPECT_EQ(w.Elements().size(), count);
+    EXPECT_TRUE(w.History.RedoEnabled);
+    w.Redo1Click();
+    EXPECT_EQ(w.Elements().size(), count - 1);
+    // A new chart forgets the history.
+    w.New1Click();
+    EXPECT_FALSE(w.History.UndoEnabled);
+    EXPECT_FALSE(w.History.RedoEnabled);
+}
