@@ -3,6 +3,7 @@
 extern const TCliCommand InfoCommand;
 extern const TCliCommand RenderCommand;
 extern const TCliCommand PagesCommand;
+extern const TCliCommand DateCommand, CreateDbCommand;
 
 // Each subcommand lives in its own file; list it here.
 const std::vector<TCliCommand> &CliCommands()
@@ -11,6 +12,8 @@ const std::vector<TCliCommand> &CliCommands()
         InfoCommand,
         RenderCommand,
         PagesCommand,
+        DateCommand,
+        CreateDbCommand,
     };
     return table;
 }

@@ -1,0 +1,102 @@
+#pragma once
+// The family database: the thirteen tables people, families and their sources live in, the
+// table components the program keeps pointed at the active database, and the lookups and
+// derived fields that the import and the chart layouts share.
+#include "data/GenDate.h"
+#include "data/TableCursor.h"
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+inline constexpr int PeopleStandardFieldCount = 39;
+inline constexpr int FamiliesStandardFieldCount = 24;
+inline const QString PersonRecType = QStringLiteral("P");
+inline const QString FamilyRecType = QStringLiteral("F");
+
+// The four fields of a date named X: X, X~D, X~J, X~B.
+std::vector<TFieldDef> DateFieldDefs(const QString &name);
+// The thirteen tables in the order they are created.
+const std::vector<TTableDef> &FamilyTableDefs();
+
+// Creates the thirteen tables, empty, in the folder (created when missing). Throws
+// TDatabaseError.
+void CreateFamilyDatabase(const QString &folder);
+// True when the folder holds a database with a People table.
+bool FamilyDatabaseExists(const QString &folder);
+
+// Writes a date to X~D (the formatted text), X~J (the day number; empty for a phrase) and
+// X~B (the stored record) of the current edit buffer.
+bool StoreDateFields(TTable &table, const QString &field, const GenDate &date, const QString &formatted);
+// Reads X~B; false when the field is empty or not a well-formed record.
+bool ReadDateField(const TTable &table, const QString &field, GenDate &date);
+
+// The table components of the main window, each pointed at the active database.
+class TFamilyTables
+{
+public:
+    TFamilyTables();
+    TTable PersonTable, FamilyTable, NotesTable, PicsTable, LinksTable, LinksTable2, AliasTable, RepoTable,
+        CitnTable, DocTable, FieldsTable, AnyTable;
+    // The People or Families components of the selection windows; they follow the database.
+    void AddFollower(TTable *table);
+    void RemoveFollower(TTable *table);
+
+    // Closes every component, points all of them at the folder and opens them again. The
+    // temporary database is opened for writing and created when missing; any other folder is
+    // opened read-only and must exist. False when any step fails.
+    bool SetDatabaseAlias(const QString &folder, bool isTemporary);
+    // Opens (or closes) the components in their fixed order; false on the first failure.
+    bool ActivateDatabase(bool open);
+    // Empties the tables of the temporary database that an import fills, keeping UFields,
+    // Layers, PLayers and Objects, and deletes the files in its "Pictures" folder.
+    bool ClearTempDatabase();
+
+    const std::shared_ptr<TDatabase> &Database() const { return Db; }
+    const QString &DatabaseName() const { return Folder; }
+    bool IsTemporary() const { return Temporary; }
+    const QString &LastError() const { return Error; }
+
+private:
+    std::vector<TTable *> OpenOrder() ;
+    std::vector<TTable *> AllTables();
+    std::shared_ptr<TDatabase> Db;
+    QString Folder;
+    bool Temporary = false;
+    QString Error;
+    std::vector<TTable *> Followers;
+};
+
+// The components the main window uses.
+TFamilyTables &FamilyTables();
+
+enum class TCodeKind { People = 1, Families = 2, Documents = 3, Repositories = 4, Pictures = 5, Sources = 6, Layers = 7 };
+// The highest Code (Order for Sources) of the table plus 1; 1 for an empty table. Throws
+// TDatabaseError.
+int NextCode(TDatabase &db, TCodeKind kind);
+
+// Whether a field may be shown at the given privacy level: true when UFields has no row for it
+// or when the level is at least the row's PrivacyLevel.
+bool FieldIsVisible(TTable &ufields, const QString &recType, const QString &fieldName, int privacyLevel);
+// The first partner of the family of the given sex, or 0.
+int FindPartner(int familyCode, bool male, TTable &people, TTable &links);
+// The first family in which the person is a child, or 0.
+int FindParentFamily(int personCode, TTable &links);
+// The number of children of the family (links on "OrderIdx").
+int CountChildren(TTable &links, int familyCode);
+
+// Derived fields of the current People or Families row (editing it first when needed; the
+// caller posts).
+void SetSearchDate(TTable &people);
+void SetPersonDescription(TTable &people);
+// Opens its own People and Links components on the families' database when none are given.
+void SetFamilyDescription(TTable &families, TTable *people = nullptr, TTable *links = nullptr);
+
+// User-defined fields of People ("P") or Families ("F"). The database's components must be
+// closed around these calls and opened again afterwards. A date field becomes the four date
+// fields; any other a string of 1 to 255 characters. False with an error text when refused.
+bool AddUserField(TDatabase &db, const QString &recType, const QString &name, bool isDate, int size,
+                  const QStringList &gedTags, QString &error);
+bool RemoveUserField(TDatabase &db, const QString &recType, const QString &name, QString &error);
+// The user-defined fields of the table (no companions), in table order.
+QStringList UserFieldNames(TDatabase &db, const QString &recType);

@@ -1,0 +1,99 @@
+#pragma once
+// One family database: a folder holding the SQLite file "family.db". Connections are shared
+// per folder so that every table cursor on it sees the same data, transaction and change
+// counters. SQL text is built only from quoted identifiers and "?" placeholders.
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+#include <stdexcept>
+#include <unordered_map>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+class TDatabaseError : public std::runtime_error
+{
+public:
+    explicit TDatabaseError(const QString &message) : std::runtime_error(message.toStdString()) {}
+    QString Message() const { return QString::fromStdString(what()); }
+};
+
+// The collation of case-insensitive indexes: Windows-1252 letters fold to lower case.
+inline constexpr const char *CaseInsensitiveCollation = "WIN1252_NOCASE";
+int CompareCaseInsensitive(const char *a, int aLen, const char *b, int bLen);
+
+QString QuoteIdentifier(const QString &name);
+
+class TDatabase
+{
+public:
+    static constexpr const char *FileName = "family.db";
+
+    // The shared connection for a folder. A read-only database must exist; otherwise the file
+    // is created when create is set. Throws TDatabaseError when it cannot be opened.
+    static std::shared_ptr<TDatabase> Open(const QString &folder, bool readOnly, bool create);
+    static bool Exists(const QString &folder);
+    ~TDatabase();
+    TDatabase(const TDatabase &) = delete;
+    TDatabase &operator=(const TDatabase &) = delete;
+
+    const QString &Folder() const { return FolderPath; }
+    bool ReadOnly() const { return IsReadOnly; }
+    sqlite3 *Handle() const { return Db; }
+
+    // Prepared statements are cached by their text and reset before they are handed out.
+    sqlite3_stmt *Prepare(const QString &sql);
+    void Exec(const QString &sql);
+    QString ErrorMessage() const;
+    bool TableExists(const QString &table);
+    QStringList TableNames();
+
+    void Begin();
+    void Commit();
+    void Rollback();
+    bool InTransaction() const;
+
+    // Change counters that let cursors notice when their ordered row list went stale.
+    struct TTableState
+    {
+        uint64_t RowSetVersion = 0;                             // inserts and deletes
+        uint64_t EditCounter = 0;                               // every update
+        std::unordered_map<QString, uint64_t> ColumnVersion;    // column (lower case) -> counter
+        uint64_t SchemaVersion = 0;
+    };
+    TTableState &State(const QString &table);
+    void NoteRowsChanged(const QString &table);
+    void NoteColumnsChanged(const QString &table, const QStringList &columns);
+    void NoteSchemaChanged(const QString &table);
+
+    // Binds a value by its type: null, text (UTF-8), blob, integer, boolean or double.
+    static void Bind(sqlite3_stmt *stmt, int index, const QVariant &value);
+    static QVariant Column(sqlite3_stmt *stmt, int index);
+
+private:
+    TDatabase() = default;
+    sqlite3 *Db = nullptr;
+    QString FolderPath;
+    bool IsReadOnly = false;
+    std::unordered_map<QString, sqlite3_stmt *> Statements;
+    std::unordered_map<QString, TTableState> States;
+};
+
+// Runs a statement to completion; throws on error.
+void StepDone(TDatabase &db, sqlite3_stmt *stmt);
+
+// Commits on success, rolls back when an exception leaves the scope.
+class TTransaction
+{
+public:
+    explicit TTransaction(TDatabase &db);
+    ~TTransaction();
+    void Commit();
+
+private:
+    TDatabase &Db;
+    bool Done = false;
+};

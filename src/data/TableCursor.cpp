@@ -1,0 +1,858 @@
+#include "data/TableCursor.h"
+
+#include <algorithm>
+#include <sqlite3.h>
+
+namespace {
+
+bool IsTextField(const TFieldDef &f) { return f.Type == TFieldType::String || f.Type == TFieldType::Memo; }
+
+bool SameValue(const QVariant &a, const QVariant &b)
+{
+    const bool an = !a.isValid() || a.isNull(), bn = !b.isValid() || b.isNull();
+    if (an || bn)
+        return an == bn;
+    return a == b;
+}
+
+} // namespace
+
+TTable::TTable(std::shared_ptr<TDatabase> db, const QString &table) : Db(std::move(db)), Name(table) {}
+
+TTable::~TTable() { Close(); }
+
+void TTable::SetDatabase(std::shared_ptr<TDatabase> db)
+{
+    Close();
+    Db = std::move(db);
+}
+
+void TTable::SetTableName(const QString &table)
+{
+    Close();
+    Name = table;
+}
+
+bool TTable::Fail(const QString &message)
+{
+    Error = message;
+    return false;
+}
+
+bool TTable::CheckActive()
+{
+    if (CurState == Inactive)
+        return Fail(QStringLiteral("Table %1 is not open").arg(Name));
+    if (TableState && TableState->SchemaVersion != SnapSchema)
+        return Fail(QStringLiteral("Table %1 was restructured; open it again").arg(Name));
+    return true;
+}
+
+bool TTable::Open()
+{
+    Close();
+    Error.clear();
+    if (!Db)
+        return Fail(QStringLiteral("No database"));
+    try {
+        if (!ReadTableDef(*Db, Name, Layout))
+            return Fail(QStringLiteral("Table %1 does not exist").arg(Name));
+    } catch (const TDatabaseError &e) {
+        return Fail(e.Message());
+    }
+    FieldByName.clear();
+    FieldByExactName.clear();
+    InsertSql.clear();
+    UpdateSql.clear();
+    DatabaseAssignsValues = !Layout.AutoNumberField.isEmpty();
+    for (int i = 0; i < int(Layout.Fields.size()); ++i) {
+        FieldByName.emplace(Layout.Fields[i].Name.toLower(), i);
+        FieldByExactName.emplace(Layout.Fields[i].Name, i);
+        if (Layout.Fields[i].Type == TFieldType::AutoInc)
+            DatabaseAssignsValues = true;
+    }
+    TableState = &Db->State(Name);
+    SnapSchema = TableState->SchemaVersion;
+    CurState = Browse;
+    const QString wanted = Index;
+    Index.clear();
+    if (!SetIndex(wanted)) {
+        CurState = Inactive;
+        return false;
+    }
+    First();
+    return true;
+}
+
+void TTable::Close()
+{
+    CurState = Inactive;
+    Rows.clear();
+    RowsBuilt = false;
+    ClearPosition();
+    Buffer.clear();
+    Dirty.clear();
+}
+
+void TTable::ClearPosition()
+{
+    Pos = -1;
+    CurRowId = 0;
+    HaveRow = false;
+    AtEof = AtBof = true;
+    Values.assign(Layout.Fields.size(), QVariant());
+}
+
+int TTable::FieldIndex(const QString &name) const
+{
+    if (const auto exact = FieldByExactName.find(name); exact != FieldByExactName.end())
+        return exact->second;
+    const auto it = FieldByName.find(name.toLower());
+    return it == FieldByName.end() ? -1 : it->second;
+}
+
+QStringList TTable::FieldNames() const
+{
+    QStringList names;
+    for (const TFieldDef &f : Layout.Fields)
+        names << f.Name;
+    return names;
+}
+
+bool TTable::SetIndex(const QString &indexName)
+{
+    if (CurState == Inactive) { // remembered for Open
+        Index = indexName;
+        return true;
+    }
+    const TIndexDef *chosen = nullptr, *primary = nullptr;
+    for (const TIndexDef &ix : Layout.Indexes) {
+        if (ix.Options & IxPrimary)
+            primary = &ix;
+        if (!indexName.isEmpty() && ix.Name.compare(indexName, Qt::CaseInsensitive) == 0)
+            chosen = &ix;
+    }
+    if (indexName.isEmpty())
+        chosen = primary;
+    else if (!chosen)
+        return Fail(QStringLiteral("Index %1 not found for table %2").arg(indexName, Name));
+
+    KeyColumns.clear();
+    OrderColumns.clear();
+    if (chosen) {
+        for (const QString &f : chosen->Fields) {
+            const int fi = FieldIndex(f);
+            if (fi < 0)
+                return Fail(QStringLiteral("Index %1 names unknown field %2").arg(chosen->Name, f));
+            KeyColumns.push_back({fi, chosen->CaseInsensitive() && IsTextField(Layout.Fields[fi])});
+        }
+        OrderColumns = KeyColumns;
+        if (!chosen->Unique() && primary)
+            for (const QString &f : primary->Fields) {
+                const int fi = FieldIndex(f);
+                const bool present = std::any_of(OrderColumns.begin(), OrderColumns.end(),
+                                                 [&](const TOrderColumn &c) { return c.Field == fi; });
+                if (fi >= 0 && !present)
+                    OrderColumns.push_back({fi, false});
+            }
+    }
+    Index = chosen ? chosen->Name : QString();
+    FindSql.fill(QString());
+    HasRange = false;
+    RangeStart.clear();
+    RangeEnd.clear();
+    Rows.clear();
+    RowsBuilt = false;
+    Pos = -1; // the current row stays current
+    return true;
+}
+
+QStringList TTable::IndexFields() const
+{
+    QStringList names;
+    for (const TOrderColumn &c : KeyColumns)
+        names << Layout.Fields[c.Field].Name;
+    return names;
+}
+
+QString TTable::ColumnExpr(const TOrderColumn &c) const
+{
+    QString e = QuoteIdentifier(Layout.Fields[c.Field].Name);
+    if (c.Collate)
+        e += QStringLiteral(" COLLATE ") + QLatin1String(CaseInsensitiveCollation);
+    return e;
+}
+
+QString TTable::OrderBy(bool descending) const
+{
+    QStringList parts;
+    const QString dir = descending ? QStringLiteral(" DESC") : QString();
+    for (const TOrderColumn &c : OrderColumns)
+        parts << ColumnExpr(c) + dir;
+    parts << QStringLiteral("rowid") + dir;
+    return parts.join(QStringLiteral(", "));
+}
+
+QString TTable::ViewWhere(QVariantList &binds) const
+{
+    if (!HasRange)
+        return QString();
+    QStringList conds;
+    const qsizetype n = std::min({RangeStart.size(), RangeEnd.size(), qsizetype(KeyColumns.size())});
+    for (qsizetype i = 0; i < n; ++i) {
+        const QString col = ColumnExpr(KeyColumns[i]);
+        if (SameValue(RangeStart[i], RangeEnd[i])) {
+            conds << col + QStringLiteral(" IS ?");
+            binds << Coerce(KeyColumns[i].Field, RangeStart[i]);
+            continue;
+        }
+        // One bounded field ends the range; later fields are not compared.
+        if (!RangeStart[i].isNull()) {
+            conds << col + QStringLiteral(" >= ?");
+            binds << Coerce(KeyColumns[i].Field, RangeStart[i]);
+        }
+        conds << col + QStringLiteral(" <= ?");
+        binds << Coerce(KeyColumns[i].Field, RangeEnd[i]);
+        break;
+    }
+    return conds.join(QStringLiteral(" AND "));
+}
+
+bool TTable::SetRange(const QVariantList &start, const QVariantList &end)
+{
+    if (!CheckActive())
+        return false;
+    if (start.size() > qsizetype(KeyColumns.size()) || end.size() > qsizetype(KeyColumns.size()))
+        return Fail(QStringLiteral("Range has more values than the index has fields"));
+    RangeStart = start;
+    RangeEnd = end;
+    HasRange = true;
+    RowsBuilt = false;
+    return First();
+}
+
+void TTable::CancelRange()
+{
+    HasRange = false;
+    RangeStart.clear();
+    RangeEnd.clear();
+    RowsBuilt = false;
+    Pos = -1;
+}
+
+bool TTable::IsStale() const
+{
+    if (!RowsBuilt)
+        return true;
+    const TDatabase::TTableState &st = *TableState;
+    if (st.RowSetVersion != SnapRowSet)
+        return true;
+    if (st.EditCounter == SnapEdit)
+        return false;
+    for (const TOrderColumn &c : OrderColumns) {
+        const auto it = st.ColumnVersion.find(Layout.Fields[c.Field].Name.toLower());
+        if (it != st.ColumnVersion.end() && it->second > SnapEdit)
+            return true;
+    }
+    return false;
+}
+
+bool TTable::BuildRows()
+{
+    QVariantList binds;
+    const QString where = ViewWhere(binds);
+    const QString sql = QStringLiteral("SELECT rowid FROM %1%2 ORDER BY %3")
+                            .arg(QuoteIdentifier(Name), where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where,
+                                 OrderBy(false));
+    try {
+        sqlite3_stmt *s = Db->Prepare(sql);
+        for (int i = 0; i < binds.size(); ++i)
+            TDatabase::Bind(s, i + 1, binds[i]);
+        Rows.clear();
+        int rc;
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW)
+            Rows.push_back(sqlite3_column_int64(s, 0));
+        sqlite3_reset(s);
+        if (rc != SQLITE_DONE)
+            return Fail(Db->ErrorMessage());
+    } catch (const TDatabaseError &e) {
+        return Fail(e.Message());
+    }
+    const TDatabase::TTableState &st = *TableState;
+    SnapRowSet = st.RowSetVersion;
+    SnapEdit = st.EditCounter;
+    RowsBuilt = true;
+    Partial = false;
+    Pos = -1;
+    return true;
+}
+
+bool TTable::WindowUsable() const
+{
+    if (HasRange || !HaveRow)
+        return false;
+    for (const TOrderColumn &c : OrderColumns)
+        if (c.Field >= int(Values.size()) || Values[c.Field].isNull())
+            return false; // NULL keys do not compare; such walks load the whole order
+    return true;
+}
+
+// Up to ChunkSize rows of the order after the current row (or from the first row).
+bool TTable::BuildWindow(bool fromStart)
+{
+    QString where;
+    QVariantList binds;
+    if (!fromStart) {
+        QStringList cols, marks;
+        for (const TOrderColumn &c : OrderColumns) {
+            cols << QuoteIdentifier(Layout.Fields[c.Field].Name);
+            marks << QStringLiteral("?");
+            binds << Values[c.Field];
+        }
+        cols << QStringLiteral("rowid");
+        marks << QStringLiteral("?");
+        binds << CurRowId;
+        where = QStringLiteral(" WHERE (%1) > (%2)").arg(cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    }
+    const QString sql = QStringLiteral("SELECT rowid FROM %1%2 ORDER BY %3 LIMIT ?").arg(QuoteIdentifier(Name), where, OrderBy(false));
+    std::vector<qint64> got;
+    try {
+        sqlite3_stmt *s = Db->Prepare(sql);
+        int k = 1;
+        for (const QVariant &v : binds)
+            TDatabase::Bind(s, k++, v);
+        sqlite3_bind_int(s, k, ChunkSize);
+        int rc;
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW)
+            got.push_back(sqlite3_column_int64(s, 0));
+        sqlite3_reset(s);
+        if (rc != SQLITE_DONE)
+            return Fail(Db->ErrorMessage());
+    } catch (const TDatabaseError &e) {
+        return Fail(e.Message());
+    }
+    WindowMore = int(got.size()) == ChunkSize;
+    ChunkSize = std::min(ChunkSize * 2, 8192);
+    if (!RowsBuilt || !Partial || IsStale()) {
+        // A new window: from the start, or beginning with the current row.
+        Rows.clear();
+        if (!fromStart)
+            Rows.push_back(CurRowId);
+        WindowFromStart = fromStart;
+        Partial = true;
+        RowsBuilt = true;
+        SnapRowSet = TableState->RowSetVersion;
+        SnapEdit = TableState->EditCounter;
+        Pos = fromStart ? -1 : 0;
+    }
+    Rows.insert(Rows.end(), got.begin(), got.end());
+    return true;
+}
+
+bool TTable::FetchMore()
+{
+    if (!WindowUsable()) {
+        if (!BuildRows())
+            return false;
+        return Locate();
+    }
+    const bool wasFresh = !IsStale();
+    if (!wasFresh)
+        return EnsureRows();
+    return BuildWindow(false);
+}
+
+// Finds the current row in the list; a row that left the view continues from its old place.
+bool TTable::Locate()
+{
+    const qsizetype oldPos = Pos;
+    if (!HaveRow)
+        return true;
+    const auto it = std::find(Rows.begin(), Rows.end(), CurRowId);
+    if (it != Rows.end())
+        Pos = it - Rows.begin();
+    else
+        Pos = std::min<qsizetype>(std::max<qsizetype>(oldPos, 0), qsizetype(Rows.size())) - 1;
+    return true;
+}
+
+bool TTable::EnsureRows()
+{
+    const bool stale = IsStale();
+    if (!stale && (Pos >= 0 || !HaveRow))
+        return true;
+    if (HaveRow && !stale) {
+        const auto it = std::find(Rows.begin(), Rows.end(), CurRowId);
+        if (it != Rows.end()) {
+            Pos = it - Rows.begin();
+            return true;
+        }
+    }
+    if (WindowUsable()) {
+        ChunkSize = 16; // after a seek the walk is often a short group
+        RowsBuilt = false;
+        return BuildWindow(false);
+    }
+    if (!BuildRows())
+        return false;
+    return Locate();
+}
+
+bool TTable::LoadRow(qint64 rowid)
+{
+    try {
+        sqlite3_stmt *s = Db->Prepare(QStringLiteral("SELECT * FROM %1 WHERE rowid = ?").arg(QuoteIdentifier(Name)));
+        sqlite3_bind_int64(s, 1, rowid);
+        const int rc = sqlite3_step(s);
+        if (rc != SQLITE_ROW) {
+            sqlite3_reset(s);
+            return Fail(rc == SQLITE_DONE ? QStringLiteral("Record not found") : Db->ErrorMessage());
+        }
+        const int n = std::min<int>(sqlite3_column_count(s), int(Layout.Fields.size()));
+        Values.assign(Layout.Fields.size(), QVariant());
+        for (int i = 0; i < n; ++i)
+            Values[i] = TDatabase::Column(s, i);
+        sqlite3_reset(s);
+    } catch (const TDatabaseError &e) {
+        return Fail(e.Message());
+    }
+    CurRowId = rowid;
+    HaveRow = true;
+    return true;
+}
+
+bool TTable::MoveTo(qsizetype pos)
+{
+    Pos = pos;
+    return LoadRow(Rows[pos]);
+}
+
+bool TTable::First()
+{
+    if (!CheckActive())
+        return false;
+    Cancel();
+    if (!HasRange) {
+        ChunkSize = 64;
+        RowsBuilt = false;
+        if (!BuildWindow(true))
+            return false;
+    } else if ((IsStale() || Partial) && !BuildRows()) {
+        return false;
+    }
+    if (Rows.empty()) {
+        ClearPosition();
+        return false;
+    }
+    AtBof = true;
+    AtEof = false;
+    return MoveTo(0);
+}
+
+bool TTable::Last()
+{
+    if (!CheckActive())
+        return false;
+    Cancel();
+    if ((IsStale() || Partial) && !BuildRows())
+        return false;
+    if (Rows.empty()) {
+        ClearPosition();
+        return false;
+    }
+    AtEof = true;
+    AtBof = false;
+    return MoveTo(qsizetype(Rows.size()) - 1);
+}
+
+bool TTable::Next()
+{
+    if (!CheckActive())
+        return false;
+    Cancel();
+    if (!EnsureRows())
+        return false;
+    AtBof = false;
+    if (Pos + 1 >= qsizetype(Rows.size()) && Partial && WindowMore && !FetchMore())
+        return false;
+    if (Pos + 1 >= qsizetype(Rows.size())) {
+        AtEof = true;
+        return false;
+    }
+    AtEof = false;
+    return MoveTo(Pos + 1);
+}
+
+bool TTable::Prior()
+{
+    if (!CheckActive())
+        return false;
+    Cancel();
+    if (!EnsureRows())
+        return false;
+    AtEof = false;
+    if (Pos <= 0 && Partial && !WindowFromStart) {
+        // Going back past the start of a window: load the whole order.
+        if (!BuildRows() || !Locate())
+            return false;
+    }
+    if (Pos <= 0) {
+        AtBof = true;
+        return false;
+    }
+    AtBof = false;
+    return MoveTo(Pos - 1);
+}
+
+bool TTable::FindFirstWhere(const QString &condition, const QVariantList &condBinds)
+{
+    QVariantList binds;
+    QString where = ViewWhere(binds);
+    if (!condition.isEmpty())
+        where = where.isEmpty() ? condition : where + QStringLiteral(" AND (") + condition + u')';
+    binds += condBinds;
+    const QString sql = QStringLiteral("SELECT rowid FROM %1%2 ORDER BY %3 LIMIT 1")
+                            .arg(QuoteIdentifier(Name), where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where,
+                                 OrderBy(false));
+    return RunFind(sql, binds);
+}
+
+bool TTable::RunFind(const QString &sql, const QVariantList &binds)
+{
+    qint64 rowid = 0;
+    try {
+        sqlite3_stmt *s = Db->Prepare(sql);
+        for (int i = 0; i < binds.size(); ++i)
+            TDatabase::Bind(s, i + 1, binds[i]);
+        const int rc = sqlite3_step(s);
+        if (rc == SQLITE_ROW)
+            rowid = sqlite3_column_int64(s, 0);
+        sqlite3_reset(s);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+            return Fail(Db->ErrorMessage());
+    } catch (const TDatabaseError &e) {
+        return Fail(e.Message());
+    }
+    if (rowid == 0) {
+        // Not found: like the original engine, the cursor stays where it was.
+        return false;
+    }
+    if (!LoadRow(rowid))
+        return false;
+    Pos = -1;
+    AtEof = AtBof = false;
+    return true;
+}
+
+bool TTable::FindKey(const QVariantList &key)
+{
+    if (!CheckActive())
+        return false;
+    Cancel();
+    if (key.size() > qsizetype(KeyColumns.size()))
+        return Fail(QStringLiteral("Key has more values than the index has fields"));
+    QStringList conds;
+    QVariantList binds;
+    for (qsizetype i = 0; i < key.size(); ++i)
+        binds << Coerce(KeyColumns[i].Field, key[i]);
+    // Seeks by key are the commonest call: their statement text is kept per key length.
+    if (!HasRange && key.size() < qsizetype(FindSql.size()) && !FindSql[key.size()].isEmpty())
+        return RunFind(FindSql[key.size()], binds);
+    for (qsizetype i = 0; i < key.size(); ++i)
+        conds << ColumnExpr(KeyColumns[i]) + QStringLiteral(" IS ?");
+    if (HasRange)
+        return FindFirstWhere(conds.join(QStringLiteral(" AND ")), binds);
+    const QString sql = QStringLiteral("SELECT rowid FROM %1%2 ORDER BY %3 LIMIT 1")
+                            .arg(QuoteIdentifier(Name), conds.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND ")),
+                                 OrderBy(false));
+    if (key.size() < qsizetype(FindSql.size()))
+        FindSql[key.size()] = sql;
+    return RunFind(sql, binds);
+}
+
+bool TTable::FindNearest(const QVariantList &key)
+{
+    if (!CheckActive())
+        return false;
+    Cancel();
+    if (key.size() > qsizetype(KeyColumns.size()))
+        return Fail(QStringLiteral("Key has more values than the index has fields"));
+    // (k1 > v1) OR (k1 = v1 AND k2 > v2) OR ... OR (all equal); NULL sorts first.
+    QStringList alternatives;
+    QVariantList binds;
+    for (qsizetype i = 0; i <= key.size(); ++i) {
+        QStringList conj;
+        QVariantList b;
+        for (qsizetype k = 0; k < i && k < key.size(); ++k) {
+            conj << ColumnExpr(KeyColumns[k]) + QStringLiteral(" IS ?");
+            b << Coerce(KeyColumns[k].Field, key[k]);
+        }
+        if (i < key.size()) {
+            const QVariant v = Coerce(KeyColumns[i].Field, key[i]);
+            if (v.isNull()) {
+                conj << QuoteIdentifier(Layout.Fields[KeyColumns[i].Field].Name) + QStringLiteral(" IS NOT NULL");
+            } else {
+                conj << ColumnExpr(KeyColumns[i]) + QStringLiteral(" > ?");
+                b << v;
+            }
+        }
+        alternatives << (conj.isEmpty() ? QStringLiteral("1") : u'(' + conj.join(QStringLiteral(" AND ")) + u')');
+        binds += b;
+    }
+    if (FindFirstWhere(alternatives.join(QStringLiteral(" OR ")), binds))
+        return true;
+    // Past the last key: Eof, positioned on the last row.
+    if (Error.isEmpty() && Last()) {
+        AtEof = true;
+    }
+    return false;
+}
+
+qint64 TTable::RecordCount()
+{
+    if (!CheckActive())
+        return 0;
+    QVariantList binds;
+    const QString where = ViewWhere(binds);
+    try {
+        sqlite3_stmt *s = Db->Prepare(QStringLiteral("SELECT count(*) FROM %1%2")
+                                          .arg(QuoteIdentifier(Name), where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where));
+        for (int i = 0; i < binds.size(); ++i)
+            TDatabase::Bind(s, i + 1, binds[i]);
+        qint64 n = 0;
+        if (sqlite3_step(s) == SQLITE_ROW)
+            n = sqlite3_column_int64(s, 0);
+        sqlite3_reset(s);
+        return n;
+    } catch (const TDatabaseError &e) {
+        Fail(e.Message());
+        return 0;
+    }
+}
+
+QVariant TTable::Value(int field) const
+{
+    if (field < 0 || field >= int(Layout.Fields.size()))
+        return QVariant();
+    if ((CurState == Editing || CurState == Inserting) && field < int(Buffer.size()))
+        return Buffer[field];
+    return field < int(Values.size()) ? Values[field] : QVariant();
+}
+
+QVariant TTable::Value(const QString &field) const { return Value(FieldIndex(field)); }
+
+bool TTable::IsNull(const QString &field) const
+{
+    const QVariant v = Value(field);
+    return !v.isValid() || v.isNull();
+}
+
+QVariant TTable::Coerce(int field, const QVariant &value) const
+{
+    if (!value.isValid() || value.isNull())
+        return QVariant();
+    const TFieldDef &f = Layout.Fields[field];
+    switch (f.Type) {
+    case TFieldType::String: {
+        QString s = value.toString();
+        if (f.Size > 0 && s.size() > f.Size)
+            s.truncate(f.Size);
+        return s;
+    }
+    case TFieldType::Memo: return value.toString();
+    case TFieldType::Boolean: return QVariant(qlonglong(value.toBool() ? 1 : 0));
+    case TFieldType::Integer:
+    case TFieldType::SmallInt:
+    case TFieldType::AutoInc: return QVariant(value.toLongLong());
+    case TFieldType::Float: return QVariant(value.toDouble());
+    case TFieldType::Bytes:
+    case TFieldType::Blob:
+    case TFieldType::Graphic: return QVariant(value.toByteArray());
+    case TFieldType::Date: return value;
+    }
+    return value;
+}
+
+bool TTable::Edit()
+{
+    if (!CheckActive())
+        return false;
+    if (CurState == Editing || CurState == Inserting)
+        return true;
+    if (ReadOnly())
+        return Fail(QStringLiteral("The database is read-only"));
+    if (!HaveRow)
+        return Fail(QStringLiteral("No current record"));
+    Buffer = Values;
+    Dirty.assign(Layout.Fields.size(), false);
+    CurState = Editing;
+    return true;
+}
+
+bool TTable::Insert()
+{
+    if (!CheckActive())
+        return false;
+    Cancel();
+    if (ReadOnly())
+        return Fail(QStringLiteral("The database is read-only"));
+    Buffer.assign(Layout.Fields.size(), QVariant());
+    Dirty.assign(Layout.Fields.size(), false);
+    CurState = Inserting;
+    return true;
+}
+
+bool TTable::SetValue(const QString &field, const QVariant &value)
+{
+    const int fi = FieldIndex(field);
+    if (fi < 0)
+        return Fail(QStringLiteral("Field %1 not found").arg(field));
+    return SetValue(fi, value);
+}
+
+bool TTable::SetValue(int field, const QVariant &value)
+{
+    if (CurState != Editing && CurState != Inserting)
+        return Fail(QStringLiteral("Table %1 is not in edit or insert mode").arg(Name));
+    if (field < 0 || field >= int(Layout.Fields.size()))
+        return Fail(QStringLiteral("Field index out of range"));
+    Buffer[field] = Coerce(field, value);
+    Dirty[field] = true;
+    return true;
+}
+
+bool TTable::Post()
+{
+    if (CurState != Editing && CurState != Inserting)
+        return true;
+    // Only the fields given (inserting) or changed (editing) are written; the statement text
+    // is kept per set of fields.
+    std::vector<bool> mask(Layout.Fields.size(), false);
+    QStringList changed;
+    QVariantList binds;
+    for (int i = 0; i < int(Layout.Fields.size()); ++i) {
+        if (!Dirty[i])
+            continue;
+        if (CurState == Editing && i < int(Values.size()) && SameValue(Values[i], Buffer[i]) &&
+            Values[i].typeId() == Buffer[i].typeId())
+            continue;
+        mask[i] = true;
+        changed << Layout.Fields[i].Name;
+        binds << Buffer[i];
+    }
+    const bool editing = CurState == Editing;
+    auto &cache = editing ? UpdateSql : InsertSql;
+    QString sql;
+    for (const auto &[m, text] : cache)
+        if (m == mask) {
+            sql = text;
+            break;
+        }
+    if (sql.isEmpty() && !(editing && changed.isEmpty())) {
+        QStringList cols, marks;
+        for (const QString &c : changed) {
+            cols << QuoteIdentifier(c) + (editing ? QStringLiteral(" = ?") : QString());
+            marks << QStringLiteral("?");
+        }
+        if (editing)
+            sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(QuoteIdentifier(Name), cols.join(QStringLiteral(", ")));
+        else if (cols.isEmpty())
+            sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(QuoteIdentifier(Name));
+        else
+            sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                      .arg(QuoteIdentifier(Name), cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+        if (cache.size() < 32)
+            cache.emplace_back(mask, sql);
+    }
+    try {
+        if (editing) {
+            if (!changed.isEmpty()) {
+                sqlite3_stmt *s = Db->Prepare(sql);
+                int k = 1;
+                for (const QVariant &v : binds)
+                    TDatabase::Bind(s, k++, v);
+                sqlite3_bind_int64(s, k, CurRowId);
+                StepDone(*Db, s);
+                Db->NoteColumnsChanged(Name, changed);
+            }
+            Values = Buffer;
+            CurState = Browse;
+        } else {
+            sqlite3_stmt *s = Db->Prepare(sql);
+            int k = 1;
+            for (const QVariant &v : binds)
+                TDatabase::Bind(s, k++, v);
+            StepDone(*Db, s);
+            const qint64 rowid = sqlite3_last_insert_rowid(Db->Handle());
+            Db->NoteRowsChanged(Name);
+            CurState = Browse;
+            if (DatabaseAssignsValues) {
+                LoadRow(rowid); // picks up the numbers the database assigned
+            } else {
+                Values = std::move(Buffer);
+                CurRowId = rowid;
+                HaveRow = true;
+            }
+            Pos = -1;
+            AtEof = AtBof = false;
+        }
+    } catch (const TDatabaseError &e) {
+        return Fail(e.Message()); // the buffer stays for the caller to correct or cancel
+    }
+    Buffer.clear();
+    Dirty.clear();
+    return true;
+}
+
+void TTable::Cancel()
+{
+    if (CurState == Editing || CurState == Inserting)
+        CurState = Browse;
+    Buffer.clear();
+    Dirty.clear();
+}
+
+bool TTable::Delete()
+{
+    if (!CheckActive())
+        return false;
+    Cancel();
+    if (ReadOnly())
+        return Fail(QStringLiteral("The database is read-only"));
+    if (!HaveRow)
+        return Fail(QStringLiteral("No current record"));
+    // A cursor that is being walked keeps its list in step instead of rebuilding it.
+    const bool walking = RowsBuilt && EnsureRows() && Pos >= 0 && Pos < qsizetype(Rows.size()) && Rows[Pos] == CurRowId;
+    try {
+        sqlite3_stmt *s = Db->Prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(QuoteIdentifier(Name)));
+        sqlite3_bind_int64(s, 1, CurRowId);
+        StepDone(*Db, s);
+    } catch (const TDatabaseError &e) {
+        return Fail(e.Message());
+    }
+    Db->NoteRowsChanged(Name);
+    if (walking) {
+        Rows.erase(Rows.begin() + Pos);
+        SnapRowSet = TableState->RowSetVersion;
+        if (Pos >= qsizetype(Rows.size()) && Partial && WindowMore) {
+            // The deleted row's key still marks where the window goes on.
+            if (!BuildWindow(false))
+                return false;
+        }
+        if (Pos < qsizetype(Rows.size())) {
+            AtEof = AtBof = false;
+            return MoveTo(Pos);
+        }
+        if (Rows.empty()) {
+            ClearPosition();
+            return true;
+        }
+        AtEof = true;
+        return MoveTo(qsizetype(Rows.size()) - 1);
+    }
+    // Not being walked: no current row until the next move.
+    HaveRow = false;
+    CurRowId = 0;
+    Values.assign(Layout.Fields.size(), QVariant());
+    return true;
+}

@@ -1,0 +1,150 @@
+#pragma once
+// A table component: one table of a family database walked in the order of a named index,
+// with seeks, ranges, and edit/insert buffers that are posted as single statements.
+//
+// The cursor keeps the ordered row ids of its current view (index and range) and builds that
+// list only when it is walked; seeks by key and edits by key never build it. Changes made
+// through any cursor of the same database are noticed at the next move.
+#include "data/TableSchema.h"
+
+#include <QVariant>
+#include <QVariantList>
+#include <array>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+class TTable
+{
+public:
+    enum TState { Inactive, Browse, Editing, Inserting };
+
+    TTable() = default;
+    TTable(std::shared_ptr<TDatabase> db, const QString &table);
+    ~TTable();
+    TTable(const TTable &) = delete;
+    TTable &operator=(const TTable &) = delete;
+
+    // Changing the database or table closes the cursor.
+    void SetDatabase(std::shared_ptr<TDatabase> db);
+    const std::shared_ptr<TDatabase> &Database() const { return Db; }
+    void SetTableName(const QString &table);
+    const QString &TableName() const { return Name; }
+
+    // False (with LastError) when the table does not exist or cannot be read.
+    bool Open();
+    void Close();
+    // A read-only cursor refuses every change, whatever the database allows.
+    void SetReadOnly(bool readOnly) { ReadOnlyCursor = readOnly; }
+    bool ReadOnly() const { return ReadOnlyCursor || (Db && Db->ReadOnly()); }
+    bool Active() const { return CurState != Inactive; }
+    TState State() const { return CurState; }
+    const QString &LastError() const { return Error; }
+
+    const TTableDef &Def() const { return Layout; }
+    const std::vector<TFieldDef> &Fields() const { return Layout.Fields; }
+    int FieldIndex(const QString &name) const; // -1 when absent; names are case-insensitive
+    bool HasField(const QString &name) const { return FieldIndex(name) >= 0; }
+    QStringList FieldNames() const;
+
+    // "" selects the primary index (or row order when there is none).
+    bool SetIndex(const QString &indexName);
+    const QString &IndexName() const { return Index; }
+    QStringList IndexFields() const;
+
+    // Limits the view to keys between start and end over the first fields of the index.
+    bool SetRange(const QVariantList &start, const QVariantList &end);
+    void CancelRange();
+
+    bool First();
+    bool Last();
+    bool Next();
+    bool Prior();
+    bool Eof() const { return AtEof; }
+    bool Bof() const { return AtBof; }
+    bool HasRecord() const { return CurRowId != 0 || HaveRow; }
+    qint64 RowId() const { return CurRowId; }
+    // The first row of the view whose leading index fields equal key.
+    bool FindKey(const QVariantList &key);
+    // The first row of the view whose key is at least key.
+    bool FindNearest(const QVariantList &key);
+    qint64 RecordCount();
+
+    // Values of the current row, or of the edit buffer while editing or inserting.
+    QVariant Value(int field) const;
+    QVariant Value(const QString &field) const;
+    QString AsString(const QString &field) const { return Value(field).toString(); }
+    qint64 AsInteger(const QString &field) const { return Value(field).toLongLong(); }
+    bool AsBoolean(const QString &field) const { return Value(field).toLongLong() != 0; }
+    double AsFloat(const QString &field) const { return Value(field).toDouble(); }
+    QByteArray AsBytes(const QString &field) const { return Value(field).toByteArray(); }
+    bool IsNull(const QString &field) const;
+
+    bool Edit();
+    bool Insert();
+    bool Append() { return Insert(); }
+    // Strings are cut to the field's size; booleans are stored as 0 and 1.
+    bool SetValue(const QString &field, const QVariant &value);
+    bool SetValue(int field, const QVariant &value);
+    bool Post();
+    void Cancel();
+    // Deletes the current row; the cursor moves to the row that followed it.
+    bool Delete();
+
+private:
+    struct TOrderColumn
+    {
+        int Field;
+        bool Collate;
+    };
+    bool Fail(const QString &message);
+    bool CheckActive();
+    QString ColumnExpr(const TOrderColumn &c) const;
+    QString OrderBy(bool descending) const;
+    QString ViewWhere(QVariantList &binds) const;
+    bool BuildRows();
+    bool WindowUsable() const;
+    bool BuildWindow(bool fromStart);
+    bool FetchMore();
+    bool Locate();
+    bool EnsureRows();
+    bool IsStale() const;
+    bool LoadRow(qint64 rowid);
+    bool MoveTo(qsizetype pos);
+    void ClearPosition();
+    bool FindFirstWhere(const QString &condition, const QVariantList &binds);
+    bool RunFind(const QString &sql, const QVariantList &binds);
+    QVariant Coerce(int field, const QVariant &value) const;
+
+    std::shared_ptr<TDatabase> Db;
+    QString Name;
+    TState CurState = Inactive;
+    bool ReadOnlyCursor = false;
+    QString Error;
+    TTableDef Layout;
+    std::unordered_map<QString, int> FieldByName;      // lower-case names
+    std::unordered_map<QString, int> FieldByExactName; // names as declared, looked up first
+    TDatabase::TTableState *TableState = nullptr;       // owned by the database, stable
+    bool DatabaseAssignsValues = false;                 // AutoInc or automatic numbers
+    std::vector<std::pair<std::vector<bool>, QString>> InsertSql, UpdateSql; // by the set of fields written
+    QString Index;
+    std::vector<TOrderColumn> KeyColumns;   // the index's own fields
+    std::vector<TOrderColumn> OrderColumns; // plus the fields that order equal keys
+    QVariantList RangeStart, RangeEnd;
+    bool HasRange = false;
+    std::array<QString, 8> FindSql; // seek statements by key length, for the current index
+
+    std::vector<qint64> Rows;
+    bool RowsBuilt = false;
+    // Walks load the order in windows: from the first row, or from a row found by a seek.
+    bool Partial = false, WindowFromStart = false, WindowMore = false;
+    int ChunkSize = 64;
+    uint64_t SnapRowSet = 0, SnapEdit = 0, SnapSchema = 0;
+    qsizetype Pos = -1; // -1: current row not located in Rows yet
+    qint64 CurRowId = 0;
+    bool HaveRow = false;
+    bool AtEof = true, AtBof = true;
+    std::vector<QVariant> Values;
+    std::vector<QVariant> Buffer;
+    std::vector<bool> Dirty;
+};

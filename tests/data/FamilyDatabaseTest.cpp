@@ -1,0 +1,557 @@
+#include "data/DateWords.h"
+#include "data/FamilyDatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <optional>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+namespace {
+
+class FamilyDb : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Dir.isValid());
+        Folder = Dir.filePath(u"db"_qs);
+        CreateFamilyDatabase(Folder);
+        Db = TDatabase::Open(Folder, false, false);
+    }
+
+    void AddPerson(TTable &people, int code, const QString &first, const QString &surname, bool male,
+                   const QString &birth = QString(), const QString &birthPlace = QString())
+    {
+        ASSERT_TRUE(people.Insert());
+        people.SetValue(u"Code"_qs, code);
+        people.SetValue(u"Firstnames"_qs, first);
+        people.SetValue(u"Surname"_qs, surname);
+        people.SetValue(u"Male"_qs, male);
+        if (!birth.isEmpty())
+            StoreBirth(people, birth);
+        if (!birthPlace.isEmpty())
+            people.SetValue(u"Birth place"_qs, birthPlace);
+        ASSERT_TRUE(people.Post()) << qPrintable(people.LastError());
+    }
+
+    void StoreBirth(TTable &people, const QString &text)
+    {
+        GenDate d;
+        QString err;
+        ASSERT_TRUE(ParseDate(d, text, err, GedcomQualifierWords(), GedcomDayNames(), GedcomMonthTable(), false,
+                              GedcomDateFormat()));
+        StoreDateFields(people, u"Birth date"_qs, d,
+                        FormatDate(d, 60, UserMonthTable(), false, UserQualifierWords(), UserDayNames(), DateFormat{1, u' ', 0}));
+    }
+
+    void AddLink(TTable &links, const QString &type, int persFam, int childMarr, double order)
+    {
+        ASSERT_TRUE(links.Insert());
+        links.SetValue(u"RecType"_qs, type);
+        links.SetValue(u"PersFam"_qs, persFam);
+        links.SetValue(u"ChildMarr"_qs, childMarr);
+        links.SetValue(u"Order"_qs, order);
+        links.SetValue(u"Definite"_qs, true);
+        ASSERT_TRUE(links.Post()) << qPrintable(links.LastError());
+    }
+
+    QStringList Walk(TTable &t, const QString &field)
+    {
+        QStringList out;
+        for (bool ok = t.First(); ok && !t.Eof(); ok = t.Next())
+            out << t.AsString(field);
+        return out;
+    }
+
+    QTemporaryDir Dir;
+    QString Folder;
+    std::shared_ptr<TDatabase> Db;
+};
+
+} // namespace
+
+TEST_F(FamilyDb, SchemaMatchesTheTableLayout)
+{
+    const QStringList names = Db->TableNames();
+    for (const TTableDef &want : FamilyTableDefs()) {
+        ASSERT_TRUE(names.contains(want.Name)) << qPrintable(want.Name);
+        TTableDef got;
+        ASSERT_TRUE(ReadTableDef(*Db, want.Name, got));
+        EXPECT_EQ(got.Description, want.Description);
+        EXPECT_EQ(got.UserMajor, 3);
+        ASSERT_EQ(got.Fields.size(), want.Fields.size()) << qPrintable(want.Name);
+        for (size_t i = 0; i < want.Fields.size(); ++i) {
+            EXPECT_EQ(got.Fields[i].Name, want.Fields[i].Name);
+            EXPECT_EQ(int(got.Fields[i].Type), int(want.Fields[i].Type)) << qPrintable(want.Fields[i].Name);
+            EXPECT_EQ(got.Fields[i].Size, want.Fields[i].Size) << qPrintable(want.Fields[i].Name);
+        }
+        ASSERT_EQ(got.Indexes.size(), want.Indexes.size());
+        for (size_t i = 0; i < want.Indexes.size(); ++i) {
+            EXPECT_EQ(got.Indexes[i].Name, want.Indexes[i].Name);
+            EXPECT_EQ(got.Indexes[i].Fields, want.Indexes[i].Fields);
+            EXPECT_EQ(got.Indexes[i].Options, want.Indexes[i].Options);
+            // The SQLite index exists with the same uniqueness.
+            sqlite3_stmt *s = Db->Prepare(u"SELECT \"unique\" FROM pragma_index_list(?) WHERE name = ?"_qs);
+            TDatabase::Bind(s, 1, want.Name);
+            TDatabase::Bind(s, 2, SqlIndexName(want.Name, want.Indexes[i].Name));
+            ASSERT_EQ(sqlite3_step(s), SQLITE_ROW) << qPrintable(want.Indexes[i].Name);
+            EXPECT_EQ(sqlite3_column_int(s, 0) != 0, want.Indexes[i].Unique());
+            sqlite3_reset(s);
+        }
+    }
+    TTableDef people, families;
+    ReadTableDef(*Db, u"People"_qs, people);
+    ReadTableDef(*Db, u"Families"_qs, families);
+    EXPECT_EQ(int(people.Fields.size()), PeopleStandardFieldCount);
+    EXPECT_EQ(int(families.Fields.size()), FamiliesStandardFieldCount);
+    EXPECT_EQ(people.Fields[5].Name, u"Birth date"_qs);
+    EXPECT_EQ(people.Fields[8].Name, u"Birth date~B"_qs);
+    EXPECT_EQ(people.Fields[8].Size, 70);
+    // Creating again keeps what is there.
+    TTable t(Db, u"Layers"_qs);
+    ASSERT_TRUE(t.Open());
+    t.Insert();
+    t.SetValue(u"Code"_qs, 1);
+    ASSERT_TRUE(t.Post());
+    CreateFamilyDatabase(Folder);
+    EXPECT_EQ(t.RecordCount(), 1);
+    EXPECT_TRUE(FamilyDatabaseExists(Folder));
+    EXPECT_FALSE(FamilyDatabaseExists(Dir.filePath(u"nothing"_qs)));
+}
+
+TEST_F(FamilyDb, CaseInsensitiveIndexesFoldWindows1252Letters)
+{
+    EXPECT_EQ(CompareCaseInsensitive("\xc3\x89mile", 6, "\xc3\xa9MILE", 6), 0); // Émile
+    EXPECT_EQ(CompareCaseInsensitive("\xc5\x92uvre", 6, "\xc5\x93UVRE", 6), 0); // Œ/œ
+    EXPECT_LT(CompareCaseInsensitive("abc", 3, "ABD", 3), 0);
+    EXPECT_LT(CompareCaseInsensitive("ab", 2, "AB\xc3\xa9", 4), 0);
+
+    TTable people(Db, u"People"_qs);
+    ASSERT_TRUE(people.Open());
+    AddPerson(people, 1, u"Zoe"_qs, u"smith"_qs, false);
+    AddPerson(people, 2, u"Ann"_qs, u"ÉCLAIR"_qs, false);
+    AddPerson(people, 3, u"Bob"_qs, u"Smith"_qs, true);
+    AddPerson(people, 4, u"Cy"_qs, u"éclair"_qs, true);
+    AddPerson(people, 5, u"Al"_qs, u"Adams"_qs, true);
+    ASSERT_TRUE(people.SetIndex(u"IdxSurname"_qs));
+    // Equal surnames in any case sit together, ordered by first names.
+    EXPECT_EQ(Walk(people, u"Firstnames"_qs), (QStringList{u"Al"_qs, u"Bob"_qs, u"Zoe"_qs, u"Ann"_qs, u"Cy"_qs}));
+    ASSERT_TRUE(people.FindKey({u"SMITH"_qs}));
+    EXPECT_EQ(people.AsString(u"Firstnames"_qs), u"Bob"_qs);
+    ASSERT_TRUE(people.FindKey({u"Éclair"_qs, u"CY"_qs}));
+    EXPECT_EQ(people.AsInteger(u"Code"_qs), 4);
+
+    // A unique case-insensitive index refuses a second spelling.
+    TTable layers(Db, u"Layers"_qs);
+    ASSERT_TRUE(layers.Open());
+    layers.Insert();
+    layers.SetValue(u"Code"_qs, 1);
+    layers.SetValue(u"Description"_qs, u"Älter"_qs);
+    ASSERT_TRUE(layers.Post());
+    layers.Insert();
+    layers.SetValue(u"Code"_qs, 2);
+    layers.SetValue(u"Description"_qs, u"äLTER"_qs);
+    EXPECT_FALSE(layers.Post());
+    EXPECT_FALSE(layers.LastError().isEmpty());
+    layers.Cancel();
+    EXPECT_EQ(layers.RecordCount(), 1);
+}
+
+TEST_F(FamilyDb, CursorWalksSeeksAndRanges)
+{
+    TTable links(Db, u"Links"_qs);
+    ASSERT_TRUE(links.Open());
+    AddLink(links, u"F"_qs, 7, 30, 20);
+    AddLink(links, u"F"_qs, 7, 10, 10);
+    AddLink(links, u"F"_qs, 7, 20, 30);
+    AddLink(links, u"F"_qs, 8, 40, 10);
+    AddLink(links, u"P"_qs, 1, 7, 10);
+    ASSERT_TRUE(links.SetIndex(u"OrderIdx"_qs));
+    ASSERT_TRUE(links.SetRange({u"F"_qs, 7}, {u"F"_qs, 7}));
+    EXPECT_EQ(Walk(links, u"ChildMarr"_qs), (QStringList{u"10"_qs, u"30"_qs, u"20"_qs}));
+    EXPECT_EQ(links.RecordCount(), 3);
+    ASSERT_TRUE(links.Last());
+    EXPECT_TRUE(links.Eof());
+    EXPECT_EQ(links.AsInteger(u"ChildMarr"_qs), 20);
+    QStringList backwards;
+    for (bool ok = links.Last(); ok && !links.Bof(); ok = links.Prior())
+        backwards << links.AsString(u"ChildMarr"_qs);
+    EXPECT_EQ(backwards, (QStringList{u"20"_qs, u"30"_qs, u"10"_qs}));
+    links.CancelRange();
+    EXPECT_EQ(links.RecordCount(), 5);
+
+    // A seek that fails leaves the cursor where it was; one that succeeds walks on from there.
+    ASSERT_TRUE(links.FindKey({u"F"_qs, 8}));
+    EXPECT_FALSE(links.FindKey({u"F"_qs, 99}));
+    EXPECT_EQ(links.AsInteger(u"PersFam"_qs), 8);
+    ASSERT_TRUE(links.Next());
+    EXPECT_EQ(links.AsString(u"RecType"_qs), u"P"_qs);
+    EXPECT_FALSE(links.Next());
+    EXPECT_TRUE(links.Eof());
+    ASSERT_TRUE(links.FindNearest({u"F"_qs, 7, 25}));
+    EXPECT_EQ(links.AsInteger(u"ChildMarr"_qs), 20);
+
+    // Editing a key moves the row; the cursor follows it.
+    ASSERT_TRUE(links.FindKey({u"F"_qs, 7, 10}));
+    ASSERT_TRUE(links.Edit());
+    links.SetValue(u"Order"_qs, 40.0);
+    ASSERT_TRUE(links.Post());
+    ASSERT_TRUE(links.Prior());
+    EXPECT_EQ(links.AsInteger(u"ChildMarr"_qs), 20);
+
+    // Deleting during a walk moves to the next row.
+    links.SetRange({u"F"_qs, 7}, {u"F"_qs, 7});
+    ASSERT_TRUE(links.First());
+    ASSERT_TRUE(links.Delete());
+    EXPECT_EQ(links.AsInteger(u"ChildMarr"_qs), 20);
+    EXPECT_EQ(links.RecordCount(), 2);
+
+    // A second cursor on the same table sees rows the first adds during its walk.
+    TTable other(Db, u"Links"_qs);
+    ASSERT_TRUE(other.Open());
+    other.SetIndex(u"CFMIdx"_qs);
+    ASSERT_TRUE(other.First());
+    int seen = 0;
+    bool added = false;
+    for (bool ok = true; ok && !other.Eof(); ok = other.Next()) {
+        ++seen;
+        if (!added) {
+            AddLink(links, u"P"_qs, 99, 99, 10);
+            added = true;
+        }
+    }
+    EXPECT_EQ(seen, 5);
+}
+
+TEST_F(FamilyDb, NullKeysSortFirstAndStringsAreCut)
+{
+    TTable people(Db, u"People"_qs);
+    ASSERT_TRUE(people.Open());
+    AddPerson(people, 1, u"A"_qs, u"X"_qs, true, u"1900"_qs);
+    AddPerson(people, 2, u"B"_qs, u"X"_qs, true);
+    AddPerson(people, 3, u"C"_qs, u"X"_qs, true, u"1800"_qs);
+    people.SetIndex(u"IdxBirthDate"_qs);
+    EXPECT_EQ(Walk(people, u"Code"_qs), (QStringList{u"2"_qs, u"3"_qs, u"1"_qs}));
+    ASSERT_TRUE(people.FindKey({QVariant()}));
+    EXPECT_EQ(people.AsInteger(u"Code"_qs), 2);
+
+    people.Insert();
+    people.SetValue(u"Code"_qs, 4);
+    people.SetValue(u"Surname"_qs, QString(70, u'x'));
+    ASSERT_TRUE(people.Post());
+    EXPECT_EQ(people.AsString(u"Surname"_qs).size(), 60);
+    // Field names are matched in any case.
+    EXPECT_EQ(people.FieldIndex(u"FirstNames"_qs), people.FieldIndex(u"Firstnames"_qs));
+}
+
+TEST_F(FamilyDb, NextCodeAndSourceNumbers)
+{
+    EXPECT_EQ(NextCode(*Db, TCodeKind::People), 1);
+    TTable people(Db, u"People"_qs);
+    ASSERT_TRUE(people.Open());
+    AddPerson(people, 41, u"A"_qs, u"B"_qs, true);
+    AddPerson(people, 7, u"A"_qs, u"B"_qs, true);
+    EXPECT_EQ(NextCode(*Db, TCodeKind::People), 42);
+
+    // A citation posted without an Order gets the highest one plus 1.
+    TTable sources(Db, u"Sources"_qs);
+    ASSERT_TRUE(sources.Open());
+    sources.Insert();
+    sources.SetValue(u"Order"_qs, 17);
+    ASSERT_TRUE(sources.Post());
+    sources.Insert();
+    sources.SetValue(u"RecordType"_qs, u"P"_qs);
+    ASSERT_TRUE(sources.Post());
+    EXPECT_EQ(sources.AsInteger(u"Order"_qs), 18);
+    EXPECT_EQ(NextCode(*Db, TCodeKind::Sources), 19);
+    EXPECT_EQ(NextCode(*Db, TCodeKind::Pictures), 1);
+
+    // AutoInc fields number themselves.
+    TTable notes(Db, u"Notes"_qs);
+    ASSERT_TRUE(notes.Open());
+    notes.Insert();
+    notes.SetValue(u"RecordType"_qs, u"P"_qs);
+    notes.SetValue(u"RecordCode"_qs, 1);
+    ASSERT_TRUE(notes.Post());
+    const qint64 first = notes.AsInteger(u"Code"_qs);
+    notes.Insert();
+    notes.SetValue(u"RecordType"_qs, u"P"_qs);
+    notes.SetValue(u"RecordCode"_qs, 1);
+    ASSERT_TRUE(notes.Post());
+    EXPECT_EQ(notes.AsInteger(u"Code"_qs), first + 1);
+}
+
+TEST_F(FamilyDb, PartnersParentsAndChildren)
+{
+    TTable people(Db, u"People"_qs), links(Db, u"Links"_qs);
+    ASSERT_TRUE(people.Open());
+    ASSERT_TRUE(links.Open());
+    AddPerson(people, 1, u"John"_qs, u"Smith"_qs, true);
+    AddPerson(people, 2, u"Mary"_qs, u"Jones"_qs, false);
+    AddPerson(people, 3, u"Tom"_qs, u"Smith"_qs, true);
+    AddPerson(people, 4, u"Ann"_qs, u"Smith"_qs, false);
+    AddLink(links, u"P"_qs, 2, 7, 10);
+    AddLink(links, u"P"_qs, 1, 7, 10);
+    AddLink(links, u"F"_qs, 7, 3, 10);
+    AddLink(links, u"F"_qs, 7, 4, 20);
+    links.SetIndex(u"OrderIdx"_qs);
+
+    EXPECT_EQ(FindPartner(7, true, people, links), 1);
+    EXPECT_EQ(FindPartner(7, false, people, links), 2);
+    EXPECT_EQ(FindPartner(8, true, people, links), 0);
+    EXPECT_EQ(links.IndexName(), u"OrderIdx"_qs); // restored
+    EXPECT_EQ(FindParentFamily(4, links), 7);
+    EXPECT_EQ(FindParentFamily(1, links), 0);
+    EXPECT_EQ(CountChildren(links, 7), 2);
+    EXPECT_EQ(CountChildren(links, 1), 0);
+
+    // Equal CFMIdx keys come in person order.
+    links.SetIndex(u"CFMIdx"_qs);
+    links.SetRange({u"P"_qs, 7}, {u"P"_qs, 7});
+    EXPECT_EQ(Walk(links, u"PersFam"_qs), (QStringList{u"1"_qs, u"2"_qs}));
+}
+
+TEST_F(FamilyDb, DerivedFields)
+{
+    TTable people(Db, u"People"_qs);
+    ASSERT_TRUE(people.Open());
+    AddPerson(people, 12, u"John"_qs, u"Smith"_qs, true, u"1 JAN 1850"_qs, u"London"_qs);
+    ASSERT_TRUE(people.FindKey({12}));
+    SetSearchDate(people);
+    SetPersonDescription(people);
+    ASSERT_TRUE(people.Post());
+    EXPECT_EQ(people.AsString(u"Description"_qs), u"[P12] John Smith b. 1 Jan 1850, London"_qs);
+    EXPECT_EQ(people.AsString(u"Search place"_qs), u"London (b)"_qs);
+    EXPECT_EQ(people.AsString(u"Search date~D"_qs), u"1 Jan 1850"_qs);
+    EXPECT_EQ(people.AsInteger(u"Search date~J"_qs), people.AsInteger(u"Birth date~J"_qs));
+    EXPECT_EQ(people.AsBytes(u"Search date~B"_qs), people.AsBytes(u"Birth date~B"_qs));
+
+    // Only a christening place: the place with "(c)" and no search date.
+    ASSERT_TRUE(people.Insert());
+    people.SetValue(u"Code"_qs, 13);
+    people.SetValue(u"Firstnames"_qs, u"Ann"_qs);
+    people.SetValue(u"Surname"_qs, u"Smith"_qs);
+    people.SetValue(u"Christening place"_qs, u"York"_qs);
+    people.SetValue(u"Search date~J"_qs, 5);
+    SetSearchDate(people);
+    SetPersonDescription(people);
+    ASSERT_TRUE(people.Post());
+    EXPECT_EQ(people.AsString(u"Search place"_qs), u"York (c)"_qs);
+    EXPECT_TRUE(people.IsNull(u"Search date~J"_qs));
+    EXPECT_TRUE(people.IsNull(u"Search date~B"_qs));
+    EXPECT_EQ(people.AsString(u"Description"_qs), u"[P13] Ann Smith c. York"_qs);
+
+    // A phrase date keeps "~J" empty and its record says 2147483647.
+    ASSERT_TRUE(people.FindKey({13}));
+    people.Edit();
+    StoreBirth(people, u"'in his youth"_qs);
+    SetSearchDate(people);
+    ASSERT_TRUE(people.Post());
+    EXPECT_TRUE(people.IsNull(u"Birth date~J"_qs));
+    GenDate d;
+    ASSERT_TRUE(ReadDateField(people, u"Birth date"_qs, d));
+    EXPECT_EQ(d.DayNumber, NoDateValue);
+    EXPECT_EQ(people.AsString(u"Search place"_qs), u" (b)"_qs);
+
+    // A family without a husband.
+    TTable families(Db, u"Families"_qs), links(Db, u"Links"_qs);
+    ASSERT_TRUE(families.Open());
+    ASSERT_TRUE(links.Open());
+    AddLink(links, u"P"_qs, 13, 7, 10);
+    families.Insert();
+    families.SetValue(u"Code"_qs, 7);
+    families.SetValue(u"Marriage place"_qs, u"Leeds"_qs);
+    SetFamilyDescription(families);
+    ASSERT_TRUE(families.Post());
+    EXPECT_EQ(families.AsString(u"Description"_qs), u"[F7] - [] = [P13] Ann Smith c. York m. Leeds"_qs);
+    AddLink(links, u"P"_qs, 12, 7, 20);
+    families.Edit();
+    SetFamilyDescription(families, &people, &links);
+    families.Post();
+    EXPECT_TRUE(families.AsString(u"Description"_qs).startsWith(u"[F7] - [P12] John Smith b. 1 Jan 1850, London = [P13]"_qs))
+        << qPrintable(families.AsString(u"Description"_qs));
+}
+
+TEST_F(FamilyDb, FieldVisibilityAndUserFields)
+{
+    QString err;
+    ASSERT_TRUE(AddUserField(*Db, u"P"_qs, u"Baptism"_qs, true, 0, {u"BAPM"_qs, u"DATE"_qs}, err)) << qPrintable(err);
+    ASSERT_TRUE(AddUserField(*Db, u"P"_qs, u"Odd\"Name; DROP"_qs, false, 30, {u"OCCU"_qs}, err)) << qPrintable(err);
+    EXPECT_FALSE(AddUserField(*Db, u"P"_qs, u"1st"_qs, false, 10, {}, err));
+    EXPECT_FALSE(AddUserField(*Db, u"P"_qs, u"A~B"_qs, false, 10, {}, err));
+    EXPECT_FALSE(AddUserField(*Db, u"P"_qs, u"surname"_qs, false, 10, {}, err));
+    EXPECT_FALSE(AddUserField(*Db, u"P"_qs, u"Big"_qs, false, 256, {}, err));
+    EXPECT_EQ(UserFieldNames(*Db, u"P"_qs), (QStringList{u"Baptism"_qs, u"Odd\"Name; DROP"_qs}));
+
+    TTable people(Db, u"People"_qs);
+    ASSERT_TRUE(people.Open());
+    EXPECT_EQ(people.Fields().size(), size_t(PeopleStandardFieldCount + 5));
+    AddPerson(people, 1, u"A"_qs, u"B"_qs, true);
+    people.Edit();
+    people.SetValue(u"Odd\"Name; DROP"_qs, u"baker"_qs);
+    ASSERT_TRUE(people.Post());
+
+    TTable ufields(Db, u"UFields"_qs);
+    ASSERT_TRUE(ufields.Open());
+    ASSERT_TRUE(ufields.FindKey({u"P"_qs, u"Baptism"_qs}));
+    EXPECT_EQ(ufields.AsString(u"GEDTag1"_qs), u"BAPM"_qs);
+    ufields.Edit();
+    ufields.SetValue(u"PrivacyLevel"_qs, 2);
+    ufields.Post();
+    ufields.SetIndex(u"GEDIdx"_qs);
+    EXPECT_FALSE(FieldIsVisible(ufields, u"P"_qs, u"Baptism"_qs, 1));
+    EXPECT_TRUE(FieldIsVisible(ufields, u"P"_qs, u"Baptism"_qs, 2));
+    EXPECT_TRUE(FieldIsVisible(ufields, u"P"_qs, u"Surname"_qs, 0));
+    EXPECT_EQ(ufields.IndexName(), u"GEDIdx"_qs);
+
+    TTable sources(Db, u"Sources"_qs);
+    ASSERT_TRUE(sources.Open());
+    sources.Insert();
+    sources.SetValue(u"RecordType"_qs, u"P"_qs);
+    sources.SetValue(u"FieldName"_qs, u"Baptism"_qs);
+    ASSERT_TRUE(sources.Post());
+
+    people.Close();
+    ASSERT_TRUE(RemoveUserField(*Db, u"P"_qs, u"Baptism"_qs, err)) << qPrintable(err);
+    EXPECT_FALSE(RemoveUserField(*Db, u"P"_qs, u"Surname"_qs, err));
+    ASSERT_TRUE(people.Open());
+    EXPECT_EQ(people.Fields().size(), size_t(PeopleStandardFieldCount + 1));
+    ASSERT_TRUE(people.FindKey({1}));
+    EXPECT_EQ(people.AsString(u"Odd\"Name; DROP"_qs), u"baker"_qs);
+    // Indexes survive the rebuild.
+    ASSERT_TRUE(people.SetIndex(u"IdxSurname"_qs));
+    ASSERT_TRUE(people.FindKey({u"b"_qs}));
+    sources.First();
+    EXPECT_EQ(sources.RecordCount(), 0);
+    ufields.SetIndex(QString());
+    EXPECT_FALSE(ufields.FindKey({u"P"_qs, u"Baptism"_qs}));
+}
+
+TEST_F(FamilyDb, ComponentsAndTheTemporaryDatabase)
+{
+    QString err;
+    ASSERT_TRUE(AddUserField(*Db, u"P"_qs, u"Occupation"_qs, false, 40, {u"OCCU"_qs}, err));
+    TFamilyTables tables;
+    ASSERT_TRUE(tables.SetDatabaseAlias(Folder, true)) << qPrintable(tables.LastError());
+    EXPECT_TRUE(tables.PersonTable.Active());
+    EXPECT_EQ(tables.LinksTable.IndexName(), u"OrderIdx"_qs);
+    EXPECT_EQ(tables.CitnTable.IndexName(), u"RecordIdx"_qs);
+    AddPerson(tables.PersonTable, 1, u"A"_qs, u"B"_qs, true);
+    AddLink(tables.LinksTable, u"P"_qs, 1, 1, 10);
+
+    const QString pictures = QDir(Folder).filePath(u"Pictures"_qs);
+    QDir().mkpath(pictures + u"/sub"_qs);
+    QFile f(pictures + u"/a.jpg"_qs);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    const QString outside = Dir.filePath(u"keep.txt"_qs);
+    QFile k(outside);
+    ASSERT_TRUE(k.open(QIODevice::WriteOnly));
+    k.close();
+    QFile::link(outside, pictures + u"/link.txt"_qs);
+
+    ASSERT_TRUE(tables.ClearTempDatabase()) << qPrintable(tables.LastError());
+    EXPECT_EQ(tables.PersonTable.RecordCount(), 0);
+    EXPECT_EQ(tables.LinksTable.RecordCount(), 0);
+    EXPECT_TRUE(tables.PersonTable.HasField(u"Occupation"_qs));
+    ASSERT_TRUE(tables.FieldsTable.FindKey({u"P"_qs, u"Occupation"_qs}));
+    EXPECT_FALSE(QFile::exists(pictures + u"/a.jpg"_qs));
+    EXPECT_TRUE(QFile::exists(outside));
+    EXPECT_TRUE(QDir(pictures + u"/sub"_qs).exists());
+
+    // A linked database is opened read-only, and a missing one is not created.
+    TFamilyTables linked;
+    const QString missing = Dir.filePath(u"missing"_qs);
+    EXPECT_FALSE(linked.SetDatabaseAlias(missing, false));
+    EXPECT_FALSE(QDir(missing).exists());
+    ASSERT_TRUE(linked.SetDatabaseAlias(Folder, false));
+    EXPECT_FALSE(linked.PersonTable.Insert());
+    EXPECT_FALSE(linked.ClearTempDatabase());
+}
+
+// Walks longer than one loading window, checked against an order computed here.
+TEST_F(FamilyDb, LongWalksMatchTheIndexOrder)
+{
+    struct Row
+    {
+        int Code;
+        QString Surname, First;
+        std::optional<int> Search;
+    };
+    const char *const surnames[] = {"smith", "Smith", "Ödegaard", "ödegaard", "Zed", "adams", "ÉVANS", "evans"};
+    std::vector<Row> rows;
+    TTable people(Db, u"People"_qs);
+    ASSERT_TRUE(people.Open());
+    {
+        TTransaction tx(*Db);
+        for (int i = 1; i <= 700; ++i) {
+            Row r{i, QString::fromUtf8(surnames[(i * 7) % 8]), QStringLiteral("F%1").arg((i * 13) % 17), std::nullopt};
+            if (i % 5)
+                r.Search = (i * 31) % 97;
+            people.Insert();
+            people.SetValue(u"Code"_qs, r.Code);
+            people.SetValue(u"Surname"_qs, r.Surname);
+            people.SetValue(u"Firstnames"_qs, r.First);
+            if (r.Search)
+                people.SetValue(u"Search date~J"_qs, *r.Search);
+            ASSERT_TRUE(people.Post());
+            rows.push_back(r);
+        }
+        tx.Commit();
+    }
+    auto ci = [](const QString &a, const QString &b) {
+        const QByteArray x = a.toUtf8(), y = b.toUtf8();
+        return CompareCaseInsensitive(x.constData(), int(x.size()), y.constData(), int(y.size()));
+    };
+    std::sort(rows.begin(), rows.end(), [&](const Row &a, const Row &b) {
+        if (int c = ci(a.Surname, b.Surname))
+            return c < 0;
+        if (int c = ci(a.First, b.First))
+            return c < 0;
+        if (a.Search != b.Search)
+            return a.Search < b.Search; // an empty optional sorts first, as NULL does
+        return a.Code < b.Code;
+    });
+    QStringList expected;
+    for (const Row &r : rows)
+        expected << QString::number(r.Code);
+
+    ASSERT_TRUE(people.SetIndex(u"IdxSurname"_qs));
+    EXPECT_EQ(Walk(people, u"Code"_qs), expected);
+
+    // From a row found by key to the end, and back to the start.
+    const int mid = 350;
+    ASSERT_TRUE(people.FindKey({rows[mid].Surname, rows[mid].First, rows[mid].Search ? QVariant(*rows[mid].Search) : QVariant()}));
+    const qsizetype at = expected.indexOf(people.AsString(u"Code"_qs));
+    ASSERT_GE(at, 0);
+    QStringList tail{people.AsString(u"Code"_qs)};
+    while (people.Next())
+        tail << people.AsString(u"Code"_qs);
+    EXPECT_EQ(tail, expected.mid(at));
+    ASSERT_TRUE(people.FindKey({rows[mid].Surname, rows[mid].First, rows[mid].Search ? QVariant(*rows[mid].Search) : QVariant()}));
+    QStringList head{people.AsString(u"Code"_qs)};
+    while (people.Prior())
+        head.prepend(people.AsString(u"Code"_qs));
+    EXPECT_EQ(head, expected.mid(0, at + 1));
+
+    // Deleting every third row during a walk visits each row once and deletes the right ones.
+    QStringList visited, kept;
+    int n = 0;
+    for (bool ok = people.First(); ok && !people.Eof();) {
+        visited << people.AsString(u"Code"_qs);
+        if (n++ % 3 == 0) {
+            ASSERT_TRUE(people.Delete());
+            ok = people.HasRecord() && !people.Eof();
+            if (people.Eof())
+                break;
+        } else {
+            kept << people.AsString(u"Code"_qs);
+            ok = people.Next();
+        }
+    }
+    EXPECT_EQ(visited, expected);
+    EXPECT_EQ(Walk(people, u"Code"_qs), kept);
+    EXPECT_EQ(people.RecordCount(), kept.size());
+}
