@@ -4,6 +4,7 @@ extern const TCliCommand InfoCommand;
 extern const TCliCommand RenderCommand;
 extern const TCliCommand PagesCommand;
 extern const TCliCommand DateCommand, CreateDbCommand;
+extern const TCliCommand ImportCommand;
 
 // Each subcommand lives in its own file; list it here.
 const std::vector<TCliCommand> &CliCommands()
@@ -14,6 +15,7 @@ const std::vector<TCliCommand> &CliCommands()
         PagesCommand,
         DateCommand,
         CreateDbCommand,
+        ImportCommand,
     };
     return table;
 }
