@@ -52,6 +52,14 @@ bool In(int c, std::initializer_list<int> list)
     return false;
 }
 
+// "Y", "N" or nothing on an event line: whether it happened, not data of its own.
+bool IsAssertion(const QString &value)
+{
+    const QString v = value.trimmed();
+    return v.isEmpty() || v.compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0 ||
+           v.compare(QLatin1String("N"), Qt::CaseInsensitive) == 0;
+}
+
 bool IsNoAction(int c)
 {
     return In(c, {200, 280, 282, 284, 286, 288, 472, 485, 488, 602, 680, 692, 882, 1022, 1222, 1342, 1390});
@@ -442,10 +450,11 @@ bool TGedImporter::ParseLine(const QString &raw)
                 ++p;
             value = rest.mid(p);
             // "@#D...@" is a calendar escape, not a pointer.
-            if (value.startsWith(u'@') && value.size() > 2 && value[1] != u'@' && value[1] != u'#') {
-                const qsizetype close = value.indexOf(u'@', 1);
-                if (close <= 1)
-                    return skip(QStringLiteral("Couldn't parse reference"), level);
+            // Text that merely begins with "@" (no closing sign, or a space before it) is a value.
+            const qsizetype close = value.startsWith(u'@') ? value.indexOf(u'@', 1) : -1;
+            const qsizetype blank = value.indexOf(u' ');
+            if (value.startsWith(u'@') && value.size() > 2 && value[1] != u'@' && value[1] != u'#' &&
+                close > 1 && (blank < 0 || blank > close)) {
                 pointer = value.mid(1, close - 1);
                 hasPointer = true;
                 value = value.mid(close + 1).trimmed();
@@ -868,11 +877,10 @@ void TGedImporter::HandleNote(const TGmrNode &node)
         return;
     }
     QString label;
-    if (Level >= 2 && (RecTag == QLatin1String("INDI") || RecTag == QLatin1String("FAM"))) {
-        QString field = MapField(RecType(), ParentTag());
-        if (field.isEmpty())
-            field = ParentTag();
-        label = field + u':';
+    if (Level >= 2 && CitOrder == 0 && (RecTag == QLatin1String("INDI") || RecTag == QLatin1String("FAM"))) {
+        const QString field = MapField(RecType(), ParentTag());
+        if (!field.isEmpty())
+            label = field + u':';
     }
     QStringList lines;
     if (!Value.isEmpty())
@@ -1046,8 +1054,9 @@ void TGedImporter::CreateCitation(int code)
         QStringList lines;
         if (!Value.isEmpty())
             lines << Value;
-        StartNote(target, KindNote, lines, QStringLiteral("SOUR"), docCode, false);
-        Refs[TRefKey{QStringLiteral("SOUR"), docCode, KindNote, 10}] = TRefRow{KindNote, target, true};
+        const QString noteId = QStringLiteral("~~S") + QString::number(docCode);
+        StartNote(noteId, KindNote, lines, QStringLiteral("SOUR"), docCode, false);
+        Refs[TRefKey{QStringLiteral("SOUR"), docCode, KindNote, 10}] = TRefRow{KindNote, noteId, true};
     }
     QString field;
     if (code == 730)
@@ -1308,7 +1317,8 @@ void TGedImporter::HandleAction(int code)
         if (SourceIs("Folk_Wright") || Value.isEmpty())
             return;
         if (Value.trimmed().compare(QLatin1String("Y"), Qt::CaseInsensitive) != 0) {
-            StoreMapped({Tag});
+            if (!IsAssertion(Value))
+                StoreMapped({Tag});
             return;
         }
         TTable *t = CurrentTable();
@@ -1371,7 +1381,7 @@ void TGedImporter::HandleAction(int code)
     case 1100:
         if ((Tag == QLatin1String("DEAT") || Tag == QLatin1String("BURI")) && Value.trimmed().startsWith(u'Y', Qt::CaseInsensitive))
             SetDead();
-        else if (!Value.isEmpty() && Value.trimmed().compare(QLatin1String("Y"), Qt::CaseInsensitive) != 0)
+        else if (!IsAssertion(Value))
             StoreMapped({Tag});
         return;
     case 780:
