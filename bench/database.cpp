@@ -95,6 +95,24 @@ void SeekByCode(benchmark::State &state)
 }
 BENCHMARK(SeekByCode);
 
+// The import stores most values one field at a time: seek, edit, set, post.
+void EditOneField(benchmark::State &state)
+{
+    TSmallTree tree;
+    TTransaction tx(*tree.Db);
+    int code = 1, n = 0;
+    for (auto _ : state) {
+        tree.People.FindKey({code});
+        tree.People.Edit();
+        tree.People.SetValue(QStringLiteral("Firstnames"), QStringLiteral("Name %1").arg(++n % 977));
+        tree.People.Post();
+        code = code % 20000 + 1;
+    }
+    tx.Commit();
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(EditOneField);
+
 void WalkChildren(benchmark::State &state)
 {
     TSmallTree tree;

@@ -14,8 +14,6 @@ struct TUserDateWords
 TUserDateWords &Words()
 {
     static TUserDateWords words = [] {
-        // From now on every language change resets the words to that language's.
-        AddLanguageLoadedHandler([](int) { LoadDateWordsFromLanguage(); });
         TUserDateWords w;
         for (int m = 0; m < MonthCount; ++m)
             w.Months.SetName(m + 1, MonthName[m]);
@@ -27,6 +25,10 @@ TUserDateWords &Words()
     }();
     return words;
 }
+
+// Every language change resets the words and the calendar change to that language's; the
+// handler is in place before main, so no change is missed.
+const int LanguageHandler = AddLanguageLoadedHandler([](int) { LoadDateWordsFromLanguage(); });
 
 } // namespace
 

@@ -295,6 +295,11 @@ bool TFamilyTables::SetDatabaseAlias(const QString &folder, bool isTemporary)
     Error.clear();
     for (TTable *t : AllTables())
         t->Close();
+    // A linked database is named by an absolute path; the temporary one is ours.
+    if (!isTemporary && QDir::isRelativePath(folder)) {
+        Error = QStringLiteral("Database path %1 is not absolute").arg(folder);
+        return false;
+    }
     std::shared_ptr<TDatabase> db;
     try {
         // A linked database is only read, and a missing one is never created.
@@ -367,6 +372,11 @@ bool TFamilyTables::ClearTempDatabase()
     return wasOpen ? ActivateDatabase(true) : true;
 }
 
+QString TempDatabaseFolder(const QString &userDataFolder)
+{
+    return QDir(userDataFolder).filePath(QStringLiteral("Orrimber_Temp"));
+}
+
 TFamilyTables &FamilyTables()
 {
     static TFamilyTables tables;
@@ -410,6 +420,18 @@ int NextCode(TDatabase &db, TCodeKind kind)
     return int(v.toLongLong() + 1);
 }
 
+double NextLinkOrder(TDatabase &db, const QString &recType, int persFam)
+{
+    sqlite3_stmt *s = db.Prepare(QStringLiteral("SELECT max(\"Order\") FROM \"Links\" WHERE \"RecType\" = ? AND \"PersFam\" = ?"));
+    TDatabase::Bind(s, 1, recType);
+    TDatabase::Bind(s, 2, persFam);
+    QVariant v;
+    if (sqlite3_step(s) == SQLITE_ROW)
+        v = TDatabase::Column(s, 0);
+    sqlite3_reset(s);
+    return v.isNull() ? 10.0 : v.toDouble() + 10.0;
+}
+
 bool FieldIsVisible(TTable &ufields, const QString &recType, const QString &fieldName, int privacyLevel)
 {
     TIndexKeeper keep(ufields);
@@ -425,7 +447,7 @@ int FindPartner(int familyCode, bool male, TTable &people, TTable &links)
         TIndexKeeper keepPeople(people);
         if (!links.SetIndex(QStringLiteral("CFMIdx")) || !people.SetIndex(QString()))
             return 0;
-        if (!links.FindNearest({PersonRecType, familyCode}))
+        if (!links.FindKey({PersonRecType, familyCode}))
             return 0;
         while (!links.Eof() && links.AsString(QStringLiteral("RecType")) == PersonRecType &&
                links.AsInteger(QStringLiteral("ChildMarr")) == familyCode) {
@@ -651,6 +673,100 @@ bool AddUserField(TDatabase &db, const QString &recType, const QString &name, bo
             TDatabase::Bind(s, 3 + i, i < gedTags.size() ? gedTags[i].left(5) : QString());
         StepDone(db, s);
         db.NoteRowsChanged(QStringLiteral("UFields"));
+        tx.Commit();
+    } catch (const TDatabaseError &e) {
+        error = e.Message();
+        return false;
+    }
+    return true;
+}
+
+bool ChangeUserField(TDatabase &db, const QString &recType, const QString &oldName, const QString &newName, bool isDate,
+                     int size, const QStringList &gedTags, QString &error)
+{
+    const QString table = TableOfRecType(recType);
+    if (table.isEmpty()) {
+        error = QStringLiteral("Unknown record type");
+        return false;
+    }
+    if (newName.isEmpty() || newName.size() > 25 || newName[0].unicode() <= 64 || newName.contains(u'~')) {
+        error = QStringLiteral("Invalid field name");
+        return false;
+    }
+    if (!isDate && (size < 1 || size > 255)) {
+        error = QStringLiteral("Invalid field size");
+        return false;
+    }
+    try {
+        TTableDef def;
+        if (!ReadTableDef(db, table, def)) {
+            error = QStringLiteral("Table %1 does not exist").arg(table);
+            return false;
+        }
+        const int standard = StandardFieldCount(recType);
+        auto isCompanionOf = [](const QString &field, const QString &base) {
+            return field.compare(base + QStringLiteral("~D"), Qt::CaseInsensitive) == 0 ||
+                   field.compare(base + QStringLiteral("~J"), Qt::CaseInsensitive) == 0 ||
+                   field.compare(base + QStringLiteral("~B"), Qt::CaseInsensitive) == 0;
+        };
+        int at = -1;
+        for (int i = standard; i < int(def.Fields.size()); ++i)
+            if (def.Fields[i].Name.compare(oldName, Qt::CaseInsensitive) == 0)
+                at = i;
+        if (at < 0) {
+            error = QStringLiteral("%1 is not a user-defined field").arg(oldName);
+            return false;
+        }
+        // The new name may be the old one, but no other field's.
+        for (int i = 0; i < int(def.Fields.size()); ++i) {
+            const QString &n = def.Fields[i].Name;
+            if (i == at || isCompanionOf(n, oldName))
+                continue;
+            if (n.compare(newName, Qt::CaseInsensitive) == 0 || (isDate && isCompanionOf(n, newName))) {
+                error = QStringLiteral("A field named %1 already exists").arg(newName);
+                return false;
+            }
+        }
+        std::vector<TFieldDef> fields;
+        std::map<QString, QString> renamedFrom;
+        const QString oldField = def.Fields[at].Name;
+        for (int i = 0; i < int(def.Fields.size()); ++i) {
+            if (i >= standard && isCompanionOf(def.Fields[i].Name, oldName))
+                continue; // companions follow the field below
+            if (i != at) {
+                fields.push_back(def.Fields[i]);
+                continue;
+            }
+            const std::vector<TFieldDef> replaced =
+                isDate ? DateFieldDefs(newName) : std::vector<TFieldDef>{{newName, FT::String, size}};
+            for (const TFieldDef &f : replaced) {
+                fields.push_back(f);
+                const QString suffix = f.Name.mid(newName.size());
+                renamedFrom[f.Name] = oldField + suffix;
+            }
+        }
+        TTransaction tx(db);
+        RebuildTable(db, table, fields, renamedFrom);
+        sqlite3_stmt *s = db.Prepare(QStringLiteral("DELETE FROM \"UFields\" WHERE \"RecType\" = ? AND \"FieldName\" = ?"));
+        TDatabase::Bind(s, 1, recType);
+        TDatabase::Bind(s, 2, oldName);
+        StepDone(db, s);
+        s = db.Prepare(QStringLiteral("INSERT OR REPLACE INTO \"UFields\" (\"RecType\", \"FieldName\", "
+                                      "\"GEDTag1\", \"GEDTag2\", \"GEDTag3\", \"PrivacyLevel\") VALUES (?, ?, ?, ?, ?, 0)"));
+        TDatabase::Bind(s, 1, recType);
+        TDatabase::Bind(s, 2, newName);
+        for (int i = 0; i < 3; ++i)
+            TDatabase::Bind(s, 3 + i, i < gedTags.size() ? gedTags[i].left(5) : QString());
+        StepDone(db, s);
+        if (newName != oldName) {
+            s = db.Prepare(QStringLiteral("UPDATE \"Sources\" SET \"FieldName\" = ? WHERE \"RecordType\" = ? AND \"FieldName\" = ?"));
+            TDatabase::Bind(s, 1, newName);
+            TDatabase::Bind(s, 2, recType);
+            TDatabase::Bind(s, 3, oldName);
+            StepDone(db, s);
+        }
+        db.NoteRowsChanged(QStringLiteral("UFields"));
+        db.NoteRowsChanged(QStringLiteral("Sources"));
         tx.Commit();
     } catch (const TDatabaseError &e) {
         error = e.Message();

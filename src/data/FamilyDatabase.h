@@ -67,6 +67,9 @@ private:
     std::vector<TTable *> Followers;
 };
 
+// The temporary GEDCOM database: "Orrimber_Temp" in the per-user "Orrimber Viewer" data folder.
+QString TempDatabaseFolder(const QString &userDataFolder);
+
 // The components the main window uses.
 TFamilyTables &FamilyTables();
 
@@ -74,6 +77,10 @@ enum class TCodeKind { People = 1, Families = 2, Documents = 3, Repositories = 4
 // The highest Code (Order for Sources) of the table plus 1; 1 for an empty table. Throws
 // TDatabaseError.
 int NextCode(TDatabase &db, TCodeKind kind);
+
+// The Order for a link added after the others of its group (a person's families, a family's
+// children): the highest Order of the group plus 10, or 10 for the first.
+double NextLinkOrder(TDatabase &db, const QString &recType, int persFam);
 
 // Whether a field may be shown at the given privacy level: true when UFields has no row for it
 // or when the level is at least the row's PrivacyLevel.
@@ -98,5 +105,10 @@ void SetFamilyDescription(TTable &families, TTable *people = nullptr, TTable *li
 bool AddUserField(TDatabase &db, const QString &recType, const QString &name, bool isDate, int size,
                   const QStringList &gedTags, QString &error);
 bool RemoveUserField(TDatabase &db, const QString &recType, const QString &name, QString &error);
+// Renames a user-defined field and/or changes its kind: a date field brings its companions
+// (renamed with it or added), a string field loses them. Data is kept where the kind stays;
+// the UFields row and the field's citations follow the new name.
+bool ChangeUserField(TDatabase &db, const QString &recType, const QString &oldName, const QString &newName, bool isDate,
+                     int size, const QStringList &gedTags, QString &error);
 // The user-defined fields of the table (no companions), in table order.
 QStringList UserFieldNames(TDatabase &db, const QString &recType);

@@ -534,7 +534,7 @@ bool TTable::RunFind(const QString &sql, const QVariantList &binds)
         return Fail(e.Message());
     }
     if (rowid == 0) {
-        // Not found: like the original engine, the cursor stays where it was.
+        // Not found: the cursor stays where it was.
         return false;
     }
     if (!LoadRow(rowid))
@@ -601,10 +601,7 @@ bool TTable::FindNearest(const QVariantList &key)
     }
     if (FindFirstWhere(alternatives.join(QStringLiteral(" OR ")), binds))
         return true;
-    // Past the last key: Eof, positioned on the last row.
-    if (Error.isEmpty() && Last()) {
-        AtEof = true;
-    }
+    AtEof = true; // past the last key
     return false;
 }
 

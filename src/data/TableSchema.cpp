@@ -245,7 +245,8 @@ void AddFields(TDatabase &db, const QString &table, const std::vector<TFieldDef>
     db.NoteSchemaChanged(table);
 }
 
-void RebuildTable(TDatabase &db, const QString &table, const std::vector<TFieldDef> &fields)
+void RebuildTable(TDatabase &db, const QString &table, const std::vector<TFieldDef> &fields,
+                  const std::map<QString, QString> &renamedFrom)
 {
     TTableDef old;
     if (!ReadTableDef(db, table, old))
@@ -253,10 +254,22 @@ void RebuildTable(TDatabase &db, const QString &table, const std::vector<TFieldD
     const QString autoNumber = ReadAutoNumber(db, table);
     TTableDef def = old;
     def.Fields = fields;
-    QStringList common;
-    for (const TFieldDef &f : fields)
-        if (FindField(old.Fields, f.Name))
-            common << QuoteIdentifier(f.Name);
+    QStringList targets, sources;
+    for (const TFieldDef &f : fields) {
+        const auto renamed = renamedFrom.find(f.Name);
+        const QString from = renamed != renamedFrom.end() ? renamed->second : f.Name;
+        if (const TFieldDef *o = FindField(old.Fields, from)) {
+            // Data moves only between fields of one kind; a field that changes kind starts empty.
+            const bool textOld = IsText(o->Type), textNew = IsText(f.Type);
+            if (textOld != textNew || (o->Type == TFieldType::Date) != (f.Type == TFieldType::Date))
+                continue;
+            targets << QuoteIdentifier(f.Name);
+            QString src = QuoteIdentifier(o->Name);
+            if (f.Type == TFieldType::String && f.Size > 0)
+                src = QStringLiteral("substr(%1, 1, %2)").arg(src).arg(f.Size);
+            sources << src;
+        }
+    }
 
     for (const TIndexDef &ix : old.Indexes)
         db.Exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(QuoteIdentifier(SqlIndexName(old.Name, ix.Name))));
@@ -264,10 +277,10 @@ void RebuildTable(TDatabase &db, const QString &table, const std::vector<TFieldD
     const QString temp = QStringLiteral("~Rebuild ") + old.Name;
     db.Exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(QuoteIdentifier(old.Name), QuoteIdentifier(temp)));
     CreateTableWithAutoNumber(db, def, autoNumber);
-    if (!common.isEmpty()) {
-        const QString cols = common.join(QStringLiteral(", "));
-        db.Exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3").arg(QuoteIdentifier(def.Name), cols, QuoteIdentifier(temp)));
-    }
+    if (!targets.isEmpty())
+        db.Exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4")
+                    .arg(QuoteIdentifier(def.Name), targets.join(QStringLiteral(", ")), sources.join(QStringLiteral(", ")),
+                         QuoteIdentifier(temp)));
     db.Exec(QStringLiteral("DROP TABLE %1").arg(QuoteIdentifier(temp)));
     db.NoteSchemaChanged(table);
 }

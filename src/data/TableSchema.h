@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <map>
 #include <vector>
 
 enum class TFieldType { String, Integer, SmallInt, Boolean, Float, Date, Bytes, AutoInc, Memo, Blob, Graphic };
@@ -58,8 +59,10 @@ void CreateTable(TDatabase &db, const TTableDef &def);
 void DropTable(TDatabase &db, const QString &table);
 // The table's layout as stored: fields in order, the recorded index definitions, description.
 bool ReadTableDef(TDatabase &db, const QString &table, TTableDef &def);
-// Rebuilds the table with another field list (fields kept by name, in the new order) and the
-// same indexes, description and versions, in one transaction owned by the caller.
-void RebuildTable(TDatabase &db, const QString &table, const std::vector<TFieldDef> &fields);
+// Rebuilds the table with another field list (data kept by name, or from the old name given in
+// renamedFrom, in the new order; strings cut to their new size) and the same indexes,
+// description and versions, in one transaction owned by the caller.
+void RebuildTable(TDatabase &db, const QString &table, const std::vector<TFieldDef> &fields,
+                  const std::map<QString, QString> &renamedFrom = {});
 // Appends fields with ALTER TABLE ADD COLUMN.
 void AddFields(TDatabase &db, const QString &table, const std::vector<TFieldDef> &fields);

@@ -305,6 +305,8 @@ TEST_F(FamilyDb, PartnersParentsAndChildren)
     EXPECT_EQ(FindParentFamily(4, links), 7);
     EXPECT_EQ(FindParentFamily(1, links), 0);
     EXPECT_EQ(CountChildren(links, 7), 2);
+    EXPECT_EQ(NextLinkOrder(*Db, u"F"_qs, 7), 30.0);
+    EXPECT_EQ(NextLinkOrder(*Db, u"F"_qs, 8), 10.0);
     EXPECT_EQ(CountChildren(links, 1), 0);
 
     // Equal CFMIdx keys come in person order.
@@ -427,6 +429,30 @@ TEST_F(FamilyDb, FieldVisibilityAndUserFields)
     EXPECT_EQ(sources.RecordCount(), 0);
     ufields.SetIndex(QString());
     EXPECT_FALSE(ufields.FindKey({u"P"_qs, u"Baptism"_qs}));
+
+    // Renaming keeps the data (cut to the new size) and moves the citations along.
+    sources.Insert();
+    sources.SetValue(u"RecordType"_qs, u"P"_qs);
+    sources.SetValue(u"FieldName"_qs, u"Odd\"Name; DROP"_qs);
+    ASSERT_TRUE(sources.Post());
+    people.Close();
+    EXPECT_FALSE(ChangeUserField(*Db, u"P"_qs, u"Odd\"Name; DROP"_qs, u"Surname"_qs, false, 10, {}, err));
+    ASSERT_TRUE(ChangeUserField(*Db, u"P"_qs, u"Odd\"Name; DROP"_qs, u"Trade"_qs, false, 3, {u"OCCU"_qs}, err)) << qPrintable(err);
+    people.SetIndex(QString());
+    ASSERT_TRUE(people.Open());
+    ASSERT_TRUE(people.FindKey({1}));
+    EXPECT_EQ(people.AsString(u"Trade"_qs), u"bak"_qs);
+    ASSERT_TRUE(sources.First());
+    EXPECT_EQ(sources.AsString(u"FieldName"_qs), u"Trade"_qs);
+    // Becoming a date brings the companions; the text cannot follow.
+    people.Close();
+    ASSERT_TRUE(ChangeUserField(*Db, u"P"_qs, u"Trade"_qs, u"Trade"_qs, true, 0, {u"OCCU"_qs, u"DATE"_qs}, err)) << qPrintable(err);
+    ASSERT_TRUE(people.Open());
+    EXPECT_EQ(people.FieldNames().mid(PeopleStandardFieldCount),
+              (QStringList{u"Trade"_qs, u"Trade~D"_qs, u"Trade~J"_qs, u"Trade~B"_qs}));
+    ASSERT_TRUE(people.FindKey({1}));
+    EXPECT_TRUE(people.IsNull(u"Trade"_qs));
+    EXPECT_EQ(UserFieldNames(*Db, u"P"_qs), QStringList{u"Trade"_qs});
 }
 
 TEST_F(FamilyDb, ComponentsAndTheTemporaryDatabase)
@@ -519,6 +545,10 @@ TEST_F(FamilyDb, LongWalksMatchTheIndexOrder)
         expected << QString::number(r.Code);
 
     ASSERT_TRUE(people.SetIndex(u"IdxSurname"_qs));
+    people.SetRange({}, {});
+    EXPECT_EQ(Walk(people, u"Code"_qs), expected);
+    people.CancelRange();
+    // Loaded in windows, and loaded whole through an open range: the same order.
     EXPECT_EQ(Walk(people, u"Code"_qs), expected);
 
     // From a row found by key to the end, and back to the start.
@@ -554,4 +584,28 @@ TEST_F(FamilyDb, LongWalksMatchTheIndexOrder)
     EXPECT_EQ(visited, expected);
     EXPECT_EQ(Walk(people, u"Code"_qs), kept);
     EXPECT_EQ(people.RecordCount(), kept.size());
+}
+
+TEST(FamilyDbLinked, ReadsAnotherDatabaseWithoutWriting)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(u"linked"_qs);
+    {
+        CreateFamilyDatabase(folder);
+        auto db = TDatabase::Open(folder, false, false);
+        TTable people(db, u"People"_qs);
+        ASSERT_TRUE(people.Open());
+        people.Insert();
+        people.SetValue(u"Code"_qs, 5);
+        people.SetValue(u"Surname"_qs, u"Ward"_qs);
+        ASSERT_TRUE(people.Post());
+    } // the writing connection is gone
+    TFamilyTables tables;
+    EXPECT_FALSE(tables.SetDatabaseAlias(u"relative/folder"_qs, false));
+    ASSERT_TRUE(tables.SetDatabaseAlias(folder, false)) << qPrintable(tables.LastError());
+    EXPECT_TRUE(tables.Database()->ReadOnly());
+    ASSERT_TRUE(tables.PersonTable.FindKey({5}));
+    EXPECT_EQ(tables.PersonTable.AsString(u"Surname"_qs), u"Ward"_qs);
+    EXPECT_FALSE(tables.PersonTable.Edit());
+    EXPECT_THROW(tables.Database()->Exec(u"DELETE FROM \"People\""_qs), TDatabaseError);
 }

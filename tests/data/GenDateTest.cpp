@@ -1,6 +1,7 @@
 #include "cli/CliCommand.h"
 #include "data/DateWords.h"
 #include "data/GenDate.h"
+#include "messages/MessageCatalogue.h"
 #include "support/TestPaths.h"
 
 #include <QDir>
@@ -512,4 +513,63 @@ TEST(GenDate, DateCommand)
     outText.clear();
     EXPECT_EQ(RunCli({u"date"_qs, u"1850"_qs, u"30 FEB 1850"_qs}, out, err), 1);
     EXPECT_TRUE(outText.contains(u"\"error\":\"Day invalid\""_qs));
+}
+
+TEST(GenDate, LanguageChangeResetsWordsAndCalendar)
+{
+    // User overrides, as the preferences and the settings file make them.
+    UserMonthTable().SetName(3, u"Mars"_qs);
+    UserQualifierWords().SetWord(0, u"CIR"_qs);
+    UserDayNames().SetName(1, u"Sonntag"_qs);
+    FirstGregorianDay = 4960870;
+    LastJulianDay = 4960859;
+    GenDate d;
+    QString e;
+    EXPECT_TRUE(ParseDate(d, u"cir 3 MAR 1850", e, UserQualifierWords(), UserDayNames(), UserMonthTable(), true,
+                          DateFormat{}));
+    EXPECT_EQ(FormatDate(d, 60, UserMonthTable(), false, UserQualifierWords(), UserDayNames(), DateFormat{8, u' ', 0}),
+              u"CIR Sonntag 3 Mars 1850"_qs);
+    // Loading a language table puts back that language's words and calendar change.
+    ASSERT_TRUE(LoadLanguageTable(LangEnglish));
+    EXPECT_EQ(UserMonthTable().Name(3), u"March"_qs);
+    EXPECT_EQ(UserQualifierWords().Word(0), u"ABT"_qs);
+    EXPECT_EQ(UserDayNames().Name(1), u"Sunday"_qs);
+    EXPECT_EQ(FirstGregorianDay, 5022799);
+    EXPECT_EQ(LastJulianDay, 5022787);
+}
+
+// Whatever is typed either fails with a message or gives a date that its own text, in the same
+// layout, reads back to unchanged.
+TEST(GenDate, RandomInputRoundTrips)
+{
+    const QString alphabet = u"0123456789 -/?'ABCDEFJMNOSTUVabcdeflnoprstuvy.ÄéØ\t"_qs;
+    uint32_t seed = 12345;
+    auto next = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    const QString words[] = {u"ABT "_qs, u"AFT "_qs, u"BEF "_qs, u"EST "_qs, u"12"_qs, u"1850"_qs, u"MAR"_qs, u"BC"_qs};
+    int parsed = 0;
+    for (int i = 0; i < 100000; ++i) {
+        QString text;
+        const int len = int(next() % 16);
+        for (int k = 0; k < len; ++k)
+            text += (next() % 3 == 0) ? words[next() % 8] : QString(alphabet[next() % alphabet.size()]);
+        const DateFormat fmt{uint8_t(next() % 6), (next() % 2) ? u' ' : u'-', uint8_t(next() % 2)};
+        GenDate d;
+        QString err;
+        if (!ParseDate(d, text, err, GedcomQualifierWords(), GedcomDayNames(), GedcomMonthTable(), next() % 2, fmt)) {
+            ASSERT_FALSE(err.isEmpty()) << qPrintable(text);
+            continue;
+        }
+        if (d.YearUnknown)
+            continue;
+        ++parsed;
+        const QString shown = FormatDate(d, 60, GedcomMonthTable(), true, GedcomQualifierWords(), GedcomDayNames(), fmt);
+        GenDate again;
+        ASSERT_TRUE(ParseDate(again, shown, err, GedcomQualifierWords(), GedcomDayNames(), GedcomMonthTable(), true, fmt))
+            << qPrintable(text) << " -> " << qPrintable(shown) << ": " << qPrintable(err);
+        EXPECT_EQ(again, d) << qPrintable(text) << " -> " << qPrintable(shown);
+    }
+    EXPECT_GT(parsed, 500);
 }
