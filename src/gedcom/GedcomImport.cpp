@@ -247,6 +247,8 @@ private:
 
     // working tables
     std::map<std::pair<QString, QString>, int> Registry; // (tag, identifier) -> code
+    std::set<std::pair<QString, int>> UsedCodes;         // codes taken from identifiers
+    std::map<QString, int> HighestCode;
     std::map<TRefKey, TRefRow> Refs;
     std::map<QString, TNoteRow> NoteRecords;
     std::unordered_map<QString, QString> FieldMap;  // UFields by tags
@@ -941,21 +943,13 @@ int TGedImporter::NextRecordCode(const QString &tag, const QString &xref, bool &
     if (tag == QLatin1String("SOUR") && code < nc.FirstValue)
         code = nc.FirstValue;
     // Codes that collide or are not positive get the next free one.
-    bool used = false;
-    for (const auto &[key, c] : Registry)
-        if (key.first == tag && c == code) {
-            used = true;
-            break;
-        }
-    if (code <= 0 || used) {
+    if (code <= 0 || UsedCodes.count({tag, code})) {
         WriteError(QStringLiteral("Invalid FW ") + tag + QStringLiteral(" code: ") + xref);
-        int highest = nc.NextValue - 1;
-        for (const auto &[key, c] : Registry)
-            if (key.first == tag)
-                highest = std::max(highest, c);
-        code = highest + 1;
+        code = std::max(nc.NextValue, HighestCode[tag] + 1);
     }
     nc.NextValue = std::max(nc.NextValue, code + 1);
+    UsedCodes.insert({tag, code});
+    HighestCode[tag] = std::max(HighestCode[tag], code);
     return code;
 }
 
@@ -1116,7 +1110,7 @@ void TGedImporter::LoadLine(const TGmrNode &node)
         ImportDialogStep();
     if (Cancelled)
         return;
-    if (RawBytes && Charset != TGedCharset::Unicode)
+    if (RawBytes)
         Value = TranslateBytes(Value, Charset, Options.CodePage);
     ++Result.TagsProcessed;
     TagPath[Level] = Tag;
@@ -1802,6 +1796,8 @@ TGedImportResult TGedImporter::Run(const QString &path, const QString &errorFile
         WritePendingName();
         if (HasEditor())
             Editor().EndBusy();
+        if (Err.device())
+            Err << "\n";
         if (!Cancelled) {
             ResolveCrossReferences();
             if (!Cancelled)
@@ -1822,7 +1818,6 @@ TGedImportResult TGedImporter::Run(const QString &path, const QString &errorFile
     }
     Result.Cancelled = Cancelled;
     if (Err.device()) {
-        Err << "\n";
         if (Cancelled) {
             Err << "*** Aborted by user\n";
         } else {

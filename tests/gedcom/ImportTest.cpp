@@ -303,3 +303,39 @@ TEST(GedcomImport, CancelKeepsWhatWasLoaded)
 }
 
 } // namespace
+
+namespace {
+
+TEST(GedcomImport, SiblingProgramFilesTakeTheirCodesFromIdentifiers)
+{
+    TImportRun run;
+    ASSERT_TRUE(run.ImportLines({S("0 HEAD"), S("1 SOUR Folk_Wright 3"), S("1 _FWTAGS"), S("0 @I7@ INDI"), S("1 NAME Gus /Gray/"),
+                                 S("2 _FWSOMETHING quietly passed over"), S("0 @I7@ INDI"), S("0 @I0@ INDI"), S("0 @IX@ INDI"),
+                                 S("0 @F3@ FAM"), S("1 HUSB @I7@"), S("1 _FWRECT 120 340"), S("0 TRLR")}));
+    EXPECT_EQ(run.Rows(QStringLiteral("People"), {QStringLiteral("Code")}), (QStringList{QStringLiteral("7"), QStringLiteral("8")}));
+    EXPECT_EQ(run.Rows(QStringLiteral("Families"), {QStringLiteral("Code"), QStringLiteral("FamRectX"), QStringLiteral("FamRectY")}),
+              QStringList{QStringLiteral("3|120|340")});
+    const QString e = run.ErrorText();
+    EXPECT_TRUE(e.contains(QStringLiteral("*** Duplicate INDI reference: I7")));
+    EXPECT_TRUE(e.contains(QStringLiteral("*** Invalid FW INDI code: I0")));
+    EXPECT_TRUE(e.contains(QStringLiteral("*** Invalid FW INDI code: IX")));
+    EXPECT_FALSE(e.contains(QStringLiteral("_FWSOMETHING")));
+}
+
+TEST(GedcomImport, FamilyEventAssertionsAndDeathMarks)
+{
+    TImportRun run;
+    ASSERT_TRUE(run.ImportLines(Wrap({S("0 @I1@ INDI"), S("1 DEAT Y"), S("0 @I2@ INDI"), S("1 BURI"), S("2 PLAC Churchyard"),
+                                      S("0 @I3@ INDI"), S("1 BIRT"), S("2 PLAC Town"), S("0 @F1@ FAM"), S("1 MARR Y"),
+                                      S("0 @F2@ FAM"), S("1 MARR Y"), S("2 DATE 5 MAY 1900"), S("1 DIV N")})));
+    EXPECT_EQ(run.Person(1, QStringLiteral("Dead")), QStringLiteral("1"));
+    EXPECT_EQ(run.Person(2, QStringLiteral("Dead")), QStringLiteral("1"));
+    EXPECT_EQ(run.Person(2, QStringLiteral("Burial place")), QStringLiteral("Churchyard"));
+    EXPECT_NE(run.Person(3, QStringLiteral("Dead")), QStringLiteral("1"));
+    EXPECT_EQ(run.Rows(QStringLiteral("Families"), {QStringLiteral("Marriage date~D")}),
+              (QStringList{QStringLiteral("Yes"), QStringLiteral("5 May 1900")}));
+    EXPECT_EQ(run.Count(QStringLiteral("Notes")), 0);
+    EXPECT_EQ(run.Result.Errors, 0);
+}
+
+} // namespace
