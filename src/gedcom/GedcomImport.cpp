@@ -488,10 +488,11 @@ void TGedImporter::WriteError(const QString &message)
     if (!ErrFile.isOpen())
         return;
     if (!RecordLineWritten && !RecordLine.isEmpty()) {
-        Err << RecordLine << "\n";
+        Err << (RawBytes ? TranslateBytes(RecordLine, Charset, Options.CodePage) : RecordLine) << "\n";
         RecordLineWritten = true;
     }
-    Err << "  " << RawLine << "\n";
+    // The line as the user would read it, in the file's character set.
+    Err << "  " << (RawBytes ? TranslateBytes(RawLine, Charset, Options.CodePage) : RawLine) << "\n";
     Err << "    *** " << message << "\n";
 }
 
