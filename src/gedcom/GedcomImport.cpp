@@ -1228,6 +1228,9 @@ void TGedImporter::HandleAction(int code)
             return;
         }
         Charset = cs;
+        if (RawBytes && PartNumber == 0 && EncodingWarning.isEmpty() &&
+            (cs == TGedCharset::Utf8 || cs == TGedCharset::Unicode))
+            EncodingWarning = FillMessage(MiscText[118], cs == TGedCharset::Utf8 ? QStringLiteral("UTF-8") : QStringLiteral("Unicode"));
         return;
     }
     case 270:
@@ -1621,6 +1624,7 @@ void TGedImporter::CheckIntegrity()
     if (HasEditor())
         Editor().BeginBusy(qint64(rows.size()) + 1, MiscText[127], true);
     std::vector<TLinkRow> doomed;
+    bool haveMale = false, haveFemale = false;
     for (size_t i = 0; i < rows.size() && !Cancelled; ++i) {
         if (HasEditor() && !Editor().StepBusy()) {
             Cancelled = true;
@@ -1638,7 +1642,6 @@ void TGedImporter::CheckIntegrity()
         if (r.RecType != PersonRecType)
             continue;
         // One husband and one wife per family.
-        static bool haveMale = false, haveFemale = false;
         if (firstOfGroup)
             haveMale = haveFemale = false;
         const bool found = People->FindKey({r.PersFam});

@@ -259,3 +259,36 @@ TEST(GedcomSession, CompanionImportPrintsCounts)
 }
 
 } // namespace
+
+namespace {
+
+TEST(GedcomSession, UnicodeFilesWarnThatCharactersMayBeLost)
+{
+    for (const QByteArray &bytes : {QByteArray("\xEF\xBB\xBF" "0 HEAD\r\n1 CHAR UTF-8\r\n0 @I1@ INDI\r\n0 TRLR\r\n"),
+                                    QByteArray("0 HEAD\r\n1 CHAR UTF-8\r\n0 @I1@ INDI\r\n0 TRLR\r\n")}) {
+        TImportRun run;
+        const QString path = run.Dir.filePath(QStringLiteral("u.ged"));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        TScriptedUi ui;
+        ASSERT_TRUE(run.ImportFile(path, {}, true, &ui));
+        EXPECT_EQ(ui.Warning, QStringLiteral("This GEDCOM file uses the UTF-8 character set. Any extended characters outside "
+                                             "of the Windows ANSI set will be lost."));
+        EXPECT_FALSE(ui.CodePageEnabled);
+    }
+}
+
+TEST(GedcomSession, ImportFormPicture)
+{
+    TGEDImportForm form;
+    form.HeaderList->addItems({QStringLiteral("Source system: PAF"), QStringLiteral("Character set: IBMPC")});
+    form.WarningLabel->setText(QStringLiteral("This GEDCOM file uses the UTF-8 character set."));
+    form.resize(form.sizeHint());
+    const QImage image = form.grab().toImage();
+    EXPECT_GT(image.width(), 300);
+    image.save(QStringLiteral(ORRIMBER_BIN_DIR "/gedcom_import_form.png"));
+}
+
+} // namespace
