@@ -242,11 +242,15 @@ def emit(level, tag, structs, rec, path, seen):
         if base & seen:
             continue
         emit(level + 1, ctag, cstructs, rec, path + [ctag], seen | base)
-    extra = EXTRA.get((rec, ".".join(path)), [])
-    for etag, ecode, comment in extra:
+    emit_extra(level, rec, path)
+
+
+def emit_extra(level, rec, path):
+    for etag, ecode, comment in EXTRA.get((rec, ".".join(path)), []):
         if comment:
             out.append(f"{'  ' * (level + 1)}; {comment}")
         out.append(f"{'  ' * (level + 1)}{level + 1} {etag} {{{ecode}}}")
+        emit_extra(level + 1, rec, path + [etag])
 
 
 # Lines of the sibling program's files (tags beginning with "_") and other accepted extras.
@@ -261,7 +265,14 @@ EXTRA = {
                    ("_FWNOTEEND", 1304, "sibling program: end of a note title"),
                    ("_FWLAYER", 1395, "sibling program: layers, chart marks and pictures (passed over)"),
                    ("_FWMARK", 1396, None), ("_FWPICT", 1397, None)],
-    ("INDI", "_FIELD"): [],
+    ("INDI", "_FIELD"): [("_DATA", 1394, "the data of that field"),
+                         ("SOUR", 2100, "citation of that field: 2130 PAGE, 2140 QUAY, 2110/2120 its note")],
+    ("INDI", "_FIELD.SOUR"): [("PAGE", 2130, None), ("QUAY", 2140, None), ("NOTE", 2110, None)],
+    ("INDI", "_FIELD.SOUR.NOTE"): [("CONT", 2120, None), ("CONC", 2120, None)],
+    ("FAM", "_FIELD"): [("_DATA", 696, "the data of that field"),
+                        ("SOUR", 2000, "citation of that field: 2030 PAGE, 2040 QUAY, 2010/2020 its note")],
+    ("FAM", "_FIELD.SOUR"): [("PAGE", 2030, None), ("QUAY", 2040, None), ("NOTE", 2010, None)],
+    ("FAM", "_FIELD.SOUR.NOTE"): [("CONT", 2020, None), ("CONC", 2020, None)],
     ("FAM", "CHIL"): [("_DEFINITE", 511, "sibling program: Y when the child link is definite")],
     ("FAM", ""): [("_FIELD", 694, "custom data: the value names a user-defined field"),
                   ("_FWRECT", 690, "sibling program: family box position, two numbers"),

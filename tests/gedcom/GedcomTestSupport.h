@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 // Readable strings in failure messages.
@@ -49,6 +50,8 @@ public:
         SetGrammarFilePath(GrammarPath());
         const QString folder = Dir.filePath(QStringLiteral("db"));
         CreateFamilyDatabase(folder);
+        if (BeforeImport)
+            BeforeImport(*TDatabase::Open(folder, false, false));
         if (!Tables->SetDatabaseAlias(folder, true))
             return false;
         Tables->ClearTempDatabase();
@@ -105,6 +108,7 @@ public:
         return t.Open() && t.FindKey({code}) ? t.AsString(field) : QStringLiteral("<none>");
     }
 
+    std::function<void(TDatabase &)> BeforeImport; // e.g. user-defined fields
     QTemporaryDir Dir;
     std::unique_ptr<TFamilyTables> Tables;
     QString ErrorFile;

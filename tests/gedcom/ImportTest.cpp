@@ -339,3 +339,33 @@ TEST(GedcomImport, FamilyEventAssertionsAndDeathMarks)
 }
 
 } // namespace
+
+namespace {
+
+TEST(GedcomImport, UserDefinedFieldsTakeMappedAndCustomData)
+{
+    TImportRun run;
+    run.BeforeImport = [](TDatabase &db) {
+        QString error;
+        ASSERT_TRUE(AddUserField(db, PersonRecType, QStringLiteral("Occupation"), false, 60, {QStringLiteral("OCCU")}, error))
+            << error.toStdString();
+        ASSERT_TRUE(AddUserField(db, PersonRecType, QStringLiteral("Baptism"), true, 0,
+                                 {QStringLiteral("BAPM"), QStringLiteral("DATE")}, error));
+        ASSERT_TRUE(AddUserField(db, PersonRecType, QStringLiteral("Nickname"), false, 30, {}, error));
+    };
+    ASSERT_TRUE(run.ImportLines(Wrap({S("0 @I1@ INDI"), S("1 NAME Al /Ash/"), S("1 OCCU Miller"), S("1 BAPM"),
+                                      S("2 DATE 2 FEB 1900"), S("1 _FIELD Nickname"), S("2 _DATA Bill"), S("2 SOUR @S1@"),
+                                      S("3 PAGE 9"), S("1 _FIELD Surname"), S("2 _DATA Hacked"), S("1 _FIELD"), S("2 _DATA lost"),
+                                      S("0 @S1@ SOUR")})));
+    EXPECT_EQ(run.Person(1, QStringLiteral("Occupation")), QStringLiteral("Miller"));
+    EXPECT_EQ(run.Person(1, QStringLiteral("Baptism~D")), QStringLiteral("2 Feb 1900"));
+    EXPECT_EQ(run.Person(1, QStringLiteral("Nickname")), QStringLiteral("Bill"));
+    // Standard fields are never written this way: the data becomes a note line.
+    EXPECT_EQ(run.Person(1, QStringLiteral("Surname")), QStringLiteral("Ash"));
+    EXPECT_EQ(run.Rows(QStringLiteral("Notes"), {QStringLiteral("Notes")}), QStringList{QStringLiteral("Surname: Hacked")});
+    EXPECT_EQ(run.Rows(QStringLiteral("Sources"), {QStringLiteral("FieldName"), QStringLiteral("Page"), QStringLiteral("Document")}),
+              QStringList{QStringLiteral("Nickname|9|1")});
+    EXPECT_TRUE(run.ErrorText().contains(QStringLiteral("*** Field not specified for data: lost")));
+}
+
+} // namespace
