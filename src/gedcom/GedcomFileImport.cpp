@@ -1,6 +1,7 @@
 #include "gedcom/GedcomFileImport.h"
 
 #include "data/FamilyDatabase.h"
+#include "gedcom/GedcomGrammar.h"
 #include "messages/HelpMessage.h"
 #include "messages/MessageCatalogue.h"
 
@@ -72,6 +73,9 @@ bool ImportGEDCOMFile(const QString &path, int treeKind, int rootCode, bool inte
     tables.ActivateDatabase(true);
     if (result)
         *result = r;
+    // A missing grammar has been reported already; any other reason not to start is shown here.
+    if (!r.Started && GrammarLoaded() && interactive)
+        ShowHelpMessage(r.Failure, QString(), QString(), 0, mbOK, mkError);
     if (!r.Started || r.Cancelled)
         return false;
     session.LastGedcomPath = QFileInfo(path).absoluteFilePath();

@@ -38,7 +38,8 @@ bool ParseNumber(QStringView text, int &value)
 bool ParseLine(const QString &line, TGrammarLine &out, QString &signature, QString &error)
 {
     const qsizetype space = line.indexOf(u' ');
-    if (space <= 0 || !ParseNumber(QStringView(line).left(space), out.Level)) {
+    // GEDCOM has no more than 99 levels; the cap also bounds the recursion that builds the tree.
+    if (space <= 0 || !ParseNumber(QStringView(line).left(space), out.Level) || out.Level > 99) {
         error = QStringLiteral("Invalid level in line: ") + line;
         return false;
     }

@@ -56,7 +56,8 @@ TEST(GedcomGrammar, ParsesListsRecordsPointersCommentsAndBlankLines)
 
 TEST(GedcomGrammar, MalformedNumbersFailTheLoad)
 {
-    for (const char *text : {"0 HEAD {10}\n1 NAME {7x0}\n", "0 HEAD {10}\nX NAME {710}\n", "0 HEAD {10\n"}) {
+    for (const char *text : {"0 HEAD {10}\n1 NAME {7x0}\n", "0 HEAD {10}\nX NAME {710}\n", "0 HEAD {10\n",
+                             "0 HEAD {10}\n100 DEEP {1}\n"}) {
         TGrammar g;
         EXPECT_FALSE(ParseGrammarText(QString::fromLatin1(text), g)) << text;
         EXPECT_FALSE(g.Root);
