@@ -256,7 +256,7 @@ def emit_extra(level, rec, path):
 # Lines of the sibling program's files (tags beginning with "_") and other accepted extras.
 EXTRA = {
     ("HEAD", ""): [("_FWTAGS", 270, "sibling program: its own tags follow; unknown ones are passed over quietly")],
-    ("INDI", "NAME"): [],
+    ("INDI", "NAME"): [("DATE", 720, "date of change of a further name (an alias), written by the sibling program")],
     ("INDI", "FAMC"): [("_DEFINITE", 1251, "sibling program: Y when the child link is definite")],
     ("INDI", ""): [("_FIELD", 1392, "custom data: the value names a user-defined field"),
                    ("_FWNOTEDESC", 1301, "sibling program: description of the note before"),

@@ -369,3 +369,15 @@ TEST(GedcomImport, UserDefinedFieldsTakeMappedAndCustomData)
 }
 
 } // namespace
+
+namespace {
+
+TEST(GedcomImport, FurtherNamesKeepTheirDateOfChange)
+{
+    TImportRun run;
+    ASSERT_TRUE(run.ImportLines(Wrap({S("0 @I1@ INDI"), S("1 NAME Ann /Ash/"), S("1 NAME Ann /Birch/"), S("2 DATE 3 JUN 1920")})));
+    EXPECT_EQ(run.Rows(QStringLiteral("Aliases"), {QStringLiteral("Surname"), QStringLiteral("Date of change~D")}),
+              QStringList{QStringLiteral("Birch|3 Jun 1920")});
+}
+
+} // namespace
