@@ -318,8 +318,11 @@ bool TGedImporter::OpenPart()
     FileSize = bytes.size();
     ProgressDone = 0;
     ProgressStep = std::max<qint64>(1, FileSize / 1000);
-    if (HasEditor())
+    if (HasEditor()) {
+        if (PartNumber > 0)
+            Editor().EndBusy(); // the progress starts again for each part
         Editor().BeginBusy(1000, MiscText[119] + path, true);
+    }
     return true;
 }
 
