@@ -17,6 +17,8 @@ struct TCountCase
     int People, Families;
 };
 
+void PrintTo(const TCountCase &c, std::ostream *os) { *os << c.File; }
+
 class RealFiles : public ::testing::TestWithParam<TCountCase>
 {
 };
@@ -41,7 +43,14 @@ INSTANTIATE_TEST_SUITE_P(GedcomImport, RealFiles,
                          ::testing::Values(TCountCase{"gedcom/samples/royal92.ged", 3010, 1422},
                                            TCountCase{"gedcom/torture/TGC55C.ged", 15, 7},    // CR line ends
                                            TCountCase{"gedcom/torture/TGC55CLF.ged", 15, 7},  // CR LF
-                                           TCountCase{"gedcom/encoding/ibmpc-cp437-broskeep.ged", 2145, 1042}));
+                                           TCountCase{"gedcom/encoding/ibmpc-cp437-broskeep.ged", 2145, 1042}),
+                         [](const ::testing::TestParamInfo<TCountCase> &info) {
+                             std::string name = QFileInfo(QString::fromLatin1(info.param.File)).baseName().toStdString();
+                             for (char &c : name)
+                                 if (!isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
+                             return name;
+                         });
 
 TEST(GedcomImport, Royal92HasNamesDatesLinksAndDescriptions)
 {
