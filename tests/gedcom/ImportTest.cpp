@@ -390,3 +390,43 @@ TEST(GedcomImport, FurtherNamesKeepTheirDateOfChange)
 }
 
 } // namespace
+
+namespace {
+
+TEST(GedcomImport, ProblemsOfSingleLinesAreNamedInTheErrorFile)
+{
+    TImportRun run;
+    ASSERT_TRUE(run.ImportLines(Wrap({S("0 @I1@ INDI"), S("1 SOUR @S1@"), S("2 QUAY high"), S("1 SOUR @S9@"), S("0 @F1@ FAM"),
+                                      S("1 ANUL Y"), S("0 @S1@ SOUR")})));
+    const QString e = run.ErrorText();
+    EXPECT_TRUE(e.contains(QStringLiteral("0 @I1@ INDI\n  2 QUAY high\n    *** Invalid QUAY value\n"))) << e.toStdString();
+    EXPECT_TRUE(e.contains(QStringLiteral("0 @F1@ FAM\n  1 ANUL Y\n    *** Y assertion invalid for this tag\n")));
+    EXPECT_EQ(e.count(QStringLiteral("SOUR record reference S9 not found")), 2);
+
+    // A line the grammar accepts without a code.
+    QTemporaryDir dir;
+    const QString grammar = dir.filePath(QStringLiteral("GED55.GMR"));
+    QFile g(grammar);
+    ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+    g.write("0 HEAD {10}\n0 @XREF:INDI@ INDI {700}\n1 FOO\n0 TRLR {10000}\n");
+    g.close();
+    TImportRun custom;
+    const QString path = custom.Dir.filePath(QStringLiteral("x.ged"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("0 HEAD\n0 @I1@ INDI\n1 FOO bar\n0 TRLR\n");
+    f.close();
+    SetGrammarFilePath(grammar);
+    TFamilyTables tables;
+    CreateFamilyDatabase(custom.Dir.filePath(QStringLiteral("db")));
+    ASSERT_TRUE(tables.SetDatabaseAlias(custom.Dir.filePath(QStringLiteral("db")), true));
+    tables.ActivateDatabase(false);
+    const TGedImportResult r = ImportGedcom(path, false, tables, custom.Dir.filePath(QStringLiteral("err.txt")), {});
+    SetGrammarFilePath(gedtest::GrammarPath());
+    EXPECT_EQ(r.Errors, 1);
+    QFile err(custom.Dir.filePath(QStringLiteral("err.txt")));
+    ASSERT_TRUE(err.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(err.readAll()).contains(QStringLiteral("  1 FOO bar\n    *** Tag ignored\n")));
+}
+
+} // namespace
