@@ -7,6 +7,7 @@ extern const TCliCommand PagesCommand;
 extern const TCliCommand PrintCommand;
 extern const TCliCommand DateCommand;
 extern const TCliCommand CreateDbCommand;
+extern const TCliCommand ImportCommand;
 
 // The commands in the order `orrimber --help` lists them.
 const std::vector<TCliCommand> &CliCommands()
@@ -18,6 +19,7 @@ const std::vector<TCliCommand> &CliCommands()
         PrintCommand,
         DateCommand,
         CreateDbCommand,
+        ImportCommand,
     };
     return table;
 }

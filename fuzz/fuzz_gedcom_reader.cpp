@@ -1,0 +1,57 @@
+// Feeds arbitrary bytes to the GEDCOM import (as a whole file, through every character set and
+// the loader into a scratch database) and to the grammar reader.
+#include "data/FamilyDatabase.h"
+#include "gedcom/GedcomGrammar.h"
+#include "gedcom/GedcomImport.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+struct TFuzzWorld
+{
+    QTemporaryDir Dir;
+    TFamilyTables Tables;
+    QString Input, Errors;
+    TFuzzWorld()
+    {
+        // The grammar installed beside this program.
+        const QString exe = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+        SetGrammarFilePath(QDir(QFileInfo(exe).path()).filePath(QStringLiteral("GED55.GMR")));
+        const QString db = Dir.filePath(QStringLiteral("db"));
+        CreateFamilyDatabase(db);
+        Tables.SetDatabaseAlias(db, true);
+        Input = Dir.filePath(QStringLiteral("input.ged"));
+        Errors = Dir.filePath(QStringLiteral("GedErr.txt"));
+    }
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    static TFuzzWorld world;
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
+
+    TGrammar grammar;
+    ParseGrammarText(QString::fromLatin1(bytes), grammar);
+
+    QFile f(world.Input);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return 0;
+    f.write(bytes);
+    f.close();
+    world.Tables.ClearTempDatabase();
+    world.Tables.ActivateDatabase(false);
+    TGedImportOptions options;
+    options.DupTagsFirst = size % 2 == 0; // both ways of keeping doubled fields
+    ImportGedcom(world.Input, false, world.Tables, world.Errors, options);
+    world.Tables.ActivateDatabase(true);
+    return 0;
+}

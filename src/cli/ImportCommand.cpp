@@ -1,0 +1,160 @@
+// orrimber import: reads a GEDCOM file into a family database and prints what it loaded.
+#include "cli/CliCommand.h"
+#include "data/FamilyDatabase.h"
+#include "gedcom/GedcomImport.h"
+#include "platform/SettingsModel.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+bool ParseFlag(const QString &v, bool &out)
+{
+    const QString s = v.trimmed().toUpper();
+    if (s == QLatin1String("Y") || s == QLatin1String("1") || s == QLatin1String("YES") || s == QLatin1String("TRUE"))
+        out = true;
+    else if (s == QLatin1String("N") || s == QLatin1String("0") || s == QLatin1String("NO") || s == QLatin1String("FALSE"))
+        out = false;
+    else
+        return false;
+    return true;
+}
+
+// KEY=VALUE with the settings keys of the import options.
+bool ApplyOption(const QString &text, TGedImportOptions &o, QString &error)
+{
+    const qsizetype eq = text.indexOf(u'=');
+    if (eq <= 0) {
+        error = QStringLiteral("option must be KEY=VALUE: ") + text;
+        return false;
+    }
+    const QString key = text.left(eq).trimmed();
+    const QString value = text.mid(eq + 1);
+    struct TFlag
+    {
+        const char *Key;
+        bool TGedImportOptions::*Field;
+    };
+    static const TFlag flags[] = {
+        {"GEDITags", &TGedImportOptions::DupTagsFirst}, {"GEDINotes", &TGedImportOptions::AddNotes},
+        {"GEDIErrFile", &TGedImportOptions::AddErrFile}, {"GEDIDates", &TGedImportOptions::InvalidDates},
+        {"GEDICONC", &TGedImportOptions::SpaceCONCs},   {"GEDICaps", &TGedImportOptions::Caps},
+        {"GEDIStats", &TGedImportOptions::DisplayStats},
+    };
+    for (const TFlag &f : flags)
+        if (key.compare(QLatin1String(f.Key), Qt::CaseInsensitive) == 0) {
+            if (!ParseFlag(value, o.*(f.Field))) {
+                error = QStringLiteral("not a yes/no value: ") + text;
+                return false;
+            }
+            return true;
+        }
+    if (key.compare(QLatin1String("GEDICodePage"), Qt::CaseInsensitive) == 0) {
+        bool ok = false;
+        const int v = value.toInt(&ok);
+        if (!ok || v < 0 || v > 4) {
+            error = QStringLiteral("code page must be 0 to 4: ") + text;
+            return false;
+        }
+        o.CodePage = v;
+        return true;
+    }
+    error = QStringLiteral("unknown option: ") + key;
+    return false;
+}
+
+int RunImport(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    auto usage = [&]() {
+        err << "usage: orrimber import FILE.ged --db DIR [--errors FILE] [--replace] [--option KEY=VALUE ...]\n";
+        err.flush();
+        return 64;
+    };
+    QString file, dbDir, errorFile;
+    bool replace = false;
+    TGedImportOptions options = TGedImportOptions::FromSettings(TSettings());
+    for (int i = 0; i < args.size(); ++i) {
+        const QString &a = args[i];
+        if (a == QLatin1String("--db") && i + 1 < args.size())
+            dbDir = args[++i];
+        else if (a == QLatin1String("--errors") && i + 1 < args.size())
+            errorFile = args[++i];
+        else if (a == QLatin1String("--replace"))
+            replace = true;
+        else if (a == QLatin1String("--option") && i + 1 < args.size()) {
+            QString why;
+            if (!ApplyOption(args[++i], options, why)) {
+                err << "orrimber import: " << why << "\n";
+                err.flush();
+                return 64;
+            }
+        } else if (!a.startsWith(QLatin1String("--")) && file.isEmpty())
+            file = a;
+        else
+            return usage();
+    }
+    if (file.isEmpty() || dbDir.isEmpty())
+        return usage();
+    auto fail = [&](const QString &message) {
+        err << "orrimber import: " << message << "\n";
+        err.flush();
+        return 1;
+    };
+    if (!QFileInfo(file).isFile())
+        return fail(QStringLiteral("cannot read ") + file);
+    const QString folder = QDir(dbDir).absolutePath();
+    if (errorFile.isEmpty())
+        errorFile = QDir(folder).filePath(QStringLiteral("GedErr.txt"));
+
+    TFamilyTables tables;
+    try {
+        CreateFamilyDatabase(folder);
+    } catch (const TDatabaseError &e) {
+        return fail(e.Message());
+    }
+    if (!tables.SetDatabaseAlias(folder, true))
+        return fail(tables.LastError());
+    // A database that already holds people is emptied only on request.
+    if (tables.PersonTable.RecordCount() > 0 || tables.FamilyTable.RecordCount() > 0) {
+        if (!replace)
+            return fail(QStringLiteral("the database in ") + folder + QStringLiteral(" is not empty (use --replace to empty it)"));
+        if (!tables.ClearTempDatabase())
+            return fail(tables.LastError());
+    }
+    tables.ActivateDatabase(false);
+
+    const TGedImportResult r = ImportGedcom(QFileInfo(file).absoluteFilePath(), false, tables, errorFile, options);
+    if (!r.Started)
+        return fail(r.Failure);
+
+    auto count = [&](const char *name) {
+        TTable t(tables.Database(), QString::fromLatin1(name));
+        return t.Open() ? t.RecordCount() : qint64(0);
+    };
+    QJsonObject records;
+    for (const auto &[tag, n] : r.RecordCounts)
+        records.insert(tag, n);
+    QJsonObject o;
+    o.insert(QStringLiteral("file"), QFileInfo(file).absoluteFilePath());
+    o.insert(QStringLiteral("lines"), r.LinesRead);
+    o.insert(QStringLiteral("tags"), r.TagsProcessed);
+    o.insert(QStringLiteral("errors"), r.Errors);
+    o.insert(QStringLiteral("records"), records);
+    o.insert(QStringLiteral("people"), count("People"));
+    o.insert(QStringLiteral("families"), count("Families"));
+    o.insert(QStringLiteral("links"), count("Links"));
+    o.insert(QStringLiteral("errorFile"), errorFile);
+    out << QJsonDocument(o).toJson(QJsonDocument::Indented);
+    out.flush();
+    return 0;
+}
+
+} // namespace
+
+extern const TCliCommand ImportCommand;
+const TCliCommand ImportCommand = {
+    "import", "import FILE.ged --db DIR [--errors FILE] [--option KEY=VALUE ...]   read a GEDCOM file into a family database",
+    RunImport};

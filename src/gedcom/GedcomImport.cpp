@@ -1,0 +1,1904 @@
+#include "gedcom/GedcomImport.h"
+
+#include "chart/ChartEditor.h"
+#include "data/FamilyDatabase.h"
+#include "gedcom/GedcomCharset.h"
+#include "gedcom/GedcomGrammar.h"
+#include "data/DateWords.h"
+#include "messages/HelpMessage.h"
+#include "messages/MessageCatalogue.h"
+#include "platform/SettingsModel.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTextStream>
+
+#include <set>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace {
+
+constexpr int MaxLevel = 20;
+constexpr int MaxValueLength = 256;
+
+const QString KindNote = QStringLiteral("NOTE");
+const QString KindAddr = QStringLiteral("ADDR");
+const QString KindPubl = QStringLiteral("PUBL");
+const QString CitationTag = QStringLiteral("_CITN");
+
+// Codes whose lines keep a note being collected open (notes, their continuation lines and
+// the lines of submitters).
+bool KeepsNoteOpen(int c)
+{
+    static const std::unordered_set<int> codes = {
+        250,  260,  350,  360,  420,  430,  450,  460,  477,  478,  484,  485,  550,  560,  561,  562,  580,  590,
+        607,  608,  630,  640,  740,  750,  774,  776,  800,  810,  816,  817,  830,  840,  860,  870,  887,  888,
+        894,  896,  940,  950,  970,  980,  1000, 1010, 1027, 1028, 1050, 1060, 1140, 1150, 1170, 1180, 1200, 1210,
+        1227, 1228, 1234, 1236, 1290, 1300, 1301, 1302, 1320, 1330, 1347, 1348, 1370, 1380, 1410, 1420, 1530, 1570,
+        1580, 1620, 1630, 1650, 1660, 1680, 1690, 1694, 1696, 1740, 1750, 2010, 2020, 2060, 2070, 2110, 2120, 2160,
+        2170};
+    return (c >= 380 && c <= 400) || (c >= 1810 && c <= 1850) || codes.count(c) > 0;
+}
+
+bool In(int c, std::initializer_list<int> list)
+{
+    for (int x : list)
+        if (x == c)
+            return true;
+    return false;
+}
+
+// "Y", "N" or nothing on an event line: whether it happened, not data of its own.
+bool IsAssertion(const QString &value)
+{
+    const QString v = value.trimmed();
+    return v.isEmpty() || v.compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0 ||
+           v.compare(QLatin1String("N"), Qt::CaseInsensitive) == 0;
+}
+
+bool IsNoAction(int c)
+{
+    return In(c, {200, 280, 282, 284, 286, 288, 472, 485, 488, 602, 680, 692, 882, 1022, 1222, 1342, 1390});
+}
+
+struct TRefKey
+{
+    QString CodeTag;
+    int Code = 0;
+    QString Tag;
+    int Order = 0;
+    bool operator<(const TRefKey &o) const
+    {
+        if (int c = CodeTag.compare(o.CodeTag); c != 0)
+            return c < 0;
+        if (Code != o.Code)
+            return Code < o.Code;
+        if (int c = Tag.compare(o.Tag); c != 0)
+            return c < 0;
+        return Order < o.Order;
+    }
+};
+
+struct TRefRow
+{
+    QString XRefTag;
+    QString GEDXRef;
+    bool Definite = true;
+};
+
+struct TNoteRow
+{
+    QStringList Lines;
+    QString Memo;
+    int Privacy = 0;
+    bool Split = false;
+};
+
+struct TPendingNote
+{
+    bool Active = false;
+    QString Id;
+    QString Kind;
+    QStringList Lines;
+    QString Description;
+    int Privacy = 0;
+    bool Split = false;
+    QString OwnerTag;
+    int OwnerCode = 0;
+};
+
+struct TNextCode
+{
+    int NextValue = 1;
+    int FirstValue = 1;
+};
+
+QString FieldKey(const QString &recType, const QString &t1, const QString &t2, const QString &t3)
+{
+    return recType + u'|' + t1 + u'|' + t2 + u'|' + t3;
+}
+
+class TGedImporter final : public TGedLineSource
+{
+public:
+    TGedImporter(TFamilyTables &tables, bool interactive, const TGedImportOptions &options, TGedImportUi *ui)
+        : Tables(tables), Interactive(interactive), Options(options), Ui(ui)
+    {
+    }
+
+    TGedImportResult Run(const QString &path, const QString &errorFile);
+
+    // TGedLineSource
+    int LineLevel() const override { return Level; }
+    const QString &LineTag() const override { return Tag; }
+    bool ReadingEnded() const override { return Ended; }
+    void ReadNextLine() override;
+    void LoadLine(const TGmrNode &node) override;
+    int &TagErrorThreshold() override { return Threshold; }
+    void ReportError(const QString &message) override;
+
+private:
+    // ---- reading ----
+    bool OpenPart();
+    bool ReadRawLine(QString &line);
+    bool ParseLine(const QString &raw);
+    void Progress();
+
+    // ---- loading ----
+    void ImportDialogStep();
+    bool StartRecord(const TGmrNode &node);
+    void AddReference(const QString &tag, const QString &xrefTag, const QString &pointer);
+    void HandleNote(const TGmrNode &node);
+    void HandleContinuation();
+    void HandleAction(int code);
+    void FlushNote();
+    void StartNote(const QString &id, const QString &kind, const QStringList &lines, const QString &ownerTag,
+                   int ownerCode, bool reference);
+    void AddNoteLine(const QString &text);
+    void OwnerOfNotes(QString &tag, int &code) const;
+    void CreateCitation(int code);
+    bool GotoCitation();
+
+    TTable *CurrentTable();
+    QString RecType() const { return RecTag == QLatin1String("FAM") ? FamilyRecType : PersonRecType; }
+    QString MapField(const QString &recType, const QString &t1, const QString &t2 = {}, const QString &t3 = {}) const;
+    bool IsDateField(TTable &t, const QString &field) const;
+    void StoreMapped(const QStringList &tags, bool *stored = nullptr);
+    bool StoreText(TTable &t, const QString &field, const QString &value);
+    bool StoreDate(TTable &t, const QString &field, const QString &value);
+    bool StoreValue(TTable &t, const QString &field, const QString &value);
+    void AdditionalData(const QStringList &tags, const QString &value);
+    void SetDead();
+    void HandleName();
+    void WritePendingName();
+    void AddAlias(const QString &surname, const QString &firstnames);
+    bool SourceIs(const char *prefix) const { return SourceSystem.startsWith(QLatin1String(prefix)); }
+    QString ParentTag(int up = 1) const { return Level - up >= 0 ? TagPath[Level - up] : QString(); }
+    int NextRecordCode(const QString &tag, const QString &xref, bool &ok);
+
+    // ---- error file ----
+    void WriteError(const QString &message);
+    void WriteAdditional(const QString &text);
+    void WritePhaseError(const QString &phase, const QString &message);
+
+    // ---- after reading ----
+    void ResolveCrossReferences();
+    void WriteCollected();
+    void CheckIntegrity();
+    void UpdateDescriptions();
+    void FillStatistics();
+
+    TFamilyTables &Tables;
+    bool Interactive;
+    TGedImportOptions Options;
+    TGedImportUi *Ui;
+    TGedImportResult Result;
+    std::shared_ptr<TDatabase> Db;
+    std::unique_ptr<TTable> People, Families, Docs, Repos, Citns, Aliases, Links, Notes, UFields;
+
+    // files
+    QString BasePath, PartPath;
+    int PartNumber = -1;
+    QString Text;
+    qsizetype TextPos = 0;
+    qint64 FileSize = 0, ProgressDone = 0, ProgressStep = 1;
+    bool RawBytes = true;
+    bool FirstPartUnicode = false;
+    QString EncodingWarning;
+
+    // the current line
+    int Level = -1;
+    QString Tag = QStringLiteral("GRAMMAR");
+    QString XRef, Pointer, Value, RawLine;
+    bool HasPointer = false;
+    int PrevLevel = -1;
+    int SkipDeeperThan = -1; // lines deeper than this follow a skipped line
+    QString TagPath[MaxLevel + 1];
+
+    bool Ended = false;
+    bool Cancelled = false;
+    int Threshold = 1000;
+
+    // the current record
+    QString RecTag;
+    int RecCode = 0;
+    int OrderCounter = 10;
+    int CitOrder = 0, CitLevel = 0;
+    TPendingNote Pending;
+    int NameCount = 0;
+    bool HavePendingName = false;
+    QString PendingFirst, PendingSurname, PendingNameDate, PendingAliasDate;
+    qint64 LastAliasRow = 0;
+    QString NamedTarget;
+    QString NoteTitle;
+    bool LastRefValid = false;
+    TRefKey LastRef;
+
+    QString SourceSystem;
+    TGedCharset Charset = TGedCharset::Ansi;
+    bool DialogDone = false;
+    bool DatabaseWasEmpty = true;
+    int InlineNoteCounter = 1;
+    std::map<QString, TNextCode> NextCodes;
+
+    // working tables
+    std::map<std::pair<QString, QString>, int> Registry; // (tag, identifier) -> code
+    std::set<std::pair<QString, int>> UsedCodes;         // codes taken from identifiers
+    std::map<QString, int> HighestCode;
+    std::map<TRefKey, TRefRow> Refs;
+    std::map<QString, TNoteRow> NoteRecords;
+    std::unordered_map<QString, QString> FieldMap;  // UFields by tags
+    std::set<std::pair<QString, QString>> UserFields; // (rec type, lower-case name)
+    std::unordered_set<int> SexGiven;
+    std::map<std::pair<QString, int>, double> LinkMaxOrder;
+
+    // error file
+    QFile ErrFile;
+    QTextStream Err;
+    QString RecordLine;
+    bool RecordLineWritten = false;
+    QString PhaseWritten;
+
+    // collector of the cross-reference phase
+    struct
+    {
+        bool Active = false;
+        QString OwnerTag;
+        int OwnerCode = 0;
+        QString Kind;
+        QStringList Lines;
+        QString Description;
+        int Privacy = 0;
+    } Collector;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Reading
+
+bool TGedImporter::OpenPart()
+{
+    ++PartNumber;
+    QString path = BasePath;
+    if (PartNumber > 0) {
+        const QFileInfo fi(BasePath);
+        path = QDir(fi.path()).filePath(fi.completeBaseName() + QStringLiteral(".G%1").arg(PartNumber - 1, 2, 10, QChar(u'0')));
+        while (!QFileInfo(path).isFile()) {
+            QString folder = QFileInfo(path).path();
+            if (!Interactive || !Ui)
+                return false; // without anyone to ask, the set ends here
+            if (!Ui->AskNextFile(QFileInfo(path).fileName(), folder)) {
+                Cancelled = true;
+                return false;
+            }
+            path = QDir(folder).filePath(QFileInfo(path).fileName());
+        }
+    }
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (PartNumber == 0)
+            Result.Failure = f.errorString();
+        return false;
+    }
+    const QByteArray bytes = f.readAll();
+    int bom = 0;
+    const TGedEncoding enc = DetectEncoding(bytes, bom);
+    Text = DecodeGedcomText(bytes, enc, bom);
+    TextPos = 0;
+    RawBytes = enc == TGedEncoding::Bytes;
+    PartPath = path;
+    if (PartNumber == 0) {
+        FirstPartUnicode = !RawBytes;
+        if (!RawBytes)
+            EncodingWarning = FillMessage(MiscText[118], enc == TGedEncoding::Utf8 ? QStringLiteral("UTF-8") : QStringLiteral("Unicode"));
+    }
+    FileSize = bytes.size();
+    ProgressDone = 0;
+    ProgressStep = std::max<qint64>(1, FileSize / 1000);
+    if (HasEditor()) {
+        if (PartNumber > 0)
+            Editor().EndBusy(); // the progress starts again for each part
+        Editor().BeginBusy(1000, MiscText[119] + path, true);
+    }
+    return true;
+}
+
+void TGedImporter::Progress()
+{
+    if (Text.isEmpty() || !HasEditor())
+        return;
+    const qint64 pos = qint64(double(TextPos) / double(Text.size()) * double(FileSize));
+    while (ProgressDone + ProgressStep <= pos) {
+        ProgressDone += ProgressStep;
+        if (!Editor().StepBusy()) {
+            Cancelled = true;
+            Ended = true;
+            return;
+        }
+    }
+}
+
+bool TGedImporter::ReadRawLine(QString &line)
+{
+    while (TextPos >= Text.size()) {
+        if (Ended || Cancelled)
+            return false;
+        if (!OpenPart()) {
+            Ended = true;
+            return false;
+        }
+    }
+    // A line ends at CR, LF, CR LF or LF CR.
+    const qsizetype n = Text.size();
+    qsizetype end = TextPos;
+    const QChar *d = Text.constData();
+    while (end < n && d[end] != u'\n' && d[end] != u'\r')
+        ++end;
+    line = Text.mid(TextPos, end - TextPos);
+    if (end < n) {
+        const QChar first = d[end];
+        ++end;
+        if (end < n && (d[end] == u'\n' || d[end] == u'\r') && d[end] != first)
+            ++end;
+    }
+    TextPos = end;
+    ++Result.LinesRead;
+    Progress();
+    return true;
+}
+
+void TGedImporter::ReadNextLine()
+{
+    if (Ended)
+        return;
+    QString raw;
+    while (!Ended) {
+        if (!ReadRawLine(raw))
+            break;
+        if (ParseLine(raw))
+            return;
+    }
+    Ended = true;
+}
+
+// Parses a raw line into the current line; false when it is skipped.
+bool TGedImporter::ParseLine(const QString &raw)
+{
+    qsizetype i = 0;
+    while (i < raw.size() && raw[i].isSpace())
+        ++i;
+    if (i >= raw.size())
+        return false;
+    const QString line = raw.mid(i);
+    const qsizetype space = line.indexOf(u' ');
+    const QString levelText = space < 0 ? line : line.left(space);
+    bool ok = false;
+    const int level = levelText.toInt(&ok);
+
+    // The line as the error file shows it.
+    RawLine = line;
+    auto skip = [&](const QString &message, int assumedLevel) {
+        ReportError(message);
+        SkipDeeperThan = assumedLevel;
+        return false;
+    };
+    if (SkipDeeperThan >= 0) {
+        if (ok && level > SkipDeeperThan)
+            return false; // below a line that was skipped
+        if (!ok && space >= 0)
+            return false;
+        SkipDeeperThan = -1;
+    }
+    if (space < 0)
+        return skip(QStringLiteral("Couldn't find level number"), PrevLevel + 1);
+    if (!ok || level < 0)
+        return skip(QStringLiteral("'%1' is not a valid integer value").arg(levelText), PrevLevel + 1);
+    if (level == 0) {
+        RecordLine = line;
+        RecordLineWritten = false;
+    }
+    if (level > MaxLevel || level > PrevLevel + 1)
+        return skip(QStringLiteral("Level %1 out of range").arg(level), level);
+
+    QString rest = line.mid(space + 1);
+    qsizetype p = 0;
+    while (p < rest.size() && rest[p] == u' ')
+        ++p;
+    rest = rest.mid(p);
+    QString xref;
+    if (rest.startsWith(u'@')) {
+        const qsizetype close = rest.indexOf(u'@', 1);
+        if (close <= 1)
+            return skip(QStringLiteral("Couldn't parse reference"), level);
+        xref = rest.mid(1, close - 1);
+        rest = rest.mid(close + 1);
+        p = 0;
+        while (p < rest.size() && rest[p] == u' ')
+            ++p;
+        rest = rest.mid(p);
+    }
+    const qsizetype tagEnd = rest.indexOf(u' ');
+    QString tag = (tagEnd < 0 ? rest : rest.left(tagEnd)).toUpper();
+    QString value;
+    QString pointer;
+    bool hasPointer = false;
+    const bool cont = tag == QLatin1String("CONT") || tag == QLatin1String("CONC");
+    if (tagEnd >= 0) {
+        if (cont) {
+            value = rest.mid(tagEnd + 1);
+        } else {
+            p = tagEnd;
+            while (p < rest.size() && rest[p] == u' ')
+                ++p;
+            value = rest.mid(p);
+            // "@#D...@" is a calendar escape, not a pointer.
+            // Text that merely begins with "@" (no closing sign, or a space before it) is a value.
+            const qsizetype close = value.startsWith(u'@') ? value.indexOf(u'@', 1) : -1;
+            const qsizetype blank = value.indexOf(u' ');
+            if (value.startsWith(u'@') && value.size() > 2 && value[1] != u'@' && value[1] != u'#' &&
+                close > 1 && (blank < 0 || blank > close)) {
+                pointer = value.mid(1, close - 1);
+                hasPointer = true;
+                value = value.mid(close + 1).trimmed();
+            }
+            value.replace(QStringLiteral("@@"), QStringLiteral("@"));
+        }
+    }
+    if (value.size() > MaxValueLength)
+        value.truncate(MaxValueLength);
+    if (tag.isEmpty())
+        return skip(QStringLiteral("Couldn't find level number"), level);
+
+    Level = level;
+    PrevLevel = level;
+    Tag = tag;
+    XRef = xref;
+    Pointer = pointer;
+    HasPointer = hasPointer;
+    Value = value;
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Error file
+
+void TGedImporter::WriteError(const QString &message)
+{
+    ++Result.Errors;
+    if (!ErrFile.isOpen())
+        return;
+    if (!RecordLineWritten && !RecordLine.isEmpty()) {
+        Err << (RawBytes ? TranslateBytes(RecordLine, Charset, Options.CodePage) : RecordLine) << "\n";
+        RecordLineWritten = true;
+    }
+    // The line as the user would read it, in the file's character set.
+    Err << "  " << (RawBytes ? TranslateBytes(RawLine, Charset, Options.CodePage) : RawLine) << "\n";
+    Err << "    *** " << message << "\n";
+}
+
+void TGedImporter::ReportError(const QString &message) { WriteError(message); }
+
+void TGedImporter::WriteAdditional(const QString &text)
+{
+    if (!ErrFile.isOpen())
+        return;
+    if (!RecordLineWritten && !RecordLine.isEmpty()) {
+        Err << RecordLine << "\n";
+        RecordLineWritten = true;
+    }
+    Err << "    " << text << "\n";
+}
+
+void TGedImporter::WritePhaseError(const QString &phase, const QString &message)
+{
+    ++Result.Errors;
+    if (!ErrFile.isOpen())
+        return;
+    if (PhaseWritten != phase) {
+        Err << phase << "\n";
+        PhaseWritten = phase;
+    }
+    Err << "    *** " << message << "\n";
+}
+
+// ---------------------------------------------------------------------------------------------
+// Fields
+
+TTable *TGedImporter::CurrentTable()
+{
+    if (RecCode <= 0)
+        return nullptr;
+    if (RecTag == QLatin1String("INDI"))
+        return People.get();
+    if (RecTag == QLatin1String("FAM"))
+        return Families.get();
+    if (RecTag == QLatin1String("SOUR"))
+        return Docs.get();
+    if (RecTag == QLatin1String("REPO"))
+        return Repos.get();
+    return nullptr;
+}
+
+QString TGedImporter::MapField(const QString &recType, const QString &t1, const QString &t2, const QString &t3) const
+{
+    static const std::map<QString, QString> events = {
+        {QStringLiteral("BIRT"), QStringLiteral("Birth")},    {QStringLiteral("CHR"), QStringLiteral("Christening")},
+        {QStringLiteral("DEAT"), QStringLiteral("Death")},    {QStringLiteral("BURI"), QStringLiteral("Burial")},
+        {QStringLiteral("MARR"), QStringLiteral("Marriage")}, {QStringLiteral("DIV"), QStringLiteral("Divorce")}};
+    const auto it = events.find(t1);
+    if (it != events.end() && t3.isEmpty()) {
+        if (t2.isEmpty())
+            return it->second;
+        if (t2 == QLatin1String("DATE"))
+            return it->second + QStringLiteral(" date");
+        if (t2 == QLatin1String("PLAC"))
+            return it->second + QStringLiteral(" place");
+    }
+    const auto f = FieldMap.find(FieldKey(recType, t1, t2, t3));
+    return f == FieldMap.end() ? QString() : f->second;
+}
+
+bool TGedImporter::IsDateField(TTable &t, const QString &field) const
+{
+    const int i = t.FieldIndex(field);
+    return i >= 0 && t.Fields()[i].Type == TFieldType::Date;
+}
+
+bool TGedImporter::StoreText(TTable &t, const QString &field, const QString &value)
+{
+    if (!t.HasField(field) || !t.HasRecord())
+        return false;
+    if (Options.DupTagsFirst && !t.AsString(field).isEmpty())
+        return true;
+    if (!t.Edit() || !t.SetValue(field, value) || !t.Post()) {
+        t.Cancel();
+        WriteError(t.LastError());
+        return false;
+    }
+    return true;
+}
+
+bool TGedImporter::StoreValue(TTable &t, const QString &field, const QString &value)
+{
+    return IsDateField(t, field) ? StoreDate(t, field, value) : StoreText(t, field, value);
+}
+
+bool TGedImporter::StoreDate(TTable &t, const QString &field, const QString &value)
+{
+    if (!t.HasRecord() || !t.HasField(field + QStringLiteral("~D")))
+        return false;
+    const QString text = value.trimmed();
+    if (text.isEmpty())
+        return false; // an empty DATE stores nothing
+    if (Options.DupTagsFirst) {
+        const QString existing = t.AsString(field + QStringLiteral("~D"));
+        // A "Y" assertion made before the date is only a placeholder for it.
+        if (!existing.isEmpty() && existing != QLatin1String("Yes"))
+            return true;
+    }
+
+    // GEDCOM forms made ready for the parser.
+    QString prepared;
+    GenDate date;
+    QString error;
+    bool parsed = false;
+    QString work = text;
+    bool phrase = false;
+    if (work.startsWith(QLatin1String("@#"))) {
+        const qsizetype close = work.indexOf(u'@', 2);
+        const QString escape = close > 0 ? work.mid(2, close - 2).toUpper() : QString();
+        if (escape == QLatin1String("DGREGORIAN") || escape == QLatin1String("DJULIAN"))
+            work = work.mid(close + 1).trimmed();
+        else
+            phrase = true; // other calendars are kept as they are written
+    }
+    if (phrase || (work.startsWith(u'(') && work.endsWith(u')'))) {
+        prepared = u'\'' + (phrase ? work : work.mid(1, work.size() - 2));
+    } else {
+        QString qualifier;
+        static const char *const quals[] = {"ABT", "AFT", "BEF", "EST"};
+        for (const char *q : quals)
+            if (work.startsWith(QLatin1String(q), Qt::CaseInsensitive) &&
+                (work.size() == 3 || work[3] == u' ' || work[3] == u'.')) {
+                qualifier = QString::fromLatin1(q);
+                work = work.mid(3);
+                if (work.startsWith(u'.'))
+                    work = work.mid(1);
+                work = work.trimmed();
+                break;
+            }
+        bool bc = false;
+        if (work.endsWith(QLatin1String("B.C."), Qt::CaseInsensitive)) {
+            bc = true;
+            work = work.left(work.size() - 4).trimmed();
+        }
+        QStringList words = work.split(u' ', Qt::SkipEmptyParts);
+        if (!words.isEmpty()) {
+            QString &last = words.last();
+            const qsizetype slash = last.indexOf(u'/');
+            if (slash > 0) {
+                bool num = false;
+                last.mid(slash + 1).toInt(&num);
+                if (num)
+                    last = last.left(slash);
+            }
+        }
+        if (words.size() == 1)
+            words.prepend(QStringLiteral("?? ???"));
+        else if (words.size() == 2)
+            words.prepend(QStringLiteral("??"));
+        prepared = words.join(u' ');
+        if (!qualifier.isEmpty())
+            prepared = qualifier + u' ' + prepared;
+        if (bc)
+            prepared += QStringLiteral(" BC");
+    }
+    parsed = ParseDate(date, prepared, error, GedcomQualifierWords(), GedcomDayNames(), GedcomMonthTable(), false,
+                       GedcomDateFormat());
+    if (!parsed) {
+        WriteError(error);
+        if (!Options.InvalidDates)
+            return false;
+        ClearDate(date);
+        date.Phrase = text.left(MaxPhraseLength);
+        date.DayNumber = NoDateValue;
+    }
+    const QString formatted = FormatDate(date, MaxDateTextLength, UserMonthTable(), false, UserQualifierWords(),
+                                         UserDayNames(), Options.OutputFormat);
+    if (!t.Edit() || !StoreDateFields(t, field, date, formatted) || !t.Post()) {
+        const QString why = t.LastError();
+        t.Cancel();
+        WriteError(QStringLiteral("Date field error: ") + why);
+        return false;
+    }
+    return true;
+}
+
+void TGedImporter::AdditionalData(const QStringList &tags, const QString &value)
+{
+    if (value.trimmed().isEmpty())
+        return;
+    const QString text = tags.join(u' ') + QStringLiteral(": ") + value;
+    if (Options.AddNotes)
+        AddNoteLine(text);
+    if (Options.AddErrFile)
+        WriteAdditional(text);
+}
+
+void TGedImporter::StoreMapped(const QStringList &tags, bool *stored)
+{
+    if (stored)
+        *stored = false;
+    TTable *t = CurrentTable();
+    if (!t)
+        return;
+    const QString field =
+        MapField(RecType(), tags.value(0), tags.value(1), tags.value(2));
+    if (field.isEmpty() || !t->HasField(field)) {
+        AdditionalData(tags, Value);
+        return;
+    }
+    if (Value.isEmpty())
+        return;
+    const bool ok = StoreValue(*t, field, Value);
+    if (stored)
+        *stored = ok;
+}
+
+void TGedImporter::SetDead()
+{
+    if (RecTag != QLatin1String("INDI") || RecCode <= 0)
+        return;
+    if (People->AsBoolean(QStringLiteral("Dead")))
+        return;
+    if (!People->Edit() || !People->SetValue(QStringLiteral("Dead"), true) || !People->Post()) {
+        People->Cancel();
+        WriteError(People->LastError());
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Names
+
+void TGedImporter::AddAlias(const QString &surname, const QString &firstnames)
+{
+    if (!Aliases->Append() || !Aliases->SetValue(QStringLiteral("PersonCode"), RecCode) ||
+        !Aliases->SetValue(QStringLiteral("Surname"), surname) || !Aliases->SetValue(QStringLiteral("Firstnames"), firstnames) ||
+        !Aliases->Post()) {
+        Aliases->Cancel();
+        WriteError(Aliases->LastError());
+        LastAliasRow = 0;
+        return;
+    }
+    LastAliasRow = Aliases->RowId();
+}
+
+void TGedImporter::WritePendingName()
+{
+    if (!HavePendingName || RecCode <= 0 || RecTag != QLatin1String("INDI"))
+        return;
+    HavePendingName = false;
+    if (!People->Edit() || !People->SetValue(QStringLiteral("Firstnames"), PendingFirst) ||
+        !People->SetValue(QStringLiteral("Surname"), PendingSurname) || !People->Post()) {
+        People->Cancel();
+        WriteError(People->LastError());
+    }
+}
+
+void TGedImporter::HandleName()
+{
+    if (RecTag != QLatin1String("INDI") || RecCode <= 0)
+        return;
+    QString first, surname;
+    const QString v = Value.trimmed();
+    const qsizetype s1 = v.indexOf(u'/');
+    if (s1 < 0) {
+        first = v;
+    } else {
+        const qsizetype s2 = v.indexOf(u'/', s1 + 1);
+        first = v.left(s1).trimmed();
+        surname = (s2 < 0 ? v.mid(s1 + 1) : v.mid(s1 + 1, s2 - s1 - 1)).trimmed();
+        const QString suffix = s2 < 0 ? QString() : v.mid(s2 + 1).trimmed();
+        if (!suffix.isEmpty())
+            first = first.isEmpty() ? suffix : first + u' ' + suffix;
+    }
+    if (Options.Caps)
+        surname = surname.toUpper();
+    ++NameCount;
+    if (Options.DupTagsFirst) {
+        if (NameCount == 1) {
+            NamedTarget.clear();
+            if (!People->Edit() || !People->SetValue(QStringLiteral("Firstnames"), first) ||
+                !People->SetValue(QStringLiteral("Surname"), surname) || !People->Post()) {
+                People->Cancel();
+                WriteError(People->LastError());
+            }
+        } else {
+            AddAlias(surname, first);
+            NamedTarget = QStringLiteral("Date of change");
+        }
+    } else {
+        if (HavePendingName) {
+            AddAlias(PendingSurname, PendingFirst);
+            if (LastAliasRow && !PendingAliasDate.isEmpty())
+                StoreDate(*Aliases, QStringLiteral("Date of change"), PendingAliasDate);
+        }
+        PendingFirst = first;
+        PendingSurname = surname;
+        PendingAliasDate.clear();
+        HavePendingName = true;
+        NamedTarget = QStringLiteral("Date of change");
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Notes
+
+void TGedImporter::OwnerOfNotes(QString &tag, int &code) const
+{
+    if (CitOrder > 0) {
+        tag = CitationTag;
+        code = CitOrder;
+    } else {
+        tag = RecTag;
+        code = RecCode;
+    }
+}
+
+void TGedImporter::FlushNote()
+{
+    if (!Pending.Active)
+        return;
+    Pending.Active = false;
+    if (NoteRecords.count(Pending.Id)) {
+        WriteError(QStringLiteral("Duplicate NOTE reference"));
+        return;
+    }
+    NoteRecords[Pending.Id] = TNoteRow{Pending.Lines, Pending.Description.left(60), Pending.Privacy, Pending.Split};
+}
+
+void TGedImporter::StartNote(const QString &id, const QString &kind, const QStringList &lines, const QString &ownerTag,
+                             int ownerCode, bool reference)
+{
+    FlushNote();
+    Pending = TPendingNote();
+    Pending.Active = true;
+    Pending.Id = id;
+    Pending.Kind = kind;
+    Pending.Lines = lines;
+    Pending.OwnerTag = ownerTag;
+    Pending.OwnerCode = ownerCode;
+    Pending.Split = SourceIs("FOLKWRIGHT_PRO");
+    if (!NoteTitle.isEmpty()) {
+        Pending.Description = NoteTitle;
+    }
+    if (reference) {
+        TRefKey key{ownerTag, ownerCode, kind.left(15), OrderCounter};
+        OrderCounter += 10;
+        if (Refs.count(key))
+            WriteError(QStringLiteral("Couldn't process ") + Tag + QStringLiteral(" tag"));
+        else
+            Refs[key] = TRefRow{KindNote, id, true};
+    }
+}
+
+void TGedImporter::AddNoteLine(const QString &text)
+{
+    QString ownerTag;
+    int ownerCode = 0;
+    OwnerOfNotes(ownerTag, ownerCode);
+    if (Pending.Active && Pending.OwnerTag == ownerTag && Pending.OwnerCode == ownerCode && Pending.Kind == KindNote) {
+        Pending.Lines << text;
+        return;
+    }
+    StartNote(QStringLiteral("~~") + QString::number(InlineNoteCounter++), KindNote, {text}, ownerTag, ownerCode, true);
+}
+
+void TGedImporter::HandleNote(const TGmrNode &node)
+{
+    QString ownerTag;
+    int ownerCode = 0;
+    OwnerOfNotes(ownerTag, ownerCode);
+    if (Tag == QLatin1String("SUBM")) {
+        // Only the header's submitter is shown (as the statistics dialog's submitter text).
+        if (HasPointer && RecTag == QLatin1String("HEAD")) {
+            FlushNote();
+            const TRefKey key{ownerTag, ownerCode, KindNote, OrderCounter};
+            OrderCounter += 10;
+            Refs[key] = TRefRow{KindNote, QStringLiteral("SUBM") + Pointer, true};
+        }
+        return;
+    }
+    if (HasPointer) {
+        FlushNote();
+        const TRefKey key{ownerTag, ownerCode, KindNote, OrderCounter};
+        OrderCounter += 10;
+        if (Refs.count(key))
+            WriteError(QStringLiteral("Couldn't process ") + Tag + QStringLiteral(" tag"));
+        else
+            Refs[key] = TRefRow{KindNote, QStringLiteral("NOTE") + Pointer, true};
+        return;
+    }
+    QString label;
+    if (Level >= 2 && CitOrder == 0 && (RecTag == QLatin1String("INDI") || RecTag == QLatin1String("FAM"))) {
+        const QString field = MapField(RecType(), ParentTag());
+        if (!field.isEmpty())
+            label = field + u':';
+    }
+    QStringList lines;
+    if (!Value.isEmpty())
+        lines << (label.isEmpty() ? Value : label + u' ' + Value);
+    else if (!label.isEmpty())
+        lines << label;
+    StartNote(QStringLiteral("~~") + QString::number(InlineNoteCounter++), KindNote, lines, ownerTag, ownerCode, true);
+    (void)node;
+}
+
+void TGedImporter::HandleContinuation()
+{
+    const bool conc = Tag == QLatin1String("CONC");
+    if (!Pending.Active) {
+        AddNoteLine(Value);
+        return;
+    }
+    const bool joinWithSpace =
+        Options.SpaceCONCs || (!conc && SourceIs("Folk_Wright") && Pending.Kind == KindNote);
+    if ((conc || (SourceIs("Folk_Wright") && Pending.Kind == KindNote)) && !Pending.Lines.isEmpty()) {
+        QString &last = Pending.Lines.last();
+        if (joinWithSpace && !last.isEmpty() && !Value.isEmpty())
+            last += u' ';
+        last += Value;
+    } else {
+        Pending.Lines << Value;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Records and references
+
+int TGedImporter::NextRecordCode(const QString &tag, const QString &xref, bool &ok)
+{
+    ok = true;
+    TNextCode &nc = NextCodes[tag];
+    const bool fromIdentifier =
+        DatabaseWasEmpty && (SourceIs("Folk_Wright") || SourceIs("FOLKWRIGHT_PRO") || SourceIs("Winfamily"));
+    if (!fromIdentifier)
+        return nc.NextValue++;
+    bool num = false;
+    int code = 0;
+    if (SourceIs("Winfamily")) {
+        code = xref.toInt(&num);
+        if (!num) {
+            WriteError(QStringLiteral("Invalid WinFamily ") + tag + QStringLiteral(" code: ") + xref);
+            ok = false;
+            return 0;
+        }
+    } else {
+        code = xref.mid(1).toInt(&num);
+        if (!num) {
+            WriteError(QStringLiteral("Invalid FW ") + tag + QStringLiteral(" code: ") + xref);
+            ok = false;
+            return 0;
+        }
+    }
+    if (tag == QLatin1String("SOUR") && code < nc.FirstValue)
+        code = nc.FirstValue;
+    // Codes that collide or are not positive get the next free one.
+    if (code <= 0 || UsedCodes.count({tag, code})) {
+        WriteError(QStringLiteral("Invalid FW ") + tag + QStringLiteral(" code: ") + xref);
+        code = std::max(nc.NextValue, HighestCode[tag] + 1);
+    }
+    nc.NextValue = std::max(nc.NextValue, code + 1);
+    UsedCodes.insert({tag, code});
+    HighestCode[tag] = std::max(HighestCode[tag], code);
+    return code;
+}
+
+bool TGedImporter::StartRecord(const TGmrNode &node)
+{
+    const bool main = Tag == QLatin1String("INDI") || Tag == QLatin1String("FAM") || Tag == QLatin1String("SOUR") ||
+                      Tag == QLatin1String("REPO");
+    RecTag = Tag;
+    RecCode = 0;
+    CitOrder = 0;
+    NameCount = 0;
+    HavePendingName = false;
+    NamedTarget.clear();
+    LastRefValid = false;
+    if (main) {
+        OrderCounter = 10;
+        const auto key = std::make_pair(Tag.left(15), XRef);
+        if (Registry.count(key)) {
+            WriteError(QStringLiteral("Duplicate ") + Tag + QStringLiteral(" reference: ") + XRef);
+            return true;
+        }
+        bool ok = true;
+        const int code = NextRecordCode(Tag, XRef, ok);
+        if (!ok)
+            return true;
+        TTable *t = Tag == QLatin1String("INDI")  ? People.get()
+                    : Tag == QLatin1String("FAM") ? Families.get()
+                    : Tag == QLatin1String("SOUR") ? Docs.get()
+                                                  : Repos.get();
+        bool posted = t->Append() && t->SetValue(QStringLiteral("Code"), code);
+        if (posted && Tag == QLatin1String("INDI"))
+            posted = t->SetValue(QStringLiteral("Male"), true);
+        if (!posted || !t->Post()) {
+            t->Cancel();
+            WriteError(t->LastError());
+            return true;
+        }
+        Registry[key] = code;
+        RecCode = code;
+        return true;
+    }
+    if (NextCodes.count(Tag))
+        NextCodes[Tag].NextValue++;
+    if (Tag == QLatin1String("NOTE") || Tag == QLatin1String("SUBM")) {
+        QStringList lines;
+        if (!Value.isEmpty())
+            lines << Value;
+        StartNote(Tag + XRef, KindNote, lines, Tag, 0, false);
+        return true;
+    }
+    return false; // other records: the line goes on with its code
+    (void)node;
+}
+
+void TGedImporter::AddReference(const QString &tag, const QString &xrefTag, const QString &pointer)
+{
+    TRefKey key{RecTag.left(15), RecCode, tag.left(15), OrderCounter};
+    OrderCounter += 10;
+    if (Refs.count(key)) {
+        WriteError(QStringLiteral("Couldn't process ") + tag + QStringLiteral(" tag"));
+        return;
+    }
+    Refs[key] = TRefRow{xrefTag.left(15), pointer, true};
+    LastRef = key;
+    LastRefValid = true;
+}
+
+bool TGedImporter::GotoCitation()
+{
+    if (CitOrder <= 0)
+        return false;
+    if (Citns->HasRecord() && Citns->AsInteger(QStringLiteral("Order")) == CitOrder)
+        return true;
+    return Citns->FindKey({CitOrder});
+}
+
+void TGedImporter::CreateCitation(int code)
+{
+    if (RecCode <= 0 || (RecTag != QLatin1String("INDI") && RecTag != QLatin1String("FAM")))
+        return;
+    QString target = Pointer;
+    if (!HasPointer) {
+        // An inline source: a document of its own, whose text is its title and note.
+        bool ok = true;
+        TNextCode &nc = NextCodes[QStringLiteral("SOUR")];
+        const int docCode = nc.NextValue++;
+        (void)ok;
+        if (!Docs->Append() || !Docs->SetValue(QStringLiteral("Code"), docCode) ||
+            !Docs->SetValue(QStringLiteral("Title"), Value.isEmpty() ? QStringLiteral("(see notes)") : Value) || !Docs->Post()) {
+            Docs->Cancel();
+            WriteError(Docs->LastError());
+            return;
+        }
+        target = QStringLiteral("~~") + QString::number(docCode);
+        Registry[std::make_pair(QStringLiteral("SOUR"), target)] = docCode;
+        QStringList lines;
+        if (!Value.isEmpty())
+            lines << Value;
+        const QString noteId = QStringLiteral("~~S") + QString::number(docCode);
+        StartNote(noteId, KindNote, lines, QStringLiteral("SOUR"), docCode, false);
+        Refs[TRefKey{QStringLiteral("SOUR"), docCode, KindNote, 10}] = TRefRow{KindNote, noteId, true};
+    }
+    QString field;
+    if (code == 730)
+        field = QStringLiteral("~Name");
+    else if (code == 2000 || code == 2100)
+        field = NamedTarget;
+    else if (code == 570 || code == 1310)
+        field = QStringLiteral("~General");
+    else
+        field = MapField(RecType(), ParentTag());
+    if (field.isEmpty())
+        field = QStringLiteral("~General");
+    if (!Citns->Append() || !Citns->SetValue(QStringLiteral("RecordType"), RecType()) ||
+        !Citns->SetValue(QStringLiteral("RecordCode"), RecCode) || !Citns->SetValue(QStringLiteral("FieldName"), field) ||
+        !Citns->Post()) {
+        Citns->Cancel();
+        WriteError(Citns->LastError());
+        return;
+    }
+    CitOrder = int(Citns->AsInteger(QStringLiteral("Order")));
+    CitLevel = Level + 1;
+    TRefKey key{CitationTag, CitOrder, QStringLiteral("SOUR"), OrderCounter};
+    OrderCounter += 10;
+    Refs[key] = TRefRow{QStringLiteral("SOUR"), target, true};
+}
+
+// ---------------------------------------------------------------------------------------------
+// Loading a line
+
+void TGedImporter::ImportDialogStep()
+{
+    if (DialogDone)
+        return;
+    DialogDone = true;
+    if (SourceIs("Folk_Wright")) {
+        Options.DupTagsFirst = false;
+        Options.AddNotes = false;
+    } else if (SourceIs("FOLKWRIGHT_PRO")) {
+        Options.SpaceCONCs = false;
+        Options.DupTagsFirst = true;
+    }
+    if (Interactive && Ui) {
+        const QString caption = MiscText[120] + QStringLiteral(" - ") + BasePath;
+        if (!Ui->ShowImportDialog(caption, Result.HeaderList, EncodingWarning, Charset == TGedCharset::IbmPc, Options)) {
+            Cancelled = true;
+            Ended = true;
+        }
+    }
+}
+
+void TGedImporter::LoadLine(const TGmrNode &node)
+{
+    if (node.Level < 0)
+        return; // the grammar's root
+    const int code = node.Action;
+    if (Level == 0 && code != 10)
+        ImportDialogStep();
+    if (Cancelled)
+        return;
+    if (RawBytes)
+        Value = TranslateBytes(Value, Charset, Options.CodePage);
+    ++Result.TagsProcessed;
+    TagPath[Level] = Tag;
+
+    if (In(code, {70, 148, 240, 250, 260})) {
+        Result.HeaderList << Value;
+        return;
+    }
+    if (!KeepsNoteOpen(code))
+        FlushNote();
+    if (CitOrder > 0 && Level < CitLevel)
+        CitOrder = 0;
+    if (Level == 0)
+        WritePendingName();
+
+    if (!XRef.isEmpty() && node.HasXRef && code != 0) {
+        if (StartRecord(node))
+            return;
+    } else if (HasPointer && !node.HasXRef && code != 0 && Tag != QLatin1String("NOTE") && Tag != QLatin1String("SUBM")) {
+        if (RecCode > 0) {
+            if (Tag == QLatin1String("SOUR"))
+                CreateCitation(code);
+            else
+                AddReference(Tag, node.XRefType, Pointer);
+        }
+        return;
+    }
+    if ((Tag == QLatin1String("NOTE") || Tag == QLatin1String("SUBM")) && code != 0 && !node.HasXRef) {
+        HandleNote(node);
+        return;
+    }
+    if ((Tag == QLatin1String("CONT") || Tag == QLatin1String("CONC")) && code != 0 && KeepsNoteOpen(code)) {
+        HandleContinuation();
+        return;
+    }
+    HandleAction(code);
+}
+
+void TGedImporter::HandleAction(int code)
+{
+    const QString parent = ParentTag();
+    const QString grand = ParentTag(2);
+    auto header = [&](const QString &prefix) { Result.HeaderList << prefix + Value; };
+    const bool isCitationStart = In(code, {440, 570, 730, 850, 990, 1190, 1310, 2000, 2100});
+    if (isCitationStart) {
+        CreateCitation(code);
+        return;
+    }
+    if (In(code, {470, 600, 760, 880, 1020, 1220, 1340, 2030, 2130})) {
+        if (GotoCitation())
+            StoreText(*Citns, QStringLiteral("Page"), Value);
+        return;
+    }
+    if (In(code, {474, 604, 884, 1024, 1224, 1344})) {
+        if (CitOrder > 0 && !Value.isEmpty())
+            AddNoteLine(QStringLiteral("Date: ") + Value);
+        return;
+    }
+    if (In(code, {476, 606, 886, 1026, 1226, 1346, 1692})) {
+        if ((CitOrder > 0 || RecCode > 0) && !Value.isEmpty())
+            AddNoteLine(Value);
+        return;
+    }
+    if (In(code, {480, 610, 770, 890, 1030, 1230, 1350, 2040, 2140})) {
+        if (!GotoCitation())
+            return;
+        bool ok = false;
+        const int v = Value.trimmed().toInt(&ok);
+        if (!ok) {
+            WriteError(QStringLiteral("Invalid QUAY value"));
+            return;
+        }
+        if (Options.DupTagsFirst && !Citns->IsNull(QStringLiteral("Quay")))
+            return;
+        if (!Citns->Edit() || !Citns->SetValue(QStringLiteral("Quay"), v >= 0 && v <= 3 ? 3 - v : 4) || !Citns->Post()) {
+            Citns->Cancel();
+            WriteError(Citns->LastError());
+        }
+        return;
+    }
+
+    switch (code) {
+    case 10:
+        Result.HeaderList.clear();
+        RecTag = QStringLiteral("HEAD");
+        RecCode = 0;
+        CitOrder = 0;
+        OrderCounter = 10;
+        return;
+    case 20:
+        SourceSystem = Value;
+        header(QStringLiteral("Source system: "));
+        return;
+    case 30: header(QStringLiteral("Source sys version: ")); return;
+    case 40: header(QStringLiteral("Source sys name: ")); return;
+    case 50: header(QStringLiteral("Source sys producer: ")); return;
+    case 60:
+    case 80: Result.HeaderList << Value; return;
+    case 140: header(QStringLiteral("Phone: ")); return;
+    case 142: header(QStringLiteral("Data: ")); return;
+    case 144: header(QStringLiteral("Data date: ")); return;
+    case 146:
+    case 190: header(QStringLiteral("Data copyright: ")); return;
+    case 150: header(QStringLiteral("Destination system: ")); return;
+    case 160: header(QStringLiteral("File creation date: ")); return;
+    case 180: header(QStringLiteral("File name: ")); return;
+    case 210: header(QStringLiteral("GEDCOM version: ")); return;
+    case 220: header(QStringLiteral("GEDCOM form: ")); return;
+    case 230: {
+        header(QStringLiteral("Character set: "));
+        TGedCharset cs;
+        if (!CharsetFromName(Value, cs)) {
+            WriteError(QStringLiteral("Invalid character set"));
+            return;
+        }
+        Charset = cs;
+        if (RawBytes && PartNumber == 0 && EncodingWarning.isEmpty() &&
+            (cs == TGedCharset::Utf8 || cs == TGedCharset::Unicode))
+            EncodingWarning = FillMessage(MiscText[118], cs == TGedCharset::Utf8 ? QStringLiteral("UTF-8") : QStringLiteral("Unicode"));
+        return;
+    }
+    case 270:
+        if (SourceIs("Folk_Wright"))
+            Threshold = 1;
+        else
+            WriteError(QStringLiteral("Tag ignored"));
+        return;
+    case 697: case 698: case 699: case 1395: case 1396: case 1397:
+        if (!SourceIs("Folk_Wright"))
+            WriteError(QStringLiteral("Tag ignored"));
+        return;
+    case 511:
+    case 1251:
+        if (SourceIs("FOLKWRIGHT_PRO") && LastRefValid) {
+            auto it = Refs.find(LastRef);
+            if (it != Refs.end())
+                it->second.Definite = Value.trimmed().startsWith(u'Y', Qt::CaseInsensitive);
+        }
+        return;
+    case 561:
+    case 1301:
+        Pending.Description = Value.left(60);
+        Pending.Split = true;
+        return;
+    case 562:
+    case 1302: {
+        bool ok = false;
+        const int v = Value.trimmed().toInt(&ok);
+        if (!ok)
+            WriteError(QStringLiteral("'%1' is not a valid integer value").arg(Value));
+        else
+            Pending.Privacy = v;
+        Pending.Split = true;
+        return;
+    }
+    case 563:
+    case 1303: NoteTitle = Value; return;
+    case 564:
+    case 1304: NoteTitle.clear(); return;
+    case 690: {
+        if (RecTag != QLatin1String("FAM") || RecCode <= 0)
+            return;
+        const QStringList parts = Value.trimmed().split(u' ', Qt::SkipEmptyParts);
+        bool okX = false, okY = false;
+        const int x = parts.value(0).toInt(&okX);
+        const int y = parts.value(1).toInt(&okY);
+        if (!okX || !okY) {
+            WriteError(QStringLiteral("Invalid family rect position"));
+            return;
+        }
+        if (!Families->Edit() || !Families->SetValue(QStringLiteral("FamRectX"), x) ||
+            !Families->SetValue(QStringLiteral("FamRectY"), y) || !Families->Post()) {
+            Families->Cancel();
+            WriteError(Families->LastError());
+        }
+        return;
+    }
+    case 694:
+    case 1392: NamedTarget = Value.trimmed(); return;
+    case 696:
+    case 1394: {
+        if (NamedTarget.isEmpty()) {
+            WriteError(QStringLiteral("Field not specified for data: ") + Value);
+            return;
+        }
+        TTable *t = CurrentTable();
+        if (!t)
+            return;
+        // Only user-defined fields may be written this way.
+        if (!UserFields.count({RecType(), NamedTarget.toLower()}) || !t->HasField(NamedTarget)) {
+            AddNoteLine(NamedTarget + QStringLiteral(": ") + Value);
+            return;
+        }
+        StoreValue(*t, NamedTarget, Value);
+        return;
+    }
+
+    // Families
+    case 302: case 513: case 520: case 530: StoreMapped({Tag}); return;
+    case 310: {
+        if (SourceIs("Folk_Wright") || Value.isEmpty())
+            return;
+        if (Value.trimmed().compare(QLatin1String("Y"), Qt::CaseInsensitive) != 0) {
+            if (!IsAssertion(Value))
+                StoreMapped({Tag});
+            return;
+        }
+        TTable *t = CurrentTable();
+        if (!t)
+            return;
+        const QString mapped = MapField(RecType(), Tag);
+        QString field;
+        for (const QString &candidate : {mapped, mapped + QStringLiteral(" date"), mapped + QStringLiteral("Date")})
+            if (!mapped.isEmpty() && t->HasField(candidate)) {
+                field = candidate;
+                break;
+            }
+        if (field.isEmpty()) {
+            WriteError(QStringLiteral("Y assertion invalid for this tag"));
+            return;
+        }
+        const bool wasFirst = Options.InvalidDates;
+        Options.InvalidDates = true; // "Yes" is kept as a phrase whatever the option
+        if (IsDateField(*t, field)) {
+            // Not a date: kept as the phrase "Yes" without an error of its own.
+            if (!(Options.DupTagsFirst && !t->AsString(field + QStringLiteral("~D")).isEmpty())) {
+                GenDate date;
+                date.Phrase = QStringLiteral("Yes");
+                date.DayNumber = NoDateValue;
+                if (!t->Edit() || !StoreDateFields(*t, field, date, QStringLiteral("Yes")) || !t->Post()) {
+                    t->Cancel();
+                    WriteError(QStringLiteral("Date field error: ") + t->LastError());
+                }
+            }
+        } else {
+            StoreText(*t, field, QStringLiteral("Yes"));
+        }
+        Options.InvalidDates = wasFirst;
+        return;
+    }
+    case 314: case 330: case 402: case 404: case 406: StoreMapped({parent, Tag}); return;
+    case 320: StoreMapped({parent, QStringLiteral("DATE")}); return;
+    case 487: case 489: StoreMapped({grand, parent, Tag}); return;
+
+    // People
+    case 704: case 790: case 1254: case 1256: case 1260: case 1270: StoreMapped({Tag}); return;
+    case 811: case 813: case 822: case 824: case 826: case 904: case 920: case 952: case 953: case 955:
+    case 1104: case 1153: case 1154: case 1155:
+        StoreMapped({parent, Tag});
+        return;
+    case 1120: {
+        bool stored = false;
+        StoreMapped({parent, Tag}, &stored);
+        if (!Value.isEmpty() && (parent == QLatin1String("DEAT") || parent == QLatin1String("BURI")))
+            SetDead();
+        return;
+    }
+    case 812: case 910: StoreMapped({parent, QStringLiteral("DATE")}); return;
+    case 1110:
+        StoreMapped({parent, QStringLiteral("DATE")});
+        if (!Value.isEmpty() && (parent == QLatin1String("DEAT") || parent == QLatin1String("BURI")))
+            SetDead();
+        return;
+    case 900:
+    case 1100:
+        if ((Tag == QLatin1String("DEAT") || Tag == QLatin1String("BURI")) && Value.trimmed().startsWith(u'Y', Qt::CaseInsensitive))
+            SetDead();
+        else if (!IsAssertion(Value))
+            StoreMapped({Tag});
+        return;
+    case 780:
+        if (RecTag == QLatin1String("INDI") && RecCode > 0) {
+            const QString v = Value.trimmed();
+            if (v.isEmpty() || v.startsWith(u'U', Qt::CaseInsensitive))
+                return; // unknown: the family it belongs to may tell
+            SexGiven.insert(RecCode);
+            const bool male = !v.startsWith(u'F', Qt::CaseInsensitive);
+            if (!People->Edit() || !People->SetValue(QStringLiteral("Male"), male) || !People->Post()) {
+                People->Cancel();
+                WriteError(People->LastError());
+            }
+        }
+        return;
+    case 710: HandleName(); return;
+    case 720:
+        if (NamedTarget != QLatin1String("Date of change"))
+            return;
+        if (Options.DupTagsFirst) {
+            if (LastAliasRow)
+                StoreDate(*Aliases, NamedTarget, Value);
+        } else {
+            PendingAliasDate = Value;
+        }
+        return;
+    case 721: case 722: case 725: case 726: case 727: {
+        TTable *t = CurrentTable();
+        const QString field = MapField(PersonRecType, QStringLiteral("NAME"), Tag);
+        if (t && RecTag == QLatin1String("INDI") && !field.isEmpty() && t->HasField(field))
+            StoreValue(*t, field, Value);
+        return;
+    }
+    case 724:
+        if (RecTag == QLatin1String("INDI") && RecCode > 0) {
+            const QString surname = HavePendingName ? PendingSurname : People->AsString(QStringLiteral("Surname"));
+            for (const QString &part : Value.split(u','))
+                if (!part.trimmed().isEmpty())
+                    AddAlias(surname, part.trimmed());
+        }
+        return;
+
+    // Sources and repositories
+    case 1510: if (TTable *t = CurrentTable()) StoreText(*t, QStringLiteral("Name"), Value); return;
+    case 1550: if (TTable *t = CurrentTable()) StoreText(*t, QStringLiteral("Phone"), Value); return;
+    case 1610: if (TTable *t = CurrentTable()) StoreText(*t, QStringLiteral("Author"), Value); return;
+    case 1640: if (TTable *t = CurrentTable()) StoreText(*t, QStringLiteral("Title"), Value); return;
+    case 1710: if (TTable *t = CurrentTable()) StoreText(*t, QStringLiteral("Repositorys ref"), Value); return;
+    case 1720: if (TTable *t = CurrentTable()) StoreText(*t, QStringLiteral("Media"), Value); return;
+    case 1520:
+    case 1540:
+    case 1670:
+        if (RecCode > 0) {
+            const QString kind = code == 1670 ? KindPubl : KindAddr;
+            QStringList lines;
+            lines << Value;
+            StartNote(QStringLiteral("~~") + QString::number(InlineNoteCounter++), kind, lines, RecTag, RecCode, true);
+        }
+        return;
+
+    // Submitters
+    case 1810: AddNoteLine(QStringLiteral("Submitter: ") + Value); return;
+    case 1820: case 1830: case 1840:
+        if (!Value.isEmpty())
+            AddNoteLine(Value);
+        return;
+    case 1850: AddNoteLine(QStringLiteral("Phone: ") + Value); return;
+
+    case 10000: Ended = true; return;
+    default: break;
+    }
+    if (IsNoAction(code) || (code != 0 && KeepsNoteOpen(code)) || code == 1845)
+        return;
+    WriteError(QStringLiteral("Tag ignored"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Cross-references
+
+void TGedImporter::WriteCollected()
+{
+    auto &c = Collector;
+    if (!c.Active || c.Lines.isEmpty()) {
+        c = {};
+        return;
+    }
+    const QString text = c.Lines.join(QStringLiteral("\r\n"));
+    auto appendMemo = [&](TTable &t, const QString &field) {
+        if (!t.HasField(field))
+            return;
+        const QString old = t.AsString(field);
+        if (!t.Edit() || !t.SetValue(field, old.isEmpty() ? text : old + QStringLiteral("\r\n") + text) || !t.Post()) {
+            t.Cancel();
+            WritePhaseError(QStringLiteral("Processing cross references..."), t.LastError());
+        }
+    };
+    const QString memoField = c.Kind == KindAddr ? QStringLiteral("Address")
+                              : c.Kind == KindPubl ? QStringLiteral("Publication")
+                                                   : QStringLiteral("Notes");
+    if (c.OwnerTag == QLatin1String("INDI") || c.OwnerTag == QLatin1String("FAM")) {
+        if (c.OwnerCode > 0) {
+            if (!Notes->Append() ||
+                !Notes->SetValue(QStringLiteral("RecordType"), c.OwnerTag == QLatin1String("INDI") ? PersonRecType : FamilyRecType) ||
+                !Notes->SetValue(QStringLiteral("RecordCode"), c.OwnerCode) ||
+                !Notes->SetValue(QStringLiteral("Description"), c.Description) ||
+                !Notes->SetValue(QStringLiteral("PrivacyLevel"), c.Privacy) || !Notes->SetValue(QStringLiteral("Notes"), text) ||
+                !Notes->Post()) {
+                Notes->Cancel();
+                WritePhaseError(QStringLiteral("Processing cross references..."), Notes->LastError());
+            }
+        }
+    } else if (c.OwnerTag == CitationTag) {
+        if (c.OwnerCode > 0 && Citns->FindKey({c.OwnerCode}))
+            appendMemo(*Citns, memoField);
+    } else if (c.OwnerTag == QLatin1String("SOUR")) {
+        if (c.OwnerCode > 0 && Docs->FindKey({c.OwnerCode}))
+            appendMemo(*Docs, memoField);
+    } else if (c.OwnerTag == QLatin1String("REPO")) {
+        if (c.OwnerCode > 0 && Repos->FindKey({c.OwnerCode}))
+            appendMemo(*Repos, memoField);
+    } else if (c.OwnerTag == QLatin1String("HEAD")) {
+        Result.Submitter += (Result.Submitter.isEmpty() ? QString() : QStringLiteral("\r\n")) + text;
+    }
+    c = {};
+}
+
+void TGedImporter::ResolveCrossReferences()
+{
+    const QString phase = QStringLiteral("Processing cross references...");
+    Links->SetIndex(QString());
+    Citns->SetIndex(QString());
+    for (int pass = 1; pass <= 2 && !Cancelled; ++pass) {
+        if (HasEditor())
+            Editor().BeginBusy(qint64(Refs.size()) + 1, FillMessage(MiscText[125], QString::number(pass)), true);
+        Collector = {};
+        for (const auto &[key, row] : Refs) {
+            if (HasEditor() && !Editor().StepBusy()) {
+                Cancelled = true;
+                break;
+            }
+            if (row.XRefTag == KindNote) {
+                if (pass != 1)
+                    continue;
+                const auto note = NoteRecords.find(row.GEDXRef);
+                if (note == NoteRecords.end())
+                    continue;
+                auto &c = Collector;
+                if (!(c.Active && c.OwnerTag == key.CodeTag && c.OwnerCode == key.Code && c.Kind == key.Tag &&
+                      !note->second.Split)) {
+                    WriteCollected();
+                    c.Active = true;
+                    c.OwnerTag = key.CodeTag;
+                    c.OwnerCode = key.Code;
+                    c.Kind = key.Tag;
+                }
+                c.Lines << note->second.Lines;
+                c.Description = note->second.Memo;
+                c.Privacy = note->second.Privacy;
+                continue;
+            }
+            WriteCollected();
+            const auto target = Registry.find({row.XRefTag, row.GEDXRef});
+            if (target == Registry.end()) {
+                WritePhaseError(phase, row.XRefTag + QStringLiteral(" record reference ") + row.GEDXRef + QStringLiteral(" not found"));
+                continue;
+            }
+            const int targetCode = target->second;
+            auto addLink = [&](const QString &recType, int persFam, int childMarr, double order, bool definite) {
+                if (Links->FindKey({recType, persFam, childMarr}))
+                    return;
+                if (!Links->Append() || !Links->SetValue(QStringLiteral("RecType"), recType) ||
+                    !Links->SetValue(QStringLiteral("PersFam"), persFam) || !Links->SetValue(QStringLiteral("ChildMarr"), childMarr) ||
+                    !Links->SetValue(QStringLiteral("Order"), order) || !Links->SetValue(QStringLiteral("Definite"), definite) ||
+                    !Links->Post()) {
+                    Links->Cancel(); // a duplicate key: the link is there already
+                    return;
+                }
+                double &highest = LinkMaxOrder[{recType, persFam}];
+                highest = std::max(highest, order);
+            };
+            if (pass == 1) {
+                if (key.Tag == QLatin1String("FAMS"))
+                    addLink(PersonRecType, key.Code, targetCode, key.Order, row.Definite);
+                else if (key.Tag == QLatin1String("CHIL"))
+                    addLink(FamilyRecType, key.Code, targetCode, key.Order, row.Definite);
+                else if (key.Tag == QLatin1String("SOUR") && key.CodeTag == CitationTag) {
+                    if (Citns->FindKey({key.Code}) &&
+                        (!Citns->Edit() || !Citns->SetValue(QStringLiteral("Document"), targetCode) || !Citns->Post())) {
+                        Citns->Cancel();
+                        WritePhaseError(phase, Citns->LastError());
+                    }
+                } else if (key.Tag == QLatin1String("REPO") && key.CodeTag == QLatin1String("SOUR")) {
+                    if (Docs->FindKey({key.Code}) &&
+                        (!Docs->Edit() || !Docs->SetValue(QStringLiteral("Repository"), targetCode) || !Docs->Post())) {
+                        Docs->Cancel();
+                        WritePhaseError(phase, Docs->LastError());
+                    }
+                }
+            } else if (key.Tag == QLatin1String("HUSB") || key.Tag == QLatin1String("WIFE") || key.Tag == QLatin1String("FAMC")) {
+                const bool partner = key.Tag != QLatin1String("FAMC");
+                const QString recType = partner ? PersonRecType : FamilyRecType;
+                if (partner && !SexGiven.count(targetCode) && People->FindKey({targetCode})) {
+                    // A person without a sex of their own takes the one the family gives them.
+                    const bool male = key.Tag == QLatin1String("HUSB");
+                    if (People->AsBoolean(QStringLiteral("Male")) != male &&
+                        (!People->Edit() || !People->SetValue(QStringLiteral("Male"), male) || !People->Post()))
+                        People->Cancel();
+                    SexGiven.insert(targetCode);
+                }
+                const auto it = LinkMaxOrder.find({recType, targetCode});
+                const double order = it == LinkMaxOrder.end() ? 10 : it->second + 10;
+                addLink(recType, targetCode, key.Code, order, true);
+            }
+        }
+        WriteCollected();
+        if (HasEditor())
+            Editor().EndBusy();
+    }
+}
+
+void TGedImporter::CheckIntegrity()
+{
+    const QString phase = QStringLiteral("Checking integrity...");
+    struct TLinkRow
+    {
+        QString RecType;
+        int PersFam, ChildMarr;
+    };
+    std::vector<TLinkRow> rows;
+    Links->SetIndex(QStringLiteral("CFMIdx"));
+    for (bool ok = Links->First(); ok && !Links->Eof(); ok = Links->Next())
+        rows.push_back({Links->AsString(QStringLiteral("RecType")), int(Links->AsInteger(QStringLiteral("PersFam"))),
+                        int(Links->AsInteger(QStringLiteral("ChildMarr")))});
+    // Equal keys in person/family order, whatever the engine's order for them.
+    std::stable_sort(rows.begin(), rows.end(), [](const TLinkRow &a, const TLinkRow &b) {
+        if (a.RecType != b.RecType)
+            return a.RecType < b.RecType;
+        if (a.ChildMarr != b.ChildMarr)
+            return a.ChildMarr < b.ChildMarr;
+        return a.PersFam < b.PersFam;
+    });
+    if (HasEditor())
+        Editor().BeginBusy(qint64(rows.size()) + 1, MiscText[127], true);
+    std::vector<TLinkRow> doomed;
+    bool haveMale = false, haveFemale = false;
+    for (size_t i = 0; i < rows.size() && !Cancelled; ++i) {
+        if (HasEditor() && !Editor().StepBusy()) {
+            Cancelled = true;
+            break;
+        }
+        const TLinkRow &r = rows[i];
+        const bool firstOfGroup = i == 0 || rows[i - 1].RecType != r.RecType || rows[i - 1].ChildMarr != r.ChildMarr;
+        if (r.RecType == FamilyRecType) {
+            if (!firstOfGroup) {
+                WritePhaseError(phase, QStringLiteral("Child [P%1] removed from [F%2]").arg(r.ChildMarr).arg(r.PersFam));
+                doomed.push_back(r);
+            }
+            continue;
+        }
+        if (r.RecType != PersonRecType)
+            continue;
+        // One husband and one wife per family.
+        if (firstOfGroup)
+            haveMale = haveFemale = false;
+        const bool found = People->FindKey({r.PersFam});
+        if (!found)
+            WritePhaseError(phase, QStringLiteral("Record for person [P%1] not found").arg(r.PersFam));
+        if (firstOfGroup) {
+            if (found)
+                (People->AsBoolean(QStringLiteral("Male")) ? haveMale : haveFemale) = true;
+            continue;
+        }
+        const bool male = found && People->AsBoolean(QStringLiteral("Male"));
+        if (found && (male ? !haveMale : !haveFemale)) {
+            (male ? haveMale : haveFemale) = true;
+            continue;
+        }
+        WritePhaseError(phase, QStringLiteral("Parent [P%1] removed from [F%2]").arg(r.PersFam).arg(r.ChildMarr));
+        doomed.push_back(r);
+    }
+    Links->SetIndex(QString());
+    for (const TLinkRow &r : doomed)
+        if (Links->FindKey({r.RecType, r.PersFam, r.ChildMarr}))
+            Links->Delete();
+    if (HasEditor())
+        Editor().EndBusy();
+}
+
+void TGedImporter::UpdateDescriptions()
+{
+    if (HasEditor())
+        Editor().BeginBusy(qint64(Registry.size()) + 1, MiscText[126], true);
+    People->SetIndex(QString());
+    Families->SetIndex(QString());
+    TTable people2(Db, QStringLiteral("People")), links2(Db, QStringLiteral("Links"));
+    people2.Open();
+    links2.Open();
+    // Backwards: every person before any family, whose description names its partners.
+    for (auto it = Registry.rbegin(); it != Registry.rend(); ++it) {
+        if (HasEditor() && !Editor().StepBusy()) {
+            Cancelled = true;
+            break;
+        }
+        const QString &tag = it->first.first;
+        if (tag == QLatin1String("INDI")) {
+            if (!People->FindKey({it->second}))
+                continue;
+            SetSearchDate(*People);
+            SetPersonDescription(*People);
+            if (!People->Post()) {
+                People->Cancel();
+                WritePhaseError(QStringLiteral("Updating descriptions..."), People->LastError());
+            }
+        } else if (tag == QLatin1String("FAM")) {
+            if (!Families->FindKey({it->second}))
+                continue;
+            SetFamilyDescription(*Families, &people2, &links2);
+            if (!Families->Post()) {
+                Families->Cancel();
+                WritePhaseError(QStringLiteral("Updating descriptions..."), Families->LastError());
+            }
+        }
+    }
+    if (HasEditor())
+        Editor().EndBusy();
+}
+
+void TGedImporter::FillStatistics()
+{
+    Result.Stats1 = QString::number(Result.LinesRead) + MiscText[121] + QStringLiteral("\r\n") +
+                    QString::number(Result.TagsProcessed) + MiscText[122] + QStringLiteral("\r\n") +
+                    QString::number(Result.Errors) + MiscText[123] + QStringLiteral("\r\n");
+    Result.Stats2.clear();
+    for (const QString &tag : GedRecordTags()) {
+        const auto it = NextCodes.find(tag);
+        const int n = it == NextCodes.end() ? 0 : it->second.NextValue - it->second.FirstValue;
+        Result.RecordCounts[tag] = std::max(0, n);
+        if (n > 0)
+            Result.Stats2 += QString::number(n) + u' ' + tag + MiscText[124] + QStringLiteral("\r\n");
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The import
+
+TGedImportResult TGedImporter::Run(const QString &path, const QString &errorFile)
+{
+    Db = Tables.Database();
+    if (!Db) {
+        Result.Failure = QStringLiteral("No database");
+        return Result;
+    }
+    auto open = [&](std::unique_ptr<TTable> &t, const char *name) {
+        t = std::make_unique<TTable>(Db, QString::fromLatin1(name));
+        if (!t->Open()) {
+            Result.Failure = t->LastError();
+            return false;
+        }
+        return true;
+    };
+    if (!open(People, "People") || !open(Families, "Families") || !open(Docs, "Documents") ||
+        !open(Repos, "Repositories") || !open(Citns, "Sources") || !open(Aliases, "Aliases") || !open(Links, "Links") ||
+        !open(Notes, "Notes") || !open(UFields, "UFields"))
+        return Result;
+
+    // UFields: the user-defined fields and the tags that lead to them.
+    for (bool ok = UFields->First(); ok && !UFields->Eof(); ok = UFields->Next()) {
+        const QString rt = UFields->AsString(QStringLiteral("RecType"));
+        const QString name = UFields->AsString(QStringLiteral("FieldName"));
+        UserFields.insert({rt, name.toLower()});
+        const QString key = FieldKey(rt, UFields->AsString(QStringLiteral("GEDTag1")).toUpper(),
+                                     UFields->AsString(QStringLiteral("GEDTag2")).toUpper(),
+                                     UFields->AsString(QStringLiteral("GEDTag3")).toUpper());
+        if (!FieldMap.count(key))
+            FieldMap[key] = name;
+    }
+    try {
+        auto start = [&](const char *tag, int value) {
+            NextCodes[QString::fromLatin1(tag)] = TNextCode{value, value};
+        };
+        start("FAM", NextCode(*Db, TCodeKind::Families));
+        start("INDI", NextCode(*Db, TCodeKind::People));
+        start("OBJE", 1);
+        start("NOTE", 1);
+        start("REPO", NextCode(*Db, TCodeKind::Repositories));
+        start("SOUR", NextCode(*Db, TCodeKind::Documents));
+        start("SUBN", 1);
+        start("SUBM", 1);
+        DatabaseWasEmpty = NextCodes["INDI"].FirstValue == 1 && NextCodes["FAM"].FirstValue == 1;
+    } catch (const TDatabaseError &e) {
+        Result.Failure = e.Message();
+        return Result;
+    }
+
+    BasePath = QFileInfo(path).absoluteFilePath();
+    if (!OpenPart()) {
+        if (Result.Failure.isEmpty())
+            Result.Failure = QStringLiteral("Cannot open ") + path;
+        if (HasEditor())
+            Editor().EndBusy();
+        return Result;
+    }
+    Result.Started = true;
+
+    ErrFile.setFileName(errorFile);
+    if (!errorFile.isEmpty() && ErrFile.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+        Err.setDevice(&ErrFile);
+        Err << "Importing GEDCOM file " << BasePath << "\n";
+        Err << "---------------------\n\n";
+    }
+
+    const bool ownTransaction = !Db->InTransaction();
+    if (ownTransaction)
+        Db->Begin();
+    try {
+        MatchLine(*GrammarRoot(), *this);
+        FlushNote();
+        WritePendingName();
+        if (HasEditor())
+            Editor().EndBusy();
+        if (Err.device())
+            Err << "\n";
+        if (!Cancelled) {
+            ResolveCrossReferences();
+            if (!Cancelled)
+                CheckIntegrity();
+            if (!Cancelled)
+                UpdateDescriptions();
+        }
+    } catch (const std::exception &e) {
+        RawLine.clear();
+        WriteError(QString::fromUtf8(e.what()));
+    }
+    if (ownTransaction) {
+        try {
+            Db->Commit(); // what was loaded stays, also after a cancel
+        } catch (const TDatabaseError &e) {
+            Result.Failure = e.Message();
+        }
+    }
+    Result.Cancelled = Cancelled;
+    if (Err.device()) {
+        if (Cancelled) {
+            Err << "*** Aborted by user\n";
+        } else {
+            Err << "\n---------------------\n" << Result.Errors << MiscText[123] << "\n";
+        }
+        Err.flush();
+        ErrFile.close();
+    }
+    FillStatistics();
+    if (!Cancelled && Interactive && Ui) {
+        Ui->Beep();
+        if (Options.DisplayStats)
+            Ui->ShowStatistics(Result.Submitter, Result.Stats1, Result.Stats2, errorFile);
+    }
+    return Result;
+}
+
+} // namespace
+
+TGedImportOptions TGedImportOptions::FromSettings(const TSettings &s)
+{
+    TGedImportOptions o;
+    o.DupTagsFirst = s.GEDITags;
+    o.AddNotes = s.GEDINotes;
+    o.AddErrFile = s.GEDIErrFile;
+    o.InvalidDates = s.GEDIDates;
+    o.SpaceCONCs = s.GEDICONC;
+    o.Caps = s.GEDICaps;
+    o.DisplayStats = s.GEDIStats;
+    o.CodePage = s.GEDICodePage;
+    return o;
+}
+
+void TGedImportOptions::ToSettings(TSettings &s) const
+{
+    s.GEDITags = DupTagsFirst;
+    s.GEDINotes = AddNotes;
+    s.GEDIErrFile = AddErrFile;
+    s.GEDIDates = InvalidDates;
+    s.GEDICONC = SpaceCONCs;
+    s.GEDICaps = Caps;
+    s.GEDIStats = DisplayStats;
+    s.GEDICodePage = CodePage;
+}
+
+const QStringList &GedRecordTags()
+{
+    static const QStringList tags = {QStringLiteral("FAM"),  QStringLiteral("INDI"), QStringLiteral("OBJE"),
+                                     QStringLiteral("NOTE"), QStringLiteral("REPO"), QStringLiteral("SOUR"),
+                                     QStringLiteral("SUBN"), QStringLiteral("SUBM")};
+    return tags;
+}
+
+QString DefaultGedErrorFilePath()
+{
+    const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!docs.isEmpty()) {
+        const QString folder = QDir(docs).filePath(QStringLiteral("Orrimber"));
+        if (QDir().mkpath(folder))
+            return QDir(folder).filePath(QStringLiteral("GedErr.txt"));
+    }
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("GedErr.txt"));
+}
+
+TGedImportResult ImportGedcom(const QString &path, bool interactive, TFamilyTables &tables, const QString &errorFile,
+                              const TGedImportOptions &options, TGedImportUi *ui)
+{
+    if (!LoadGrammar()) {
+        TGedImportResult r;
+        r.Failure = FillMessage(MsgInfo[15], GrammarFilePath());
+        if (interactive)
+            ShowHelpMessage(MsgText[15], r.Failure, MsgDo[15], 0, mbOK, mkError);
+        return r;
+    }
+    TGedImporter importer(tables, interactive, options, ui);
+    return importer.Run(path, errorFile);
+}
