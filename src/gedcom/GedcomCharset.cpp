@@ -1,6 +1,6 @@
 #include "gedcom/GedcomCharset.h"
 
-#include "data/Cp1252.h"
+#include "platform/Windows1252.h"
 
 namespace {
 
