@@ -457,6 +457,8 @@ TEST(GenDate, UserWordsFollowTheLanguage)
 TEST(GenDate, SampleGedcomDates)
 {
     const QDir dir(SharedTestDataDir(u"gedcom/dates"_qs));
+    if (!dir.exists())
+        GTEST_SKIP() << "the shared test files are not beside this checkout";
     const QStringList files = dir.entryList({u"*.ged"_qs}, QDir::Files);
     ASSERT_FALSE(files.isEmpty());
     int values = 0, parsed = 0;
