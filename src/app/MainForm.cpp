@@ -1,6 +1,9 @@
 #include "app/MainForm.h"
 
 #include "app/forms/HistoryForm.h"
+#include "data/FamilyDatabase.h"
+#include "gedcom/GedcomFileImport.h"
+#include "gedcom/forms/GEDImportForms.h"
 #include <QPrinter>
 
 #include "app/DrawingArea.h"
@@ -862,15 +865,31 @@ void TMainForm::HandleCommandLine(const QStringList &args)
         OpenChart(QFileInfo(cl.File).absoluteFilePath());
     } else if (cl.Action == TCommandLine::ImportGedcom) {
         TGedcomImportFunction &import = GedcomImportEntry();
-        if (import) {
+        if (import)
             import(cl.File, cl.ChartKind, cl.RootNumber, cl.ReaderFlag);
-        } else {
-            ShowHelpMessage(QStringLiteral("GEDCOM import is not available yet."),
-                            QStringLiteral("The file ") + cl.File +
-                                QStringLiteral(" was not imported: this version cannot read GEDCOM files."),
-                            QStringLiteral("Open a chart file instead."), 0, mbOK, mkInformation);
-        }
+        else
+            ImportGedcom(QFileInfo(cl.File).absoluteFilePath(), cl.ChartKind, cl.RootNumber, cl.ReaderFlag);
     }
+}
+
+bool TMainForm::ImportGedcom(const QString &file, int kind, int root, bool readerFlag)
+{
+    FinishEditingText();
+    TGedImportDialogs dialogs(this);
+    const TGedImportOptions options = TGedImportOptions::FromSettings(Settings);
+    // Charts are generated from the loaded data once chart generation is part of the program;
+    // until then the user is told after the import report.
+    auto extract = [this, &file](int, int) {
+        ShowHelpMessage(QStringLiteral("Charts cannot be generated from family data yet."),
+                        QStringLiteral("The GEDCOM file ") + file +
+                            QStringLiteral(" was read into the temporary family database, but this version of ") +
+                            ProductName() + QStringLiteral(" cannot draw a chart from it yet."),
+                        QStringLiteral("Open a chart file instead."), 0, mbOK, mkInformation);
+    };
+    const bool ok = ImportGEDCOMFile(file, kind, root, !readerFlag, FamilyTables(), Folders.TempFolder,
+                                     Folders.GedcomErrorFile, options, &dialogs, extract);
+    UpdateCommandStates();
+    return ok;
 }
 
 void TMainForm::Pagesetup1Click()

@@ -224,6 +224,8 @@ public Q_SLOTS:
     void FileNamesClick();
     void Pagesetup1Click();
     void Print1Click();
+    // Reads a GEDCOM file into the temporary database, as "-d", "-a" and "-w" ask.
+    bool ImportGedcom(const QString &file, int kind, int root, bool readerFlag);
     // What the print commands need from this window.
     TPrintCommandContext PrintContext();
     void Printsetup1Click();

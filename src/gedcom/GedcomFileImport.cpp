@@ -75,7 +75,8 @@ bool ImportGEDCOMFile(const QString &path, int treeKind, int rootCode, bool inte
         *result = r;
     // A missing grammar has been reported already; any other reason not to start is shown here.
     if (!r.Started && GrammarLoaded() && interactive)
-        ShowHelpMessage(r.Failure, QString(), QString(), 0, mbOK, mkError);
+        ShowHelpMessage(r.Failure, QStringLiteral("The GEDCOM file ") + path + QStringLiteral(" could not be imported for the reason given above."),
+                        QStringLiteral("Check the file name and that the file can be read, then try again."), 0, mbOK, mkError);
     if (!r.Started || r.Cancelled)
         return false;
     session.LastGedcomPath = QFileInfo(path).absoluteFilePath();

@@ -119,13 +119,13 @@ TEST_F(MainWindow, OpensAChartFromTheCommandLineAndWritesTheWindowOnClose)
     EXPECT_TRUE(text.contains(chart));
 }
 
-TEST_F(MainWindow, UntitledAtStartAndGedcomOptionsSayImportIsNotAvailable)
+TEST_F(MainWindow, UntitledAtStartAndGedcomOptionsStartTheImport)
 {
     TMainForm &w = Make({QStringLiteral("-a"), QStringLiteral("-p12"), QStringLiteral("family.ged")});
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Orrimber Viewer - (untitled)"));
-    // Nothing can import yet: the start-up says so.
+    // The import ran at start-up and said why it could not read the missing file.
     ASSERT_EQ(Sink->Shown.size(), 1u);
-    EXPECT_TRUE(Sink->Shown[0].Message.contains(QLatin1String("not available")));
+    EXPECT_TRUE(Sink->Shown[0].Info.contains(QLatin1String("family.ged"))) << Sink->Shown[0].Info.toStdString();
     Sink->Shown.clear();
     int calls = 0;
     QString file;
@@ -145,7 +145,6 @@ TEST_F(MainWindow, UntitledAtStartAndGedcomOptionsSayImportIsNotAvailable)
     EXPECT_EQ(root, 12);
     w.HandleCommandLine({QStringLiteral("-d"), QStringLiteral("family.ged")});
     ASSERT_EQ(Sink->Shown.size(), 1u);
-    EXPECT_TRUE(Sink->Shown[0].Message.contains(QLatin1String("not available")));
     EXPECT_TRUE(Sink->Shown[0].Info.contains(QLatin1String("family.ged")));
     w.HandleCommandLine({QStringLiteral("-a")});
     EXPECT_EQ(Sink->Shown.size(), 1u);
