@@ -270,21 +270,12 @@ void TChartArc::PlaceHandles()
         TChartElement::PlaceHandles();
         return;
     }
-    const TDrawContext &d = ed.Draw;
-    const QRect area = ed.DrawingArea();
-    const int half = ed.HandleWidth() / 2;
-    auto place = [&](int tag, TPointI pt) {
-        THandleControl &h = ed.Handle(tag);
-        h.Left = d.sx(pt.x) - half + area.left();
-        h.Top = d.sy(pt.y) - half + area.top();
-        h.Round = false;
-        h.Visible = ed.HandleInView(h);
-    };
     // The start takes the end handle and the end the start handle: the arc runs from its end
     // point in the outline's terms.
-    place(htLnE, {X1, Y1});
-    place(htLnS, {X2, Y2});
-    place(htTL, MiddlePoint(false));
+    ed.PlaceHandleOn(htLnE, X1, Y1, false);
+    ed.PlaceHandleOn(htLnS, X2, Y2, false);
+    const TPointI middle = MiddlePoint(false);
+    ed.PlaceHandleOn(htTL, middle.x, middle.y, false);
     ed.Handle(htTR).Visible = false;
     ed.Handle(htBL).Visible = false;
     ed.Handle(htBR).Visible = false;

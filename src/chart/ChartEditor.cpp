@@ -132,6 +132,17 @@ void TChartEditor::DeselectAll()
     UpdateCommandStates();
 }
 
+void TChartEditor::PlaceHandleOn(int tag, int32_t x, int32_t y, bool round)
+{
+    THandleControl &h = Handle(tag);
+    const QRect area = DrawingArea();
+    const int half = HandleWidth() / 2;
+    h.Left = Draw.sx(x) - half + area.left();
+    h.Top = Draw.sy(y) - half + area.top();
+    h.Round = round;
+    h.Visible = HandleInView(h);
+}
+
 void TChartEditor::InvalidateWindowRect(const QRect &rect)
 {
     InvalidatedRect = InvalidatedRect.united(rect);

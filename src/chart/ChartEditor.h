@@ -82,6 +82,8 @@ public:
     void SetHandleSize(int size);
     void HideHandles();
     bool HandleInView(const THandleControl &handle) const;
+    // Centres a handle on a chart point (a circle when `round`); shown only when in view.
+    void PlaceHandleOn(int tag, int32_t x, int32_t y, bool round);
 
     // ---- defaults for new texts ----
     TFontSpec DefaultTextFont{QStringLiteral("Arial"), -11, 8, clBlack, 0, 0, 0}; // 8 points

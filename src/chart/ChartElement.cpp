@@ -505,18 +505,8 @@ void TChart1D::PlaceHandles()
         TChartElement::PlaceHandles();
         return;
     }
-    const TDrawContext &d = ed.Draw;
-    const QRect area = ed.DrawingArea();
-    const int half = ed.HandleWidth() / 2;
-    auto place = [&](int tag, int32_t x, int32_t y, bool joined) {
-        THandleControl &h = ed.Handle(tag);
-        h.Left = d.sx(x) - half + area.left();
-        h.Top = d.sy(y) - half + area.top();
-        h.Round = joined;
-        h.Visible = ed.HandleInView(h);
-    };
-    place(htLnS, X1, Y1, StartBox != nullptr);
-    place(htLnE, X2, Y2, EndBox != nullptr);
+    ed.PlaceHandleOn(htLnS, X1, Y1, StartBox != nullptr);
+    ed.PlaceHandleOn(htLnE, X2, Y2, EndBox != nullptr);
     Invalidate();
 }
 

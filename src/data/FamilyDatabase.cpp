@@ -633,15 +633,15 @@ QStringList UserFieldNames(TDatabase &db, const QString &recType)
     return names;
 }
 
-bool AddUserField(TDatabase &db, const QString &recType, const QString &name, bool isDate, int size,
-                  const QStringList &gedTags, QString &error)
+// The checks shared by adding and changing a user-defined field: a known table, a name that
+// starts with a letter (or a later character) and never looks like a companion, a text size
+// from 1 to 255.
+static bool CheckUserFieldDefinition(const QString &table, const QString &name, bool isDate, int size, QString &error)
 {
-    const QString table = TableOfRecType(recType);
     if (table.isEmpty()) {
         error = QStringLiteral("Unknown record type");
         return false;
     }
-    // Field names must start with a letter (or a later character) and never look like companions.
     if (name.isEmpty() || name.size() > 25 || name[0].unicode() <= 64 || name.contains(u'~')) {
         error = QStringLiteral("Invalid field name");
         return false;
@@ -650,6 +650,15 @@ bool AddUserField(TDatabase &db, const QString &recType, const QString &name, bo
         error = QStringLiteral("Invalid field size");
         return false;
     }
+    return true;
+}
+
+bool AddUserField(TDatabase &db, const QString &recType, const QString &name, bool isDate, int size,
+                  const QStringList &gedTags, QString &error)
+{
+    const QString table = TableOfRecType(recType);
+    if (!CheckUserFieldDefinition(table, name, isDate, size, error))
+        return false;
     try {
         TTableDef def;
         if (!ReadTableDef(db, table, def)) {
@@ -685,18 +694,8 @@ bool ChangeUserField(TDatabase &db, const QString &recType, const QString &oldNa
                      int size, const QStringList &gedTags, QString &error)
 {
     const QString table = TableOfRecType(recType);
-    if (table.isEmpty()) {
-        error = QStringLiteral("Unknown record type");
+    if (!CheckUserFieldDefinition(table, newName, isDate, size, error))
         return false;
-    }
-    if (newName.isEmpty() || newName.size() > 25 || newName[0].unicode() <= 64 || newName.contains(u'~')) {
-        error = QStringLiteral("Invalid field name");
-        return false;
-    }
-    if (!isDate && (size < 1 || size > 255)) {
-        error = QStringLiteral("Invalid field size");
-        return false;
-    }
     try {
         TTableDef def;
         if (!ReadTableDef(db, table, def)) {
