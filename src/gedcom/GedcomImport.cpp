@@ -15,10 +15,14 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTextStream>
+#include <sqlite3.h>
 
+#include <array>
 #include <set>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 namespace {
 
@@ -171,6 +175,14 @@ private:
     bool StoreText(TTable &t, const QString &field, const QString &value);
     bool StoreDate(TTable &t, const QString &field, const QString &value);
     bool StoreValue(TTable &t, const QString &field, const QString &value);
+    bool OnRecord(TTable &t) const { return (&t == HeldTable && t.State() != TTable::Browse) || t.HasRecord(); }
+    bool Hold(TTable &t);
+    void CancelEdit(TTable &t)
+    {
+        if (&t != HeldTable)
+            t.Cancel();
+    }
+    void PostRecord();
     void AdditionalData(const QStringList &tags, const QString &value);
     void SetDead();
     void HandleName();
@@ -191,6 +203,8 @@ private:
     void CheckIntegrity();
     void UpdateDescriptions();
     void FillStatistics();
+    void DropIndexes(const char *table);
+    void RestoreIndexes(const char *table = nullptr);
 
     TFamilyTables &Tables;
     bool Interactive;
@@ -229,6 +243,7 @@ private:
     int OrderCounter = 10;
     int CitOrder = 0, CitLevel = 0;
     TPendingNote Pending;
+    TTable *HeldTable = nullptr; // holds the record being read in its insert buffer
     int NameCount = 0;
     bool HavePendingName = false;
     QString PendingFirst, PendingSurname, PendingNameDate, PendingAliasDate;
@@ -255,6 +270,7 @@ private:
     std::set<std::pair<QString, QString>> UserFields; // (rec type, lower-case name)
     std::unordered_set<int> SexGiven;
     std::map<std::pair<QString, int>, double> LinkMaxOrder;
+    std::set<std::tuple<QString, int, int>> LinksMade;
 
     // error file
     QFile ErrFile;
@@ -262,6 +278,8 @@ private:
     QString RecordLine;
     bool RecordLineWritten = false;
     QString PhaseWritten;
+
+    std::vector<std::array<QString, 3>> DroppedIndexes; // table, name, statement
 
     // collector of the cross-reference phase
     struct
@@ -569,16 +587,34 @@ bool TGedImporter::IsDateField(TTable &t, const QString &field) const
 
 bool TGedImporter::StoreText(TTable &t, const QString &field, const QString &value)
 {
-    if (!t.HasField(field) || !t.HasRecord())
+    if (!t.HasField(field) || !OnRecord(t))
         return false;
     if (Options.DupTagsFirst && !t.AsString(field).isEmpty())
         return true;
-    if (!t.Edit() || !t.SetValue(field, value) || !t.Post()) {
-        t.Cancel();
+    if (!t.Edit() || !t.SetValue(field, value) || !Hold(t)) {
+        CancelEdit(t);
         WriteError(t.LastError());
         return false;
     }
     return true;
+}
+
+// The record being read is written as one INSERT when it ends rather than as an insert
+// followed by an update for every field; its values are read back from the buffer meanwhile.
+bool TGedImporter::Hold(TTable &t) { return &t == HeldTable || t.Post(); }
+
+void TGedImporter::PostRecord()
+{
+    TTable *t = std::exchange(HeldTable, nullptr);
+    if (t == People.get() && t->State() != TTable::Browse) {
+        // Nothing read later changes the fields these are made of.
+        SetSearchDate(*t);
+        SetPersonDescription(*t);
+    }
+    if (t && t->State() != TTable::Browse && !t->Post()) {
+        t->Cancel();
+        WriteError(t->LastError());
+    }
 }
 
 bool TGedImporter::StoreValue(TTable &t, const QString &field, const QString &value)
@@ -588,7 +624,7 @@ bool TGedImporter::StoreValue(TTable &t, const QString &field, const QString &va
 
 bool TGedImporter::StoreDate(TTable &t, const QString &field, const QString &value)
 {
-    if (!t.HasRecord() || !t.HasField(field + QStringLiteral("~D")))
+    if (!OnRecord(t) || !t.HasField(field + QStringLiteral("~D")))
         return false;
     const QString text = value.trimmed();
     if (text.isEmpty())
@@ -668,9 +704,9 @@ bool TGedImporter::StoreDate(TTable &t, const QString &field, const QString &val
     }
     const QString formatted = FormatDate(date, MaxDateTextLength, UserMonthTable(), false, UserQualifierWords(),
                                          UserDayNames(), Options.OutputFormat);
-    if (!t.Edit() || !StoreDateFields(t, field, date, formatted) || !t.Post()) {
+    if (!t.Edit() || !StoreDateFields(t, field, date, formatted) || !Hold(t)) {
         const QString why = t.LastError();
-        t.Cancel();
+        CancelEdit(t);
         WriteError(QStringLiteral("Date field error: ") + why);
         return false;
     }
@@ -714,8 +750,8 @@ void TGedImporter::SetDead()
         return;
     if (People->AsBoolean(QStringLiteral("Dead")))
         return;
-    if (!People->Edit() || !People->SetValue(QStringLiteral("Dead"), true) || !People->Post()) {
-        People->Cancel();
+    if (!People->Edit() || !People->SetValue(QStringLiteral("Dead"), true) || !Hold(*People)) {
+        CancelEdit(*People);
         WriteError(People->LastError());
     }
 }
@@ -742,8 +778,8 @@ void TGedImporter::WritePendingName()
         return;
     HavePendingName = false;
     if (!People->Edit() || !People->SetValue(QStringLiteral("Firstnames"), PendingFirst) ||
-        !People->SetValue(QStringLiteral("Surname"), PendingSurname) || !People->Post()) {
-        People->Cancel();
+        !People->SetValue(QStringLiteral("Surname"), PendingSurname) || !Hold(*People)) {
+        CancelEdit(*People);
         WriteError(People->LastError());
     }
 }
@@ -772,8 +808,8 @@ void TGedImporter::HandleName()
         if (NameCount == 1) {
             NamedTarget.clear();
             if (!People->Edit() || !People->SetValue(QStringLiteral("Firstnames"), first) ||
-                !People->SetValue(QStringLiteral("Surname"), surname) || !People->Post()) {
-                People->Cancel();
+                !People->SetValue(QStringLiteral("Surname"), surname) || !Hold(*People)) {
+                CancelEdit(*People);
                 WriteError(People->LastError());
             }
         } else {
@@ -969,6 +1005,7 @@ bool TGedImporter::StartRecord(const TGmrNode &node)
     NamedTarget.clear();
     LastRefValid = false;
     if (main) {
+        PostRecord();
         OrderCounter = 10;
         const auto key = std::make_pair(Tag.left(15), XRef);
         if (Registry.count(key)) {
@@ -986,11 +1023,12 @@ bool TGedImporter::StartRecord(const TGmrNode &node)
         bool posted = t->Append() && t->SetValue(QStringLiteral("Code"), code);
         if (posted && Tag == QLatin1String("INDI"))
             posted = t->SetValue(QStringLiteral("Male"), true);
-        if (!posted || !t->Post()) {
+        if (!posted) {
             t->Cancel();
             WriteError(t->LastError());
             return true;
         }
+        HeldTable = t;
         Registry[key] = code;
         RecCode = code;
         return true;
@@ -1127,8 +1165,10 @@ void TGedImporter::LoadLine(const TGmrNode &node)
         FlushNote();
     if (CitOrder > 0 && Level < CitLevel)
         CitOrder = 0;
-    if (Level == 0)
+    if (Level == 0) {
         WritePendingName();
+        PostRecord();
+    }
 
     if (!XRef.isEmpty() && node.HasXRef && code != 0) {
         if (StartRecord(node))
@@ -1286,8 +1326,8 @@ void TGedImporter::HandleAction(int code)
             return;
         }
         if (!Families->Edit() || !Families->SetValue(QStringLiteral("FamRectX"), x) ||
-            !Families->SetValue(QStringLiteral("FamRectY"), y) || !Families->Post()) {
-            Families->Cancel();
+            !Families->SetValue(QStringLiteral("FamRectY"), y) || !Hold(*Families)) {
+            CancelEdit(*Families);
             WriteError(Families->LastError());
         }
         return;
@@ -1344,8 +1384,8 @@ void TGedImporter::HandleAction(int code)
                 GenDate date;
                 date.Phrase = QStringLiteral("Yes");
                 date.DayNumber = NoDateValue;
-                if (!t->Edit() || !StoreDateFields(*t, field, date, QStringLiteral("Yes")) || !t->Post()) {
-                    t->Cancel();
+                if (!t->Edit() || !StoreDateFields(*t, field, date, QStringLiteral("Yes")) || !Hold(*t)) {
+                    CancelEdit(*t);
                     WriteError(QStringLiteral("Date field error: ") + t->LastError());
                 }
             }
@@ -1392,8 +1432,8 @@ void TGedImporter::HandleAction(int code)
                 return; // unknown: the family it belongs to may tell
             SexGiven.insert(RecCode);
             const bool male = !v.startsWith(u'F', Qt::CaseInsensitive);
-            if (!People->Edit() || !People->SetValue(QStringLiteral("Male"), male) || !People->Post()) {
-                People->Cancel();
+            if (!People->Edit() || !People->SetValue(QStringLiteral("Male"), male) || !Hold(*People)) {
+                CancelEdit(*People);
                 WriteError(People->LastError());
             }
         }
@@ -1550,8 +1590,10 @@ void TGedImporter::ResolveCrossReferences()
                 continue;
             }
             const int targetCode = target->second;
+            // Links made here are remembered; the unique primary key turns away one that the
+            // database held before.
             auto addLink = [&](const QString &recType, int persFam, int childMarr, double order, bool definite) {
-                if (Links->FindKey({recType, persFam, childMarr}))
+                if (!LinksMade.insert({recType, persFam, childMarr}).second)
                     return;
                 if (!Links->Append() || !Links->SetValue(QStringLiteral("RecType"), recType) ||
                     !Links->SetValue(QStringLiteral("PersFam"), persFam) || !Links->SetValue(QStringLiteral("ChildMarr"), childMarr) ||
@@ -1612,10 +1654,17 @@ void TGedImporter::CheckIntegrity()
         int PersFam, ChildMarr;
     };
     std::vector<TLinkRow> rows;
-    Links->SetIndex(QStringLiteral("CFMIdx"));
-    for (bool ok = Links->First(); ok && !Links->Eof(); ok = Links->Next())
-        rows.push_back({Links->AsString(QStringLiteral("RecType")), int(Links->AsInteger(QStringLiteral("PersFam"))),
-                        int(Links->AsInteger(QStringLiteral("ChildMarr")))});
+    // One query each for the links and the sexes: the order is made below, and a walk of
+    // the cursor would read every row on its own.
+    sqlite3_stmt *s = Db->Prepare(QStringLiteral("SELECT \"RecType\", \"PersFam\", \"ChildMarr\" FROM \"Links\""));
+    while (sqlite3_step(s) == SQLITE_ROW)
+        rows.push_back({TDatabase::Column(s, 0).toString(), int(sqlite3_column_int64(s, 1)), int(sqlite3_column_int64(s, 2))});
+    sqlite3_reset(s);
+    std::unordered_map<qint64, bool> male; // person code -> male
+    s = Db->Prepare(QStringLiteral("SELECT \"Code\", \"Male\" FROM \"People\" ORDER BY rowid"));
+    while (sqlite3_step(s) == SQLITE_ROW)
+        male.emplace(sqlite3_column_int64(s, 0), sqlite3_column_int64(s, 1) != 0);
+    sqlite3_reset(s);
     // Equal keys in person/family order, whatever the engine's order for them.
     std::stable_sort(rows.begin(), rows.end(), [](const TLinkRow &a, const TLinkRow &b) {
         if (a.RecType != b.RecType)
@@ -1647,17 +1696,18 @@ void TGedImporter::CheckIntegrity()
         // One husband and one wife per family.
         if (firstOfGroup)
             haveMale = haveFemale = false;
-        const bool found = People->FindKey({r.PersFam});
+        const auto person = male.find(r.PersFam);
+        const bool found = person != male.end();
         if (!found)
             WritePhaseError(phase, QStringLiteral("Record for person [P%1] not found").arg(r.PersFam));
         if (firstOfGroup) {
             if (found)
-                (People->AsBoolean(QStringLiteral("Male")) ? haveMale : haveFemale) = true;
+                (person->second ? haveMale : haveFemale) = true;
             continue;
         }
-        const bool male = found && People->AsBoolean(QStringLiteral("Male"));
-        if (found && (male ? !haveMale : !haveFemale)) {
-            (male ? haveMale : haveFemale) = true;
+        const bool isMale = found && person->second;
+        if (found && (isMale ? !haveMale : !haveFemale)) {
+            (isMale ? haveMale : haveFemale) = true;
             continue;
         }
         WritePhaseError(phase, QStringLiteral("Parent [P%1] removed from [F%2]").arg(r.PersFam).arg(r.ChildMarr));
@@ -1687,16 +1737,8 @@ void TGedImporter::UpdateDescriptions()
             break;
         }
         const QString &tag = it->first.first;
-        if (tag == QLatin1String("INDI")) {
-            if (!People->FindKey({it->second}))
-                continue;
-            SetSearchDate(*People);
-            SetPersonDescription(*People);
-            if (!People->Post()) {
-                People->Cancel();
-                WritePhaseError(QStringLiteral("Updating descriptions..."), People->LastError());
-            }
-        } else if (tag == QLatin1String("FAM")) {
+        // People got theirs when they were written (PostRecord).
+        if (tag == QLatin1String("FAM")) {
             if (!Families->FindKey({it->second}))
                 continue;
             SetFamilyDescription(*Families, &people2, &links2);
@@ -1727,6 +1769,45 @@ void TGedImporter::FillStatistics()
 
 // ---------------------------------------------------------------------------------------------
 // The import
+
+// Indexes that do not keep keys unique are left out while the rows are loaded and built again
+// afterwards: building one over the finished table is much faster than keeping it up to date
+// row by row, and the cursors name their order in their queries, not through an index.
+void TGedImporter::DropIndexes(const char *table)
+{
+    sqlite3_stmt *s = Db->Prepare(QStringLiteral("SELECT \"name\", \"sql\" FROM sqlite_master WHERE \"type\" = 'index' "
+                                                 "AND \"tbl_name\" = ? COLLATE NOCASE AND \"sql\" IS NOT NULL ORDER BY rowid"));
+    TDatabase::Bind(s, 1, QString::fromLatin1(table));
+    std::vector<std::array<QString, 3>> found;
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        const QString sql = TDatabase::Column(s, 1).toString();
+        if (!sql.startsWith(QLatin1String("CREATE UNIQUE"), Qt::CaseInsensitive))
+            found.push_back({QString::fromLatin1(table), TDatabase::Column(s, 0).toString(), sql});
+    }
+    sqlite3_reset(s);
+    for (const auto &ix : found) {
+        Db->Exec(QStringLiteral("DROP INDEX ") + QuoteIdentifier(ix[1]));
+        DroppedIndexes.push_back(ix);
+    }
+}
+
+void TGedImporter::RestoreIndexes(const char *table)
+{
+    for (auto it = DroppedIndexes.begin(); it != DroppedIndexes.end();) {
+        if (table && (*it)[0] != QLatin1String(table)) {
+            ++it;
+            continue;
+        }
+        const QString sql = (*it)[2];
+        it = DroppedIndexes.erase(it);
+        try {
+            Db->Exec(sql);
+        } catch (const TDatabaseError &e) {
+            RawLine.clear();
+            WriteError(e.Message());
+        }
+    }
+}
 
 TGedImportResult TGedImporter::Run(const QString &path, const QString &errorFile)
 {
@@ -1798,15 +1879,19 @@ TGedImportResult TGedImporter::Run(const QString &path, const QString &errorFile
     if (ownTransaction)
         Db->Begin();
     try {
+        for (const char *table : {"People", "Families", "Aliases", "Sources", "Documents", "Repositories", "Links"})
+            DropIndexes(table);
         MatchLine(*GrammarRoot(), *this);
         FlushNote();
         WritePendingName();
+        PostRecord();
         if (HasEditor())
             Editor().EndBusy();
         if (Err.device())
             Err << "\n";
         if (!Cancelled) {
             ResolveCrossReferences();
+            RestoreIndexes("Links"); // the checks and descriptions walk the links in order
             if (!Cancelled)
                 CheckIntegrity();
             if (!Cancelled)
@@ -1815,7 +1900,9 @@ TGedImportResult TGedImporter::Run(const QString &path, const QString &errorFile
     } catch (const std::exception &e) {
         RawLine.clear();
         WriteError(QString::fromUtf8(e.what()));
+        PostRecord();
     }
+    RestoreIndexes();
     if (ownTransaction) {
         try {
             Db->Commit(); // what was loaded stays, also after a cancel
