@@ -17,7 +17,6 @@
 #include <QTextStream>
 #include <sqlite3.h>
 
-#include <array>
 #include <set>
 #include <tuple>
 #include <unordered_map>
@@ -203,8 +202,6 @@ private:
     void CheckIntegrity();
     void UpdateDescriptions();
     void FillStatistics();
-    void DropIndexes(const char *table);
-    void RestoreIndexes(const char *table = nullptr);
 
     TFamilyTables &Tables;
     bool Interactive;
@@ -278,8 +275,6 @@ private:
     QString RecordLine;
     bool RecordLineWritten = false;
     QString PhaseWritten;
-
-    std::vector<std::array<QString, 3>> DroppedIndexes; // table, name, statement
 
     // collector of the cross-reference phase
     struct
@@ -1770,45 +1765,6 @@ void TGedImporter::FillStatistics()
 // ---------------------------------------------------------------------------------------------
 // The import
 
-// Indexes that do not keep keys unique are left out while the rows are loaded and built again
-// afterwards: building one over the finished table is much faster than keeping it up to date
-// row by row, and the cursors name their order in their queries, not through an index.
-void TGedImporter::DropIndexes(const char *table)
-{
-    sqlite3_stmt *s = Db->Prepare(QStringLiteral("SELECT \"name\", \"sql\" FROM sqlite_master WHERE \"type\" = 'index' "
-                                                 "AND \"tbl_name\" = ? COLLATE NOCASE AND \"sql\" IS NOT NULL ORDER BY rowid"));
-    TDatabase::Bind(s, 1, QString::fromLatin1(table));
-    std::vector<std::array<QString, 3>> found;
-    while (sqlite3_step(s) == SQLITE_ROW) {
-        const QString sql = TDatabase::Column(s, 1).toString();
-        if (!sql.startsWith(QLatin1String("CREATE UNIQUE"), Qt::CaseInsensitive))
-            found.push_back({QString::fromLatin1(table), TDatabase::Column(s, 0).toString(), sql});
-    }
-    sqlite3_reset(s);
-    for (const auto &ix : found) {
-        Db->Exec(QStringLiteral("DROP INDEX ") + QuoteIdentifier(ix[1]));
-        DroppedIndexes.push_back(ix);
-    }
-}
-
-void TGedImporter::RestoreIndexes(const char *table)
-{
-    for (auto it = DroppedIndexes.begin(); it != DroppedIndexes.end();) {
-        if (table && (*it)[0] != QLatin1String(table)) {
-            ++it;
-            continue;
-        }
-        const QString sql = (*it)[2];
-        it = DroppedIndexes.erase(it);
-        try {
-            Db->Exec(sql);
-        } catch (const TDatabaseError &e) {
-            RawLine.clear();
-            WriteError(e.Message());
-        }
-    }
-}
-
 TGedImportResult TGedImporter::Run(const QString &path, const QString &errorFile)
 {
     Db = Tables.Database();
@@ -1879,8 +1835,6 @@ TGedImportResult TGedImporter::Run(const QString &path, const QString &errorFile
     if (ownTransaction)
         Db->Begin();
     try {
-        for (const char *table : {"People", "Families", "Aliases", "Sources", "Documents", "Repositories", "Links"})
-            DropIndexes(table);
         MatchLine(*GrammarRoot(), *this);
         FlushNote();
         WritePendingName();
@@ -1891,7 +1845,6 @@ TGedImportResult TGedImporter::Run(const QString &path, const QString &errorFile
             Err << "\n";
         if (!Cancelled) {
             ResolveCrossReferences();
-            RestoreIndexes("Links"); // the checks and descriptions walk the links in order
             if (!Cancelled)
                 CheckIntegrity();
             if (!Cancelled)
@@ -1902,7 +1855,6 @@ TGedImportResult TGedImporter::Run(const QString &path, const QString &errorFile
         WriteError(QString::fromUtf8(e.what()));
         PostRecord();
     }
-    RestoreIndexes();
     if (ownTransaction) {
         try {
             Db->Commit(); // what was loaded stays, also after a cancel
