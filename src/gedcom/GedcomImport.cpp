@@ -147,8 +147,8 @@ public:
 private:
     // ---- reading ----
     bool OpenPart();
-    bool ReadRawLine(QString &line);
-    bool ParseLine(const QString &raw);
+    bool ReadRawLine(QStringView &line);
+    bool ParseLine(QStringView raw);
     void Progress();
 
     // ---- loading ----
@@ -354,7 +354,8 @@ void TGedImporter::Progress()
     }
 }
 
-bool TGedImporter::ReadRawLine(QString &line)
+// The line is a view into the text of the part; it is valid until the next line is read.
+bool TGedImporter::ReadRawLine(QStringView &line)
 {
     while (TextPos >= Text.size()) {
         if (Ended || Cancelled)
@@ -370,7 +371,7 @@ bool TGedImporter::ReadRawLine(QString &line)
     const QChar *d = Text.constData();
     while (end < n && d[end] != u'\n' && d[end] != u'\r')
         ++end;
-    line = Text.mid(TextPos, end - TextPos);
+    line = QStringView(Text).mid(TextPos, end - TextPos);
     if (end < n) {
         const QChar first = d[end];
         ++end;
@@ -387,7 +388,7 @@ void TGedImporter::ReadNextLine()
 {
     if (Ended)
         return;
-    QString raw;
+    QStringView raw;
     while (!Ended) {
         if (!ReadRawLine(raw))
             break;
@@ -398,21 +399,22 @@ void TGedImporter::ReadNextLine()
 }
 
 // Parses a raw line into the current line; false when it is skipped.
-bool TGedImporter::ParseLine(const QString &raw)
+bool TGedImporter::ParseLine(QStringView raw)
 {
     qsizetype i = 0;
     while (i < raw.size() && raw[i].isSpace())
         ++i;
     if (i >= raw.size())
         return false;
-    const QString line = raw.mid(i);
+    // Views into the line until the parts that are kept.
+    const QStringView line = raw.mid(i);
     const qsizetype space = line.indexOf(u' ');
-    const QString levelText = space < 0 ? line : line.left(space);
+    const QStringView levelText = space < 0 ? line : line.left(space);
     bool ok = false;
     const int level = levelText.toInt(&ok);
 
     // The line as the error file shows it.
-    RawLine = line;
+    RawLine = line.toString();
     auto skip = [&](const QString &message, int assumedLevel) {
         ReportError(message);
         SkipDeeperThan = assumedLevel;
@@ -430,13 +432,13 @@ bool TGedImporter::ParseLine(const QString &raw)
     if (!ok || level < 0)
         return skip(QStringLiteral("'%1' is not a valid integer value").arg(levelText), PrevLevel + 1);
     if (level == 0) {
-        RecordLine = line;
+        RecordLine = RawLine;
         RecordLineWritten = false;
     }
     if (level > MaxLevel || level > PrevLevel + 1)
         return skip(QStringLiteral("Level %1 out of range").arg(level), level);
 
-    QString rest = line.mid(space + 1);
+    QStringView rest = line.mid(space + 1);
     qsizetype p = 0;
     while (p < rest.size() && rest[p] == u' ')
         ++p;
@@ -446,7 +448,7 @@ bool TGedImporter::ParseLine(const QString &raw)
         const qsizetype close = rest.indexOf(u'@', 1);
         if (close <= 1)
             return skip(QStringLiteral("Couldn't parse reference"), level);
-        xref = rest.mid(1, close - 1);
+        xref = rest.mid(1, close - 1).toString();
         rest = rest.mid(close + 1);
         p = 0;
         while (p < rest.size() && rest[p] == u' ')
@@ -454,19 +456,19 @@ bool TGedImporter::ParseLine(const QString &raw)
         rest = rest.mid(p);
     }
     const qsizetype tagEnd = rest.indexOf(u' ');
-    QString tag = (tagEnd < 0 ? rest : rest.left(tagEnd)).toUpper();
+    QString tag = (tagEnd < 0 ? rest : rest.left(tagEnd)).toString().toUpper();
     QString value;
     QString pointer;
     bool hasPointer = false;
     const bool cont = tag == QLatin1String("CONT") || tag == QLatin1String("CONC");
     if (tagEnd >= 0) {
         if (cont) {
-            value = rest.mid(tagEnd + 1);
+            value = rest.mid(tagEnd + 1).toString();
         } else {
             p = tagEnd;
             while (p < rest.size() && rest[p] == u' ')
                 ++p;
-            value = rest.mid(p);
+            value = rest.mid(p).toString();
             // "@#D...@" is a calendar escape, not a pointer.
             // Text that merely begins with "@" (no closing sign, or a space before it) is a value.
             const qsizetype close = value.startsWith(u'@') ? value.indexOf(u'@', 1) : -1;
