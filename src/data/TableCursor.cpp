@@ -76,6 +76,7 @@ bool TTable::Open()
     CurState = Browse;
     const QString wanted = Index;
     Index.clear();
+    FindSql.fill(QString());
     if (!SetIndex(wanted)) {
         CurState = Inactive;
         return false;
@@ -156,8 +157,10 @@ bool TTable::SetIndex(const QString &indexName)
                     OrderColumns.push_back({fi, false});
             }
     }
+    // Setting the index the cursor has already keeps its seek statements.
+    if (Index != (chosen ? chosen->Name : QString()))
+        FindSql.fill(QString());
     Index = chosen ? chosen->Name : QString();
-    FindSql.fill(QString());
     HasRange = false;
     RangeStart.clear();
     RangeEnd.clear();

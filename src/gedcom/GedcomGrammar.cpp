@@ -8,7 +8,7 @@
 bool TGmrNode::Accepts(const QString &tag) const
 {
     for (const QString &t : Tags)
-        if (t.compare(tag, Qt::CaseInsensitive) == 0)
+        if (t.size() == tag.size() && t.compare(tag, Qt::CaseInsensitive) == 0)
             return true;
     return false;
 }

@@ -15,10 +15,13 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTextStream>
+#include <sqlite3.h>
 
 #include <set>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 namespace {
 
@@ -144,8 +147,8 @@ public:
 private:
     // ---- reading ----
     bool OpenPart();
-    bool ReadRawLine(QString &line);
-    bool ParseLine(const QString &raw);
+    bool ReadRawLine(QStringView &line);
+    bool ParseLine(QStringView raw);
     void Progress();
 
     // ---- loading ----
@@ -171,6 +174,14 @@ private:
     bool StoreText(TTable &t, const QString &field, const QString &value);
     bool StoreDate(TTable &t, const QString &field, const QString &value);
     bool StoreValue(TTable &t, const QString &field, const QString &value);
+    bool OnRecord(TTable &t) const { return (&t == HeldTable && t.State() != TTable::Browse) || t.HasRecord(); }
+    bool Hold(TTable &t);
+    void CancelEdit(TTable &t)
+    {
+        if (&t != HeldTable)
+            t.Cancel();
+    }
+    void PostRecord();
     void AdditionalData(const QStringList &tags, const QString &value);
     void SetDead();
     void HandleName();
@@ -229,6 +240,7 @@ private:
     int OrderCounter = 10;
     int CitOrder = 0, CitLevel = 0;
     TPendingNote Pending;
+    TTable *HeldTable = nullptr; // holds the record being read in its insert buffer
     int NameCount = 0;
     bool HavePendingName = false;
     QString PendingFirst, PendingSurname, PendingNameDate, PendingAliasDate;
@@ -255,6 +267,7 @@ private:
     std::set<std::pair<QString, QString>> UserFields; // (rec type, lower-case name)
     std::unordered_set<int> SexGiven;
     std::map<std::pair<QString, int>, double> LinkMaxOrder;
+    std::set<std::tuple<QString, int, int>> LinksMade;
 
     // error file
     QFile ErrFile;
@@ -341,7 +354,8 @@ void TGedImporter::Progress()
     }
 }
 
-bool TGedImporter::ReadRawLine(QString &line)
+// The line is a view into the text of the part; it is valid until the next line is read.
+bool TGedImporter::ReadRawLine(QStringView &line)
 {
     while (TextPos >= Text.size()) {
         if (Ended || Cancelled)
@@ -357,7 +371,7 @@ bool TGedImporter::ReadRawLine(QString &line)
     const QChar *d = Text.constData();
     while (end < n && d[end] != u'\n' && d[end] != u'\r')
         ++end;
-    line = Text.mid(TextPos, end - TextPos);
+    line = QStringView(Text).mid(TextPos, end - TextPos);
     if (end < n) {
         const QChar first = d[end];
         ++end;
@@ -374,7 +388,7 @@ void TGedImporter::ReadNextLine()
 {
     if (Ended)
         return;
-    QString raw;
+    QStringView raw;
     while (!Ended) {
         if (!ReadRawLine(raw))
             break;
@@ -385,21 +399,22 @@ void TGedImporter::ReadNextLine()
 }
 
 // Parses a raw line into the current line; false when it is skipped.
-bool TGedImporter::ParseLine(const QString &raw)
+bool TGedImporter::ParseLine(QStringView raw)
 {
     qsizetype i = 0;
     while (i < raw.size() && raw[i].isSpace())
         ++i;
     if (i >= raw.size())
         return false;
-    const QString line = raw.mid(i);
+    // Views into the line until the parts that are kept.
+    const QStringView line = raw.mid(i);
     const qsizetype space = line.indexOf(u' ');
-    const QString levelText = space < 0 ? line : line.left(space);
+    const QStringView levelText = space < 0 ? line : line.left(space);
     bool ok = false;
     const int level = levelText.toInt(&ok);
 
     // The line as the error file shows it.
-    RawLine = line;
+    RawLine = line.toString();
     auto skip = [&](const QString &message, int assumedLevel) {
         ReportError(message);
         SkipDeeperThan = assumedLevel;
@@ -417,13 +432,13 @@ bool TGedImporter::ParseLine(const QString &raw)
     if (!ok || level < 0)
         return skip(QStringLiteral("'%1' is not a valid integer value").arg(levelText), PrevLevel + 1);
     if (level == 0) {
-        RecordLine = line;
+        RecordLine = RawLine;
         RecordLineWritten = false;
     }
     if (level > MaxLevel || level > PrevLevel + 1)
         return skip(QStringLiteral("Level %1 out of range").arg(level), level);
 
-    QString rest = line.mid(space + 1);
+    QStringView rest = line.mid(space + 1);
     qsizetype p = 0;
     while (p < rest.size() && rest[p] == u' ')
         ++p;
@@ -433,7 +448,7 @@ bool TGedImporter::ParseLine(const QString &raw)
         const qsizetype close = rest.indexOf(u'@', 1);
         if (close <= 1)
             return skip(QStringLiteral("Couldn't parse reference"), level);
-        xref = rest.mid(1, close - 1);
+        xref = rest.mid(1, close - 1).toString();
         rest = rest.mid(close + 1);
         p = 0;
         while (p < rest.size() && rest[p] == u' ')
@@ -441,19 +456,19 @@ bool TGedImporter::ParseLine(const QString &raw)
         rest = rest.mid(p);
     }
     const qsizetype tagEnd = rest.indexOf(u' ');
-    QString tag = (tagEnd < 0 ? rest : rest.left(tagEnd)).toUpper();
+    QString tag = (tagEnd < 0 ? rest : rest.left(tagEnd)).toString().toUpper();
     QString value;
     QString pointer;
     bool hasPointer = false;
     const bool cont = tag == QLatin1String("CONT") || tag == QLatin1String("CONC");
     if (tagEnd >= 0) {
         if (cont) {
-            value = rest.mid(tagEnd + 1);
+            value = rest.mid(tagEnd + 1).toString();
         } else {
             p = tagEnd;
             while (p < rest.size() && rest[p] == u' ')
                 ++p;
-            value = rest.mid(p);
+            value = rest.mid(p).toString();
             // "@#D...@" is a calendar escape, not a pointer.
             // Text that merely begins with "@" (no closing sign, or a space before it) is a value.
             const qsizetype close = value.startsWith(u'@') ? value.indexOf(u'@', 1) : -1;
@@ -569,16 +584,34 @@ bool TGedImporter::IsDateField(TTable &t, const QString &field) const
 
 bool TGedImporter::StoreText(TTable &t, const QString &field, const QString &value)
 {
-    if (!t.HasField(field) || !t.HasRecord())
+    if (!t.HasField(field) || !OnRecord(t))
         return false;
     if (Options.DupTagsFirst && !t.AsString(field).isEmpty())
         return true;
-    if (!t.Edit() || !t.SetValue(field, value) || !t.Post()) {
-        t.Cancel();
+    if (!t.Edit() || !t.SetValue(field, value) || !Hold(t)) {
+        CancelEdit(t);
         WriteError(t.LastError());
         return false;
     }
     return true;
+}
+
+// The record being read is written as one INSERT when it ends rather than as an insert
+// followed by an update for every field; its values are read back from the buffer meanwhile.
+bool TGedImporter::Hold(TTable &t) { return &t == HeldTable || t.Post(); }
+
+void TGedImporter::PostRecord()
+{
+    TTable *t = std::exchange(HeldTable, nullptr);
+    if (t == People.get() && t->State() != TTable::Browse) {
+        // Nothing read later changes the fields these are made of.
+        SetSearchDate(*t);
+        SetPersonDescription(*t);
+    }
+    if (t && t->State() != TTable::Browse && !t->Post()) {
+        t->Cancel();
+        WriteError(t->LastError());
+    }
 }
 
 bool TGedImporter::StoreValue(TTable &t, const QString &field, const QString &value)
@@ -588,7 +621,7 @@ bool TGedImporter::StoreValue(TTable &t, const QString &field, const QString &va
 
 bool TGedImporter::StoreDate(TTable &t, const QString &field, const QString &value)
 {
-    if (!t.HasRecord() || !t.HasField(field + QStringLiteral("~D")))
+    if (!OnRecord(t) || !t.HasField(field + QStringLiteral("~D")))
         return false;
     const QString text = value.trimmed();
     if (text.isEmpty())
@@ -668,9 +701,9 @@ bool TGedImporter::StoreDate(TTable &t, const QString &field, const QString &val
     }
     const QString formatted = FormatDate(date, MaxDateTextLength, UserMonthTable(), false, UserQualifierWords(),
                                          UserDayNames(), Options.OutputFormat);
-    if (!t.Edit() || !StoreDateFields(t, field, date, formatted) || !t.Post()) {
+    if (!t.Edit() || !StoreDateFields(t, field, date, formatted) || !Hold(t)) {
         const QString why = t.LastError();
-        t.Cancel();
+        CancelEdit(t);
         WriteError(QStringLiteral("Date field error: ") + why);
         return false;
     }
@@ -714,8 +747,8 @@ void TGedImporter::SetDead()
         return;
     if (People->AsBoolean(QStringLiteral("Dead")))
         return;
-    if (!People->Edit() || !People->SetValue(QStringLiteral("Dead"), true) || !People->Post()) {
-        People->Cancel();
+    if (!People->Edit() || !People->SetValue(QStringLiteral("Dead"), true) || !Hold(*People)) {
+        CancelEdit(*People);
         WriteError(People->LastError());
     }
 }
@@ -742,8 +775,8 @@ void TGedImporter::WritePendingName()
         return;
     HavePendingName = false;
     if (!People->Edit() || !People->SetValue(QStringLiteral("Firstnames"), PendingFirst) ||
-        !People->SetValue(QStringLiteral("Surname"), PendingSurname) || !People->Post()) {
-        People->Cancel();
+        !People->SetValue(QStringLiteral("Surname"), PendingSurname) || !Hold(*People)) {
+        CancelEdit(*People);
         WriteError(People->LastError());
     }
 }
@@ -772,8 +805,8 @@ void TGedImporter::HandleName()
         if (NameCount == 1) {
             NamedTarget.clear();
             if (!People->Edit() || !People->SetValue(QStringLiteral("Firstnames"), first) ||
-                !People->SetValue(QStringLiteral("Surname"), surname) || !People->Post()) {
-                People->Cancel();
+                !People->SetValue(QStringLiteral("Surname"), surname) || !Hold(*People)) {
+                CancelEdit(*People);
                 WriteError(People->LastError());
             }
         } else {
@@ -969,6 +1002,7 @@ bool TGedImporter::StartRecord(const TGmrNode &node)
     NamedTarget.clear();
     LastRefValid = false;
     if (main) {
+        PostRecord();
         OrderCounter = 10;
         const auto key = std::make_pair(Tag.left(15), XRef);
         if (Registry.count(key)) {
@@ -986,11 +1020,12 @@ bool TGedImporter::StartRecord(const TGmrNode &node)
         bool posted = t->Append() && t->SetValue(QStringLiteral("Code"), code);
         if (posted && Tag == QLatin1String("INDI"))
             posted = t->SetValue(QStringLiteral("Male"), true);
-        if (!posted || !t->Post()) {
+        if (!posted) {
             t->Cancel();
             WriteError(t->LastError());
             return true;
         }
+        HeldTable = t;
         Registry[key] = code;
         RecCode = code;
         return true;
@@ -1127,8 +1162,10 @@ void TGedImporter::LoadLine(const TGmrNode &node)
         FlushNote();
     if (CitOrder > 0 && Level < CitLevel)
         CitOrder = 0;
-    if (Level == 0)
+    if (Level == 0) {
         WritePendingName();
+        PostRecord();
+    }
 
     if (!XRef.isEmpty() && node.HasXRef && code != 0) {
         if (StartRecord(node))
@@ -1286,8 +1323,8 @@ void TGedImporter::HandleAction(int code)
             return;
         }
         if (!Families->Edit() || !Families->SetValue(QStringLiteral("FamRectX"), x) ||
-            !Families->SetValue(QStringLiteral("FamRectY"), y) || !Families->Post()) {
-            Families->Cancel();
+            !Families->SetValue(QStringLiteral("FamRectY"), y) || !Hold(*Families)) {
+            CancelEdit(*Families);
             WriteError(Families->LastError());
         }
         return;
@@ -1344,8 +1381,8 @@ void TGedImporter::HandleAction(int code)
                 GenDate date;
                 date.Phrase = QStringLiteral("Yes");
                 date.DayNumber = NoDateValue;
-                if (!t->Edit() || !StoreDateFields(*t, field, date, QStringLiteral("Yes")) || !t->Post()) {
-                    t->Cancel();
+                if (!t->Edit() || !StoreDateFields(*t, field, date, QStringLiteral("Yes")) || !Hold(*t)) {
+                    CancelEdit(*t);
                     WriteError(QStringLiteral("Date field error: ") + t->LastError());
                 }
             }
@@ -1392,8 +1429,8 @@ void TGedImporter::HandleAction(int code)
                 return; // unknown: the family it belongs to may tell
             SexGiven.insert(RecCode);
             const bool male = !v.startsWith(u'F', Qt::CaseInsensitive);
-            if (!People->Edit() || !People->SetValue(QStringLiteral("Male"), male) || !People->Post()) {
-                People->Cancel();
+            if (!People->Edit() || !People->SetValue(QStringLiteral("Male"), male) || !Hold(*People)) {
+                CancelEdit(*People);
                 WriteError(People->LastError());
             }
         }
@@ -1550,8 +1587,10 @@ void TGedImporter::ResolveCrossReferences()
                 continue;
             }
             const int targetCode = target->second;
+            // Links made here are remembered; the unique primary key turns away one that the
+            // database held before.
             auto addLink = [&](const QString &recType, int persFam, int childMarr, double order, bool definite) {
-                if (Links->FindKey({recType, persFam, childMarr}))
+                if (!LinksMade.insert({recType, persFam, childMarr}).second)
                     return;
                 if (!Links->Append() || !Links->SetValue(QStringLiteral("RecType"), recType) ||
                     !Links->SetValue(QStringLiteral("PersFam"), persFam) || !Links->SetValue(QStringLiteral("ChildMarr"), childMarr) ||
@@ -1612,10 +1651,17 @@ void TGedImporter::CheckIntegrity()
         int PersFam, ChildMarr;
     };
     std::vector<TLinkRow> rows;
-    Links->SetIndex(QStringLiteral("CFMIdx"));
-    for (bool ok = Links->First(); ok && !Links->Eof(); ok = Links->Next())
-        rows.push_back({Links->AsString(QStringLiteral("RecType")), int(Links->AsInteger(QStringLiteral("PersFam"))),
-                        int(Links->AsInteger(QStringLiteral("ChildMarr")))});
+    // One query each for the links and the sexes: the order is made below, and a walk of
+    // the cursor would read every row on its own.
+    sqlite3_stmt *s = Db->Prepare(QStringLiteral("SELECT \"RecType\", \"PersFam\", \"ChildMarr\" FROM \"Links\""));
+    while (sqlite3_step(s) == SQLITE_ROW)
+        rows.push_back({TDatabase::Column(s, 0).toString(), int(sqlite3_column_int64(s, 1)), int(sqlite3_column_int64(s, 2))});
+    sqlite3_reset(s);
+    std::unordered_map<qint64, bool> male; // person code -> male
+    s = Db->Prepare(QStringLiteral("SELECT \"Code\", \"Male\" FROM \"People\" ORDER BY rowid"));
+    while (sqlite3_step(s) == SQLITE_ROW)
+        male.emplace(sqlite3_column_int64(s, 0), sqlite3_column_int64(s, 1) != 0);
+    sqlite3_reset(s);
     // Equal keys in person/family order, whatever the engine's order for them.
     std::stable_sort(rows.begin(), rows.end(), [](const TLinkRow &a, const TLinkRow &b) {
         if (a.RecType != b.RecType)
@@ -1647,17 +1693,18 @@ void TGedImporter::CheckIntegrity()
         // One husband and one wife per family.
         if (firstOfGroup)
             haveMale = haveFemale = false;
-        const bool found = People->FindKey({r.PersFam});
+        const auto person = male.find(r.PersFam);
+        const bool found = person != male.end();
         if (!found)
             WritePhaseError(phase, QStringLiteral("Record for person [P%1] not found").arg(r.PersFam));
         if (firstOfGroup) {
             if (found)
-                (People->AsBoolean(QStringLiteral("Male")) ? haveMale : haveFemale) = true;
+                (person->second ? haveMale : haveFemale) = true;
             continue;
         }
-        const bool male = found && People->AsBoolean(QStringLiteral("Male"));
-        if (found && (male ? !haveMale : !haveFemale)) {
-            (male ? haveMale : haveFemale) = true;
+        const bool isMale = found && person->second;
+        if (found && (isMale ? !haveMale : !haveFemale)) {
+            (isMale ? haveMale : haveFemale) = true;
             continue;
         }
         WritePhaseError(phase, QStringLiteral("Parent [P%1] removed from [F%2]").arg(r.PersFam).arg(r.ChildMarr));
@@ -1687,16 +1734,8 @@ void TGedImporter::UpdateDescriptions()
             break;
         }
         const QString &tag = it->first.first;
-        if (tag == QLatin1String("INDI")) {
-            if (!People->FindKey({it->second}))
-                continue;
-            SetSearchDate(*People);
-            SetPersonDescription(*People);
-            if (!People->Post()) {
-                People->Cancel();
-                WritePhaseError(QStringLiteral("Updating descriptions..."), People->LastError());
-            }
-        } else if (tag == QLatin1String("FAM")) {
+        // People got theirs when they were written (PostRecord).
+        if (tag == QLatin1String("FAM")) {
             if (!Families->FindKey({it->second}))
                 continue;
             SetFamilyDescription(*Families, &people2, &links2);
@@ -1801,6 +1840,7 @@ TGedImportResult TGedImporter::Run(const QString &path, const QString &errorFile
         MatchLine(*GrammarRoot(), *this);
         FlushNote();
         WritePendingName();
+        PostRecord();
         if (HasEditor())
             Editor().EndBusy();
         if (Err.device())
@@ -1815,6 +1855,7 @@ TGedImportResult TGedImporter::Run(const QString &path, const QString &errorFile
     } catch (const std::exception &e) {
         RawLine.clear();
         WriteError(QString::fromUtf8(e.what()));
+        PostRecord();
     }
     if (ownTransaction) {
         try {

@@ -165,6 +165,32 @@ TEST(GedcomImport, LastOccurrenceReplacesTheNameAndCapsSurnames)
     EXPECT_EQ(run.Person(2, QStringLiteral("Surname")), QStringLiteral("BELL"));
     EXPECT_EQ(run.Rows(QStringLiteral("Aliases"), {QStringLiteral("Firstnames"), QStringLiteral("Surname")}),
               QStringList{QStringLiteral("Al|IVES")});
+    // The description is made from the name that won, also for the record the trailer ends.
+    EXPECT_EQ(run.Person(1, QStringLiteral("Description")), QStringLiteral("[P1] Alfred IVES b. 1901"));
+    EXPECT_EQ(run.Person(1, QStringLiteral("Search date~D")), QStringLiteral("1901"));
+    EXPECT_EQ(run.Person(2, QStringLiteral("Description")), QStringLiteral("[P2] Bo BELL "));
+}
+
+// A record is complete when the next one starts or the file ends, with or without a trailer.
+TEST(GedcomImport, RecordsEndAtTheNextRecordOrTheFileEnd)
+{
+    TImportRun run;
+    ASSERT_TRUE(run.ImportLines({S("0 HEAD"), S("1 CHAR ANSI"), S("0 @I1@ INDI"), S("1 NAME Ann /Lee/"), S("1 SEX F"),
+                                 S("1 BIRT"), S("2 DATE 1850"), S("2 PLAC York"), S("2 PLAC Leeds"), S("1 DEAT Y"),
+                                 S("1 FAMS @F1@"), S("0 @F1@ FAM"), S("1 WIFE @I1@"), S("1 MARR"), S("2 DATE 1870"),
+                                 S("0 @I2@ INDI"), S("1 NAME Cy /Lee/"), S("1 CHR"), S("2 PLAC Hull")}));
+    EXPECT_EQ(run.Person(1, QStringLiteral("Male")), QStringLiteral("0"));
+    EXPECT_EQ(run.Person(1, QStringLiteral("Dead")), QStringLiteral("1"));
+    EXPECT_EQ(run.Person(1, QStringLiteral("Birth place")), QStringLiteral("York"));
+    EXPECT_EQ(run.Person(1, QStringLiteral("Search place")), QStringLiteral("York (b)"));
+    EXPECT_EQ(run.Person(1, QStringLiteral("Description")), QStringLiteral("[P1] Ann Lee b. 1850, York"));
+    EXPECT_EQ(run.Person(2, QStringLiteral("Description")), QStringLiteral("[P2] Cy Lee c. Hull"));
+    EXPECT_EQ(run.Person(2, QStringLiteral("Search place")), QStringLiteral("Hull (c)"));
+    // The link given by both records is stored once.
+    EXPECT_EQ(run.Rows(QStringLiteral("Links"), {QStringLiteral("RecType"), QStringLiteral("PersFam"), QStringLiteral("ChildMarr")}),
+              QStringList{QStringLiteral("P|1|1")});
+    EXPECT_EQ(run.Rows(QStringLiteral("Families"), {QStringLiteral("Description")}),
+              QStringList{QStringLiteral("[F1] - [] = [P1] Ann Lee b. 1850, York m. 1870")});
 }
 
 TEST(GedcomImport, DatesInTheirGedcomForms)
