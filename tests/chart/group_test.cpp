@@ -59,7 +59,8 @@ TEST(GroupBounds, LinesCountWithTheirEndPointsOnly)
     line->Pen.Width = 9;
     line->UpdateBounds();
     g->AddChild(line);
-    g->AddChild(NewBox(0, 40, 20, 20));
+    TChartShape *box = NewBox(0, 40, 20, 20);
+    g->AddChild(box);
     g->RecalcBounds();
     EXPECT_EQ(g->Left, 0);
     EXPECT_EQ(g->Top, 10);
@@ -74,6 +75,7 @@ TEST(GroupBounds, LinesCountWithTheirEndPointsOnly)
     EXPECT_EQ(g->Width, 0);
     EXPECT_EQ(g->Height, 0);
     delete line; // released children belong to the caller now
+    delete box;
 }
 
 TEST(GroupMove, NestedDescendantsMoveOnce)
