@@ -174,11 +174,10 @@ void TChartArc::UpdateBounds()
         width = R(6 * S);
     if (height / S < 6)
         height = R(6 * S);
-    auto clamp = [](int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
-    Left = clamp(left - p - margin);
-    Top = clamp(top - p - margin);
-    Width = clamp(width);
-    Height = clamp(height);
+    Left = ClampInt32(left - p - margin);
+    Top = ClampInt32(top - p - margin);
+    Width = ClampInt32(width);
+    Height = ClampInt32(height);
     SyncOutline();
 }
 

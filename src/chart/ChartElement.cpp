@@ -412,13 +412,10 @@ void TChart1D::UpdateBounds()
         width = R(2 * k * S);
     if (height / S < 2 * k)
         height = R(2 * k * S);
-    auto clamp = [](int64_t v) {
-        return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-    };
-    Left = clamp(left);
-    Top = clamp(top);
-    Width = clamp(width);
-    Height = clamp(height);
+    Left = ClampInt32(left);
+    Top = ClampInt32(top);
+    Width = ClampInt32(width);
+    Height = ClampInt32(height);
     SyncOutline();
 }
 

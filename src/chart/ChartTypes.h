@@ -18,6 +18,12 @@ inline int32_t R(double v)
     return static_cast<int32_t>(r);
 }
 
+// A 64-bit result brought back into the 32-bit range chart geometry is held in.
+inline int32_t ClampInt32(int64_t v)
+{
+    return v > 2147483647 ? 2147483647 : v < -2147483647 - 1 ? -2147483647 - 1 : int32_t(v);
+}
+
 // Colours are kept as Windows colour values (0x00BBGGRR), as they are stored in chart files.
 using TColour = int32_t;
 constexpr TColour clBlack = 0x000000;

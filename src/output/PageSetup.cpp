@@ -118,8 +118,7 @@ void TPageSetup::SetPrinterDependantPDF(int screenDpiX, int screenDpiY)
 TRectI TPageSetup::PageRect(int column, int row) const
 {
     const int64_t l = int64_t(column) * CellWidth, t = int64_t(row) * CellHeight;
-    auto clamp = [](int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
-    return {clamp(l), clamp(t), clamp(l + CellWidth), clamp(t + CellHeight)};
+    return {ClampInt32(l), ClampInt32(t), ClampInt32(l + CellWidth), ClampInt32(t + CellHeight)};
 }
 
 void TPageSetup::GridCovering(int32_t right, int32_t bottom, int &columns, int &rows) const
