@@ -489,22 +489,28 @@ void SetSearchDate(TTable &people)
 {
     if (!EnsureEditing(people))
         return;
-    static const QString suffixes[] = {QString(), QStringLiteral("~D"), QStringLiteral("~J"), QStringLiteral("~B")};
-    auto copyDate = [&](const QString &from) {
-        for (const QString &s : suffixes)
-            people.SetValue(QStringLiteral("Search date") + s, people.Value(from + s));
+    // The four fields of a date: the date, its text, its day number and its stored form.
+    static const QString search[] = {QStringLiteral("Search date"), QStringLiteral("Search date~D"),
+                                     QStringLiteral("Search date~J"), QStringLiteral("Search date~B")};
+    static const QString birth[] = {QStringLiteral("Birth date"), QStringLiteral("Birth date~D"),
+                                    QStringLiteral("Birth date~J"), QStringLiteral("Birth date~B")};
+    static const QString christening[] = {QStringLiteral("Christening date"), QStringLiteral("Christening date~D"),
+                                          QStringLiteral("Christening date~J"), QStringLiteral("Christening date~B")};
+    auto copyDate = [&](const QString(&from)[4]) {
+        for (int i = 0; i < 4; ++i)
+            people.SetValue(search[i], people.Value(from[i]));
     };
     const QString birthPlace = people.AsString(QStringLiteral("Birth place"));
     const QString chrPlace = people.AsString(QStringLiteral("Christening place"));
     if (!people.AsString(QStringLiteral("Birth date~D")).isEmpty()) {
-        copyDate(QStringLiteral("Birth date"));
+        copyDate(birth);
         people.SetValue(QStringLiteral("Search place"), birthPlace + QStringLiteral(" (b)"));
     } else if (!people.AsString(QStringLiteral("Christening date~D")).isEmpty()) {
-        copyDate(QStringLiteral("Christening date"));
+        copyDate(christening);
         people.SetValue(QStringLiteral("Search place"), chrPlace + QStringLiteral(" (c)"));
     } else {
-        for (const QString &s : suffixes)
-            people.SetValue(QStringLiteral("Search date") + s, QVariant());
+        for (const QString &f : search)
+            people.SetValue(f, QVariant());
         if (!birthPlace.isEmpty())
             people.SetValue(QStringLiteral("Search place"), birthPlace + QStringLiteral(" (b)"));
         else if (!chrPlace.isEmpty())

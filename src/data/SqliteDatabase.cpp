@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <atomic>
 #include <map>
 #include <sqlite3.h>
 
@@ -235,12 +236,14 @@ TDatabase::TTableState &TDatabase::State(const QString &table) { return States[t
 
 void TDatabase::NoteRowsChanged(const QString &table) { ++State(table).RowSetVersion; }
 
-void TDatabase::NoteColumnsChanged(const QString &table, const QStringList &columns)
+void TDatabase::TTableState::NoteColumnsChanged(const std::vector<int> &fields)
 {
-    TTableState &st = State(table);
-    ++st.EditCounter;
-    for (const QString &c : columns)
-        st.ColumnVersion[c.toLower()] = st.EditCounter;
+    ++EditCounter;
+    for (const int f : fields) {
+        if (f >= int(ColumnVersion.size()))
+            ColumnVersion.resize(f + 1, 0);
+        ColumnVersion[f] = EditCounter;
+    }
 }
 
 void TDatabase::NoteSchemaChanged(const QString &table)
@@ -248,6 +251,8 @@ void TDatabase::NoteSchemaChanged(const QString &table)
     TTableState &st = State(table);
     ++st.SchemaVersion;
     ++st.RowSetVersion;
+    st.ColumnVersion.clear(); // field positions may have moved
+    Generation = NewGeneration();
     // Statements compiled against the old layout must not be reused.
     for (auto it = Statements.begin(); it != Statements.end();) {
         sqlite3_finalize(it->second);
@@ -307,6 +312,25 @@ QVariant TDatabase::Column(sqlite3_stmt *stmt, int index)
     }
     default: return QVariant();
     }
+}
+
+// Unique over every connection, so a statement kept for one database never passes for another's.
+uint64_t TDatabase::NewGeneration()
+{
+    static std::atomic<uint64_t> next{0};
+    return ++next;
+}
+
+sqlite3_stmt *TStatementRef::Get(TDatabase &db)
+{
+    if (Stmt && Owner == &db && Generation == db.StatementGeneration()) {
+        sqlite3_reset(Stmt);
+        return Stmt;
+    }
+    Stmt = db.Prepare(Sql);
+    Owner = &db;
+    Generation = db.StatementGeneration();
+    return Stmt;
 }
 
 void StepDone(TDatabase &db, sqlite3_stmt *stmt)

@@ -59,15 +59,18 @@ public:
     // Change counters that let cursors notice when their ordered row list went stale.
     struct TTableState
     {
-        uint64_t RowSetVersion = 0;                             // inserts and deletes
-        uint64_t EditCounter = 0;                               // every update
-        std::unordered_map<QString, uint64_t> ColumnVersion;    // column (lower case) -> counter
+        uint64_t RowSetVersion = 0;          // inserts and deletes
+        uint64_t EditCounter = 0;            // every update
+        std::vector<uint64_t> ColumnVersion; // by field position: the counter of its last update
         uint64_t SchemaVersion = 0;
+        void NoteColumnsChanged(const std::vector<int> &fields);
+        uint64_t ColumnChanged(int field) const { return field < int(ColumnVersion.size()) ? ColumnVersion[field] : 0; }
     };
     TTableState &State(const QString &table);
     void NoteRowsChanged(const QString &table);
-    void NoteColumnsChanged(const QString &table, const QStringList &columns);
     void NoteSchemaChanged(const QString &table);
+    // Changes whenever cached statements were thrown away.
+    uint64_t StatementGeneration() const { return Generation; }
 
     // Binds a value by its type: null, text (UTF-8), blob, integer, boolean or double.
     static void Bind(sqlite3_stmt *stmt, int index, const QVariant &value);
@@ -80,6 +83,33 @@ private:
     bool IsReadOnly = false;
     std::unordered_map<QString, sqlite3_stmt *> Statements;
     std::unordered_map<QString, TTableState> States;
+    uint64_t Generation = NewGeneration();
+    static uint64_t NewGeneration();
+};
+
+// A statement that one owner runs again and again: prepared through the database's cache the
+// first time, then handed out without looking its text up until the schema changes. The
+// caller binds every parameter each time.
+class TStatementRef
+{
+public:
+    TStatementRef() = default;
+    explicit TStatementRef(QString sql) : Sql(std::move(sql)) {}
+    void SetSql(QString sql)
+    {
+        Sql = std::move(sql);
+        Stmt = nullptr;
+    }
+    const QString &Text() const { return Sql; }
+    bool IsEmpty() const { return Sql.isEmpty(); }
+    // Reset and ready to bind; throws TDatabaseError when the text does not compile.
+    sqlite3_stmt *Get(TDatabase &db);
+
+private:
+    QString Sql;
+    sqlite3_stmt *Stmt = nullptr;
+    const TDatabase *Owner = nullptr;
+    uint64_t Generation = 0;
 };
 
 // Runs a statement to completion; throws on error.

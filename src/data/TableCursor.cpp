@@ -61,22 +61,30 @@ bool TTable::Open()
         return Fail(e.Message());
     }
     FieldByName.clear();
-    FieldByExactName.clear();
     InsertSql.clear();
     UpdateSql.clear();
     DatabaseAssignsValues = !Layout.AutoNumberField.isEmpty();
+    size_t slots = 16;
+    while (slots < Layout.Fields.size() * 4)
+        slots *= 2;
+    FieldSlots.assign(slots, -1);
     for (int i = 0; i < int(Layout.Fields.size()); ++i) {
         FieldByName.emplace(Layout.Fields[i].Name.toLower(), i);
-        FieldByExactName.emplace(Layout.Fields[i].Name, i);
+        size_t h = NameHash(Layout.Fields[i].Name) & (slots - 1);
+        while (FieldSlots[h] >= 0)
+            h = (h + 1) & (slots - 1);
+        FieldSlots[h] = i;
         if (Layout.Fields[i].Type == TFieldType::AutoInc)
             DatabaseAssignsValues = true;
     }
+    SelectRow.SetSql(QStringLiteral("SELECT * FROM %1 WHERE rowid = ?").arg(QuoteIdentifier(Name)));
+    DeleteRow.SetSql(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(QuoteIdentifier(Name)));
     TableState = &Db->State(Name);
     SnapSchema = TableState->SchemaVersion;
     CurState = Browse;
     const QString wanted = Index;
     Index.clear();
-    FindSql.fill(QString());
+    FindSql.fill(TStatementRef());
     if (!SetIndex(wanted)) {
         CurState = Inactive;
         return false;
@@ -104,10 +112,23 @@ void TTable::ClearPosition()
     Values.assign(Layout.Fields.size(), QVariant());
 }
 
+// Length and three characters tell the field names of a table apart well enough.
+size_t TTable::NameHash(const QString &name)
+{
+    const qsizetype n = name.size();
+    if (n == 0)
+        return 0;
+    return size_t(n) * 131 + name[0].unicode() * 31 + name[n / 2].unicode() * 7 + name[n - 1].unicode();
+}
+
 int TTable::FieldIndex(const QString &name) const
 {
-    if (const auto exact = FieldByExactName.find(name); exact != FieldByExactName.end())
-        return exact->second;
+    if (!FieldSlots.empty()) {
+        const size_t mask = FieldSlots.size() - 1;
+        for (size_t h = NameHash(name) & mask; FieldSlots[h] >= 0; h = (h + 1) & mask)
+            if (Layout.Fields[FieldSlots[h]].Name == name)
+                return FieldSlots[h];
+    }
     const auto it = FieldByName.find(name.toLower());
     return it == FieldByName.end() ? -1 : it->second;
 }
@@ -159,7 +180,7 @@ bool TTable::SetIndex(const QString &indexName)
     }
     // Setting the index the cursor has already keeps its seek statements.
     if (Index != (chosen ? chosen->Name : QString()))
-        FindSql.fill(QString());
+        FindSql.fill(TStatementRef());
     Index = chosen ? chosen->Name : QString();
     HasRange = false;
     RangeStart.clear();
@@ -252,11 +273,9 @@ bool TTable::IsStale() const
         return true;
     if (st.EditCounter == SnapEdit)
         return false;
-    for (const TOrderColumn &c : OrderColumns) {
-        const auto it = st.ColumnVersion.find(Layout.Fields[c.Field].Name.toLower());
-        if (it != st.ColumnVersion.end() && it->second > SnapEdit)
+    for (const TOrderColumn &c : OrderColumns)
+        if (st.ColumnChanged(c.Field) > SnapEdit)
             return true;
-    }
     return false;
 }
 
@@ -404,7 +423,7 @@ bool TTable::EnsureRows()
 bool TTable::LoadRow(qint64 rowid)
 {
     try {
-        sqlite3_stmt *s = Db->Prepare(QStringLiteral("SELECT * FROM %1 WHERE rowid = ?").arg(QuoteIdentifier(Name)));
+        sqlite3_stmt *s = SelectRow.Get(*Db);
         sqlite3_bind_int64(s, 1, rowid);
         const int rc = sqlite3_step(s);
         if (rc != SQLITE_ROW) {
@@ -517,14 +536,15 @@ bool TTable::FindFirstWhere(const QString &condition, const QVariantList &condBi
     const QString sql = QStringLiteral("SELECT rowid FROM %1%2 ORDER BY %3 LIMIT 1")
                             .arg(QuoteIdentifier(Name), where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where,
                                  OrderBy(false));
-    return RunFind(sql, binds);
+    TStatementRef find(sql);
+    return RunFind(find, binds);
 }
 
-bool TTable::RunFind(const QString &sql, const QVariantList &binds)
+bool TTable::RunFind(TStatementRef &statement, const QVariantList &binds)
 {
     qint64 rowid = 0;
     try {
-        sqlite3_stmt *s = Db->Prepare(sql);
+        sqlite3_stmt *s = statement.Get(*Db);
         for (int i = 0; i < binds.size(); ++i)
             TDatabase::Bind(s, i + 1, binds[i]);
         const int rc = sqlite3_step(s);
@@ -559,7 +579,7 @@ bool TTable::FindKey(const QVariantList &key)
     for (qsizetype i = 0; i < key.size(); ++i)
         binds << Coerce(KeyColumns[i].Field, key[i]);
     // Seeks by key are the commonest call: their statement text is kept per key length.
-    if (!HasRange && key.size() < qsizetype(FindSql.size()) && !FindSql[key.size()].isEmpty())
+    if (!HasRange && key.size() < qsizetype(FindSql.size()) && !FindSql[key.size()].IsEmpty())
         return RunFind(FindSql[key.size()], binds);
     for (qsizetype i = 0; i < key.size(); ++i)
         conds << ColumnExpr(KeyColumns[i]) + QStringLiteral(" IS ?");
@@ -568,9 +588,12 @@ bool TTable::FindKey(const QVariantList &key)
     const QString sql = QStringLiteral("SELECT rowid FROM %1%2 ORDER BY %3 LIMIT 1")
                             .arg(QuoteIdentifier(Name), conds.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND ")),
                                  OrderBy(false));
-    if (key.size() < qsizetype(FindSql.size()))
-        FindSql[key.size()] = sql;
-    return RunFind(sql, binds);
+    if (key.size() < qsizetype(FindSql.size())) {
+        FindSql[key.size()].SetSql(sql);
+        return RunFind(FindSql[key.size()], binds);
+    }
+    TStatementRef find(sql);
+    return RunFind(find, binds);
 }
 
 bool TTable::FindNearest(const QVariantList &key)
@@ -721,70 +744,92 @@ bool TTable::SetValue(int field, const QVariant &value)
     return true;
 }
 
+// Text is converted once and bound without SQLite taking a second copy; the converted bytes
+// stay in BindScratch until the statement has run.
+void TTable::BindFields(sqlite3_stmt *stmt, const std::vector<int> &fields)
+{
+    if (BindScratch.size() < fields.size())
+        BindScratch.resize(fields.size());
+    int k = 0;
+    for (const int fi : fields) {
+        const QVariant &v = Buffer[fi];
+        if (v.typeId() == QMetaType::QString) {
+            QByteArray &utf8 = BindScratch[k];
+            utf8 = static_cast<const QString *>(v.constData())->toUtf8();
+            sqlite3_bind_text(stmt, k + 1, utf8.constData(), int(utf8.size()), SQLITE_STATIC);
+        } else {
+            TDatabase::Bind(stmt, k + 1, v);
+        }
+        ++k;
+    }
+}
+
 bool TTable::Post()
 {
     if (CurState != Editing && CurState != Inserting)
         return true;
-    // Only the fields given (inserting) or changed (editing) are written; the statement text
-    // is kept per set of fields.
-    std::vector<bool> mask(Layout.Fields.size(), false);
-    QStringList changed;
-    QVariantList binds;
-    for (int i = 0; i < int(Layout.Fields.size()); ++i) {
+    const bool editing = CurState == Editing;
+    // Only the fields given (inserting) or changed (editing) are written; the statement is
+    // kept per set of fields.
+    const int fieldCount = int(Layout.Fields.size());
+    PostMask.assign(fieldCount, false);
+    bool any = false;
+    for (int i = 0; i < fieldCount; ++i) {
         if (!Dirty[i])
             continue;
-        if (CurState == Editing && i < int(Values.size()) && SameValue(Values[i], Buffer[i]) &&
-            Values[i].typeId() == Buffer[i].typeId())
+        if (editing && i < int(Values.size()) && SameValue(Values[i], Buffer[i]) && Values[i].typeId() == Buffer[i].typeId())
             continue;
-        mask[i] = true;
-        changed << Layout.Fields[i].Name;
-        binds << Buffer[i];
+        PostMask[i] = true;
+        any = true;
     }
-    const bool editing = CurState == Editing;
     auto &cache = editing ? UpdateSql : InsertSql;
-    QString sql;
-    for (const auto &[m, text] : cache)
-        if (m == mask) {
-            sql = text;
+    TPostStatement *post = nullptr;
+    for (TPostStatement &p : cache)
+        if (p.Mask == PostMask) {
+            post = &p;
             break;
         }
-    if (sql.isEmpty() && !(editing && changed.isEmpty())) {
-        QStringList cols, marks;
-        for (const QString &c : changed) {
-            cols << QuoteIdentifier(c) + (editing ? QStringLiteral(" = ?") : QString());
-            marks << QStringLiteral("?");
+    TPostStatement scratch;
+    if (!post && !(editing && !any)) {
+        if (cache.size() < 32) {
+            cache.emplace_back();
+            post = &cache.back();
+        } else {
+            post = &scratch;
         }
+        post->Mask = PostMask;
+        QStringList cols, marks;
+        for (int i = 0; i < fieldCount; ++i)
+            if (PostMask[i]) {
+                post->Fields.push_back(i);
+                cols << QuoteIdentifier(Layout.Fields[i].Name) + (editing ? QStringLiteral(" = ?") : QString());
+                marks << QStringLiteral("?");
+            }
         if (editing)
-            sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(QuoteIdentifier(Name), cols.join(QStringLiteral(", ")));
+            post->Statement.SetSql(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(QuoteIdentifier(Name), cols.join(QStringLiteral(", "))));
         else if (cols.isEmpty())
-            sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(QuoteIdentifier(Name));
+            post->Statement.SetSql(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(QuoteIdentifier(Name)));
         else
-            sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                      .arg(QuoteIdentifier(Name), cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-        if (cache.size() < 32)
-            cache.emplace_back(mask, sql);
+            post->Statement.SetSql(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                       .arg(QuoteIdentifier(Name), cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
     }
     try {
         if (editing) {
-            if (!changed.isEmpty()) {
-                sqlite3_stmt *s = Db->Prepare(sql);
-                int k = 1;
-                for (const QVariant &v : binds)
-                    TDatabase::Bind(s, k++, v);
-                sqlite3_bind_int64(s, k, CurRowId);
+            if (any) {
+                sqlite3_stmt *s = post->Statement.Get(*Db);
+                BindFields(s, post->Fields);
+                sqlite3_bind_int64(s, int(post->Fields.size()) + 1, CurRowId);
                 StepDone(*Db, s);
-                Db->NoteColumnsChanged(Name, changed);
+                TableState->NoteColumnsChanged(post->Fields);
             }
-            Values = Buffer;
+            Values = std::move(Buffer);
             CurState = Browse;
         } else {
-            sqlite3_stmt *s = Db->Prepare(sql);
-            int k = 1;
-            for (const QVariant &v : binds)
-                TDatabase::Bind(s, k++, v);
+            sqlite3_stmt *s = post->Statement.Get(*Db);
+            BindFields(s, post->Fields);
             StepDone(*Db, s);
             const qint64 rowid = sqlite3_last_insert_rowid(Db->Handle());
-            Db->NoteRowsChanged(Name);
+            ++TableState->RowSetVersion;
             CurState = Browse;
             if (DatabaseAssignsValues) {
                 LoadRow(rowid); // picks up the numbers the database assigned
@@ -824,7 +869,7 @@ bool TTable::Delete()
     // A cursor that is being walked keeps its list in step instead of rebuilding it.
     const bool walking = RowsBuilt && EnsureRows() && Pos >= 0 && Pos < qsizetype(Rows.size()) && Rows[Pos] == CurRowId;
     try {
-        sqlite3_stmt *s = Db->Prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(QuoteIdentifier(Name)));
+        sqlite3_stmt *s = DeleteRow.Get(*Db);
         sqlite3_bind_int64(s, 1, CurRowId);
         StepDone(*Db, s);
     } catch (const TDatabaseError &e) {

@@ -7,6 +7,7 @@
 // through any cursor of the same database are noticed at the next move.
 #include "data/TableSchema.h"
 
+#include <QByteArray>
 #include <QVariant>
 #include <QVariantList>
 #include <array>
@@ -113,7 +114,7 @@ private:
     bool MoveTo(qsizetype pos);
     void ClearPosition();
     bool FindFirstWhere(const QString &condition, const QVariantList &binds);
-    bool RunFind(const QString &sql, const QVariantList &binds);
+    bool RunFind(TStatementRef &statement, const QVariantList &binds);
     QVariant Coerce(int field, const QVariant &value) const;
 
     std::shared_ptr<TDatabase> Db;
@@ -122,17 +123,29 @@ private:
     bool ReadOnlyCursor = false;
     QString Error;
     TTableDef Layout;
-    std::unordered_map<QString, int> FieldByName;      // lower-case names
-    std::unordered_map<QString, int> FieldByExactName; // names as declared, looked up first
+    std::unordered_map<QString, int> FieldByName; // lower-case names
+    // Names as declared, looked up first: open addressing over a small power-of-two table.
+    std::vector<int> FieldSlots;
+    static size_t NameHash(const QString &name);
     TDatabase::TTableState *TableState = nullptr;       // owned by the database, stable
     bool DatabaseAssignsValues = false;                 // AutoInc or automatic numbers
-    std::vector<std::pair<std::vector<bool>, QString>> InsertSql, UpdateSql; // by the set of fields written
+    struct TPostStatement
+    {
+        std::vector<bool> Mask;  // the fields written
+        std::vector<int> Fields; // the same, in parameter order
+        TStatementRef Statement;
+    };
+    std::vector<TPostStatement> InsertSql, UpdateSql; // by the set of fields written
+    TStatementRef SelectRow, DeleteRow;
+    std::vector<bool> PostMask;         // scratch for Post
+    std::vector<QByteArray> BindScratch; // text bound without a copy lives here until the step
+    void BindFields(sqlite3_stmt *stmt, const std::vector<int> &fields);
     QString Index;
     std::vector<TOrderColumn> KeyColumns;   // the index's own fields
     std::vector<TOrderColumn> OrderColumns; // plus the fields that order equal keys
     QVariantList RangeStart, RangeEnd;
     bool HasRange = false;
-    std::array<QString, 8> FindSql; // seek statements by key length, for the current index
+    std::array<TStatementRef, 8> FindSql; // seek statements by key length, for the current index
 
     std::vector<qint64> Rows;
     bool RowsBuilt = false;
