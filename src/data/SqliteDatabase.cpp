@@ -4,7 +4,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <map>
 #include <sqlite3.h>
 
@@ -79,7 +81,27 @@ int CompareCaseInsensitive(const char *a, int aLen, const char *b, int bLen)
 {
     const auto *sa = reinterpret_cast<const unsigned char *>(a);
     const auto *sb = reinterpret_cast<const unsigned char *>(b);
-    int i = 0, j = 0;
+    // Keys in an index share long beginnings. Equal bytes decode and fold alike, so the
+    // comparison starts at the character where the two texts first differ: a position that
+    // holds no UTF-8 continuation byte in either text begins a character in both.
+    const int common = std::min(aLen, bLen);
+    int i = 0;
+    while (i + 8 <= common) {
+        uint64_t wa, wb;
+        std::memcpy(&wa, sa + i, 8);
+        std::memcpy(&wb, sb + i, 8);
+        if (wa != wb)
+            break;
+        i += 8;
+    }
+    while (i < common && sa[i] == sb[i])
+        ++i;
+    if (i == aLen && aLen == bLen)
+        return 0;
+    auto continues = [](const unsigned char *t, int len, int at) { return at < len && (t[at] & 0xC0) == 0x80; };
+    while (i > 0 && (continues(sa, aLen, i) || continues(sb, bLen, i)))
+        --i;
+    int j = i;
     while (i < aLen && j < bLen) {
         uint32_t ca, cb;
         if (sa[i] < 0x80 && sb[j] < 0x80) {

@@ -1,3 +1,4 @@
+#include <cstring>
 #include "data/DateWords.h"
 #include "data/FamilyDatabase.h"
 
@@ -127,6 +128,27 @@ TEST_F(FamilyDb, CaseInsensitiveIndexesFoldWindows1252Letters)
     EXPECT_EQ(CompareCaseInsensitive("\xc5\x92uvre", 6, "\xc5\x93UVRE", 6), 0); // Œ/œ
     EXPECT_LT(CompareCaseInsensitive("abc", 3, "ABD", 3), 0);
     EXPECT_LT(CompareCaseInsensitive("ab", 2, "AB\xc3\xa9", 4), 0);
+    // Texts that share their first bytes, a character cut in two or a lead byte standing
+    // alone: the comparison goes back to where the character begins.
+    struct
+    {
+        const char *A, *B;
+        int Sign;
+    } cases[] = {
+        {"abc\xc3\x89", "abc\xc3\xa9", 0},                   // É and é after a shared "abc\xc3"
+        {"M\xc3\xbcller", "M\xc3\x9cller", 0},               // ü and Ü
+        {"Smithson-\xc3\x89vans", "Smithson-\xc3\xa9vant", -1}, // past the 8-byte steps
+        {"\xc3", "\xc3\x80", 1},                              // a lone Ã (ã) after À (à)
+        {"\xc3" "A", "\xc3\xa9", -1},                          // Ã before 'A' stands alone: ã before é
+        {"same text", "same text", 0},
+        {"same text", "same text!", -1},
+    };
+    auto sign = [](int v) { return (v > 0) - (v < 0); };
+    for (const auto &c : cases) {
+        const int la = int(strlen(c.A)), lb = int(strlen(c.B));
+        EXPECT_EQ(sign(CompareCaseInsensitive(c.A, la, c.B, lb)), c.Sign) << c.A << " / " << c.B;
+        EXPECT_EQ(sign(CompareCaseInsensitive(c.B, lb, c.A, la)), -c.Sign) << c.B << " / " << c.A;
+    }
 
     TTable people(Db, u"People"_qs);
     ASSERT_TRUE(people.Open());
