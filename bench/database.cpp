@@ -1,5 +1,6 @@
-// Loading people into a family database the way an import does: one transaction, every index
-// maintained, date companions written for each row.
+// Loading people into a family database the way an import does: one transaction, date
+// companions written for each row, every index built by the end.
+#include "data/BulkLoad.h"
 #include "data/FamilyDatabase.h"
 
 #include <QTemporaryDir>
@@ -24,6 +25,7 @@ void InsertPeople(benchmark::State &state)
         state.ResumeTiming();
 
         TTransaction tx(*db);
+        TBulkLoad bulk(*db, {QStringLiteral("People")});
         for (int i = 1; i <= count; ++i) {
             people.Insert();
             people.SetValue(QStringLiteral("Code"), i);
@@ -42,6 +44,7 @@ void InsertPeople(benchmark::State &state)
             if (!people.Post())
                 state.SkipWithError("post failed");
         }
+        bulk.Finish();
         tx.Commit();
     }
     state.SetItemsProcessed(state.iterations() * count);

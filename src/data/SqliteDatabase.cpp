@@ -177,8 +177,10 @@ std::shared_ptr<TDatabase> TDatabase::Open(const QString &folder, bool readOnly,
         // Only this process uses a database it writes; holding the lock spares a lock call
         // on every statement.
         db->Exec(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
-        db->Exec(QStringLiteral("PRAGMA journal_mode=WAL"));
-        db->Exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+        // A rollback journal rather than a write-ahead log: an import fills mostly new pages,
+        // which need no journal, and each page reaches the file once instead of twice.
+        db->Exec(QStringLiteral("PRAGMA journal_mode=TRUNCATE"));
+        db->Exec(QStringLiteral("PRAGMA synchronous=FULL"));
     }
     // Surfaces a file that is not a database now rather than at the first query.
     db->Exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));

@@ -1,6 +1,7 @@
 #include "gedcom/GedcomImport.h"
 
 #include "chart/ChartEditor.h"
+#include "data/BulkLoad.h"
 #include "data/FamilyDatabase.h"
 #include "gedcom/GedcomCharset.h"
 #include "gedcom/GedcomGrammar.h"
@@ -17,6 +18,7 @@
 #include <QTextStream>
 #include <sqlite3.h>
 
+#include <optional>
 #include <set>
 #include <tuple>
 #include <unordered_map>
@@ -1836,7 +1838,12 @@ TGedImportResult TGedImporter::Run(const QString &path, const QString &errorFile
     const bool ownTransaction = !Db->InTransaction();
     if (ownTransaction)
         Db->Begin();
+    // Into an empty database, the name, date and place indexes of people and families are
+    // built once over the finished tables; the import itself seeks only by code.
+    std::optional<TBulkLoad> bulk;
     try {
+        if (DatabaseWasEmpty)
+            bulk.emplace(*Db, QStringList{QStringLiteral("People"), QStringLiteral("Families")});
         MatchLine(*GrammarRoot(), *this);
         FlushNote();
         WritePendingName();
@@ -1856,6 +1863,14 @@ TGedImportResult TGedImporter::Run(const QString &path, const QString &errorFile
         RawLine.clear();
         WriteError(QString::fromUtf8(e.what()));
         PostRecord();
+    }
+    if (bulk) {
+        try {
+            bulk->Finish();
+        } catch (const TDatabaseError &e) {
+            RawLine.clear();
+            WriteError(e.Message());
+        }
     }
     if (ownTransaction) {
         try {
