@@ -1,10 +1,10 @@
-#include <cstring>
 #include "data/DateWords.h"
 #include "data/FamilyDatabase.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cstring>
 #include <optional>
 #include <gtest/gtest.h>
 #include <sqlite3.h>

@@ -1,0 +1,93 @@
+#include "data/BulkLoad.h"
+#include "data/FamilyDatabase.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+namespace {
+
+QStringList IndexNames(TDatabase &db, const QString &table)
+{
+    QStringList names;
+    sqlite3_stmt *s = db.Prepare(u"SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = ? AND sql IS NOT NULL ORDER BY name"_qs);
+    TDatabase::Bind(s, 1, table);
+    while (sqlite3_step(s) == SQLITE_ROW)
+        names << TDatabase::Column(s, 0).toString();
+    sqlite3_reset(s);
+    return names;
+}
+
+class BulkLoadTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        CreateFamilyDatabase(Dir.path());
+        Db = TDatabase::Open(Dir.path(), false, false);
+        Before = IndexNames(*Db, u"People"_qs);
+        ASSERT_EQ(Before.size(), 10);
+    }
+    void Add(TTable &people, int code, const QString &surname)
+    {
+        ASSERT_TRUE(people.Insert());
+        people.SetValue(u"Code"_qs, code);
+        people.SetValue(u"Surname"_qs, surname);
+        ASSERT_TRUE(people.Post()) << qPrintable(people.LastError());
+    }
+    QTemporaryDir Dir;
+    std::shared_ptr<TDatabase> Db;
+    QStringList Before;
+};
+
+TEST_F(BulkLoadTest, LeavesOutNonUniqueIndexesAndBuildsThemAgain)
+{
+    TTable people(Db, u"People"_qs);
+    people.SetIndex(u"IdxSurname"_qs);
+    ASSERT_TRUE(people.Open());
+    TTransaction tx(*Db);
+    TBulkLoad bulk(*Db, {u"People"_qs});
+    EXPECT_EQ(bulk.LeftOut(), 9);
+    EXPECT_EQ(IndexNames(*Db, u"People"_qs), QStringList{u"People.Primary"_qs}); // the unique key stays
+    Add(people, 1, u"smith"_qs);
+    Add(people, 2, u"Évans"_qs);
+    Add(people, 3, u"Adams"_qs);
+    // Codes stay unique during the load.
+    ASSERT_TRUE(people.Insert());
+    people.SetValue(u"Code"_qs, 1);
+    EXPECT_FALSE(people.Post());
+    people.Cancel();
+    // Walks in a left-out index's order still come out in that order.
+    QStringList order;
+    for (bool ok = people.First(); ok && !people.Eof(); ok = people.Next())
+        order << people.AsString(u"Surname"_qs);
+    EXPECT_EQ(order, (QStringList{u"Adams"_qs, u"smith"_qs, u"Évans"_qs})); // É folds to é, after the ASCII letters
+    bulk.Finish();
+    EXPECT_EQ(IndexNames(*Db, u"People"_qs), Before);
+    tx.Commit();
+    sqlite3_stmt *s = Db->Prepare(u"PRAGMA integrity_check"_qs);
+    ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+    EXPECT_EQ(TDatabase::Column(s, 0).toString(), u"ok"_qs);
+    sqlite3_reset(s);
+}
+
+TEST_F(BulkLoadTest, RollbackOrEarlyEndRestoresTheIndexes)
+{
+    {
+        TTransaction tx(*Db);
+        TBulkLoad bulk(*Db, {u"People"_qs, u"Families"_qs});
+        EXPECT_GT(bulk.LeftOut(), 9);
+        // No Commit: the transaction rolls back with the indexes dropped.
+    }
+    EXPECT_EQ(IndexNames(*Db, u"People"_qs), Before);
+    {
+        TTransaction tx(*Db);
+        {
+            TBulkLoad bulk(*Db, {u"People"_qs}); // ends without Finish
+        }
+        tx.Commit();
+    }
+    EXPECT_EQ(IndexNames(*Db, u"People"_qs), Before);
+}
+
+} // namespace
