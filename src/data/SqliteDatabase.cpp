@@ -172,6 +172,10 @@ std::shared_ptr<TDatabase> TDatabase::Open(const QString &folder, bool readOnly,
     // An import writes every index of a large table in one transaction: keep its pages in
     // memory rather than spilling them to the log and reading them back.
     db->Exec(QStringLiteral("PRAGMA cache_size=-65536"));
+    // Larger pages for a new file: flatter trees, fewer page writes for a table of 100,000
+    // people. An existing file keeps the size it has.
+    if (!readOnly)
+        db->Exec(QStringLiteral("PRAGMA page_size=16384"));
     db->Exec(QStringLiteral("PRAGMA temp_store=MEMORY"));
     if (!readOnly) {
         // Only this process uses a database it writes; holding the lock spares a lock call
