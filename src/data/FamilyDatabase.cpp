@@ -551,47 +551,32 @@ void SetPersonDescription(TTable &people)
                                                        u' ' + people.AsString(QStringLiteral("Surname")) + u' ' + event);
 }
 
-void SetFamilyDescription(TTable &families, TTable *people, TTable *links)
+void SetFamilyDescription(TTable &families)
 {
     if (!EnsureEditing(families))
         return;
-    std::unique_ptr<TTable> ownPeople, ownLinks;
-    if (!people) {
-        ownPeople = std::make_unique<TTable>(families.Database(), QStringLiteral("People"));
-        ownPeople->Open();
-        people = ownPeople.get();
-    }
-    if (!links) {
-        ownLinks = std::make_unique<TTable>(families.Database(), QStringLiteral("Links"));
-        ownLinks->Open();
-        links = ownLinks.get();
-    }
     const qlonglong code = families.AsInteger(QStringLiteral("Code"));
     QString husband = QStringLiteral("[]"), wife = QStringLiteral("[]");
     bool haveHusband = false, haveWife = false;
-    {
-        TIndexKeeper keepLinks(*links);
-        TIndexKeeper keepPeople(*people);
-        if (links->SetIndex(QStringLiteral("CFMIdx")) && people->SetIndex(QString()) &&
-            links->FindKey({PersonRecType, code})) {
-            while (!links->Eof() && !(haveHusband && haveWife) &&
-                   links->AsString(QStringLiteral("RecType")) == PersonRecType &&
-                   links->AsInteger(QStringLiteral("ChildMarr")) == code) {
-                if (people->FindKey({links->AsInteger(QStringLiteral("PersFam"))})) {
-                    const bool male = people->AsBoolean(QStringLiteral("Male"));
-                    if (male && !haveHusband) {
-                        husband = people->AsString(QStringLiteral("Description"));
-                        haveHusband = true;
-                    } else if (!male && !haveWife) {
-                        wife = people->AsString(QStringLiteral("Description"));
-                        haveWife = true;
-                    }
-                }
-                if (!links->Next())
-                    break;
-            }
+    // The partners in the order of the links by family (CFMIdx): the first man and the first
+    // woman found.
+    TDatabase &db = *families.Database();
+    sqlite3_stmt *s = db.Prepare(QStringLiteral("SELECT p.\"Male\", p.\"Description\" FROM \"Links\" l "
+                                                "JOIN \"People\" p ON p.\"Code\" = l.\"PersFam\" "
+                                                "WHERE l.\"RecType\" = ? AND l.\"ChildMarr\" = ? ORDER BY l.\"PersFam\", l.rowid"));
+    TDatabase::Bind(s, 1, PersonRecType);
+    sqlite3_bind_int64(s, 2, code);
+    while (!(haveHusband && haveWife) && sqlite3_step(s) == SQLITE_ROW) {
+        const bool male = sqlite3_column_int64(s, 0) != 0;
+        if (male && !haveHusband) {
+            husband = TDatabase::Column(s, 1).toString();
+            haveHusband = true;
+        } else if (!male && !haveWife) {
+            wife = TDatabase::Column(s, 1).toString();
+            haveWife = true;
         }
     }
+    sqlite3_reset(s);
     const QString mDate = families.AsString(QStringLiteral("Marriage date~D"));
     const QString mPlace = families.AsString(QStringLiteral("Marriage place"));
     QString marriage;

@@ -96,8 +96,7 @@ int CountChildren(TTable &links, int familyCode);
 // caller posts).
 void SetSearchDate(TTable &people);
 void SetPersonDescription(TTable &people);
-// Opens its own People and Links components on the families' database when none are given.
-void SetFamilyDescription(TTable &families, TTable *people = nullptr, TTable *links = nullptr);
+void SetFamilyDescription(TTable &families);
 
 // User-defined fields of People ("P") or Families ("F"). The database's components must be
 // closed around these calls and opened again afterwards. A date field becomes the four date

@@ -1726,9 +1726,6 @@ void TGedImporter::UpdateDescriptions()
         Editor().BeginBusy(qint64(Registry.size()) + 1, MiscText[126], true);
     People->SetIndex(QString());
     Families->SetIndex(QString());
-    TTable people2(Db, QStringLiteral("People")), links2(Db, QStringLiteral("Links"));
-    people2.Open();
-    links2.Open();
     // Backwards: every person before any family, whose description names its partners.
     for (auto it = Registry.rbegin(); it != Registry.rend(); ++it) {
         if (HasEditor() && !Editor().StepBusy()) {
@@ -1740,7 +1737,7 @@ void TGedImporter::UpdateDescriptions()
         if (tag == QLatin1String("FAM")) {
             if (!Families->FindKey({it->second}))
                 continue;
-            SetFamilyDescription(*Families, &people2, &links2);
+            SetFamilyDescription(*Families);
             if (!Families->Post()) {
                 Families->Cancel();
                 WritePhaseError(QStringLiteral("Updating descriptions..."), Families->LastError());

@@ -392,7 +392,7 @@ TEST_F(FamilyDb, DerivedFields)
     EXPECT_EQ(families.AsString(u"Description"_qs), u"[F7] - [] = [P13] Ann Smith c. York m. Leeds"_qs);
     AddLink(links, u"P"_qs, 12, 7, 20);
     families.Edit();
-    SetFamilyDescription(families, &people, &links);
+    SetFamilyDescription(families);
     families.Post();
     EXPECT_TRUE(families.AsString(u"Description"_qs).startsWith(u"[F7] - [P12] John Smith b. 1 Jan 1850, London = [P13]"_qs))
         << qPrintable(families.AsString(u"Description"_qs));
