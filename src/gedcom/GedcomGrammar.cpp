@@ -13,7 +13,27 @@ bool TGmrNode::Accepts(const QString &tag) const
     return false;
 }
 
+const TGmrNode *TGmrNode::ChildFor(const QString &tag) const
+{
+    // Files write their tags in upper case nearly always; other spellings take the long way.
+    if (const auto it = ChildByTag.find(tag); it != ChildByTag.end())
+        return it->second;
+    for (const auto &child : Children)
+        if (child->Accepts(tag))
+            return child.get();
+    return nullptr;
+}
+
 namespace {
+
+void IndexChildren(TGmrNode &node)
+{
+    for (const auto &child : node.Children) {
+        for (const QString &t : child->Tags)
+            node.ChildByTag.emplace(t, child.get());
+        IndexChildren(*child);
+    }
+}
 
 struct TGrammarLine
 {
@@ -159,6 +179,7 @@ bool ParseGrammarText(const QString &text, TGrammar &grammar, QString *error)
     size_t i = 0;
     if (!lines.empty())
         BuildLevel(lines, i, *root, lines.front().Level);
+    IndexChildren(*root);
     grammar.Root = std::move(root);
     grammar.Signature = signature;
     return true;
@@ -222,14 +243,10 @@ bool MatchLine(const TGmrNode &node, TGedLineSource &source)
     source.LoadLine(node);
     source.ReadNextLine();
     while (!source.ReadingEnded() && source.LineLevel() == node.Level + 1) {
-        bool matched = false;
-        for (const auto &child : node.Children)
-            if (MatchLine(*child, source)) {
-                matched = true;
-                break;
-            }
-        if (matched)
+        if (const TGmrNode *child = node.ChildFor(source.LineTag())) {
+            MatchLine(*child, source);
             continue;
+        }
         int &threshold = source.TagErrorThreshold();
         if (threshold >= source.LineLevel()) {
             source.ReportError(source.LineTag() + QStringLiteral(" tag invalid"));

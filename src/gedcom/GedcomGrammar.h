@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 struct TGmrNode
@@ -18,8 +19,12 @@ struct TGmrNode
     bool HasXRef = false;   // a record whose lines carry their own identifier
     uint16_t Action = 0;
     std::vector<std::unique_ptr<TGmrNode>> Children;
+    // The first child that accepts each tag as written in the grammar (upper case).
+    std::unordered_map<QString, const TGmrNode *> ChildByTag;
 
     bool Accepts(const QString &tag) const;
+    // The first child that accepts tag, or null.
+    const TGmrNode *ChildFor(const QString &tag) const;
 };
 
 // A parsed grammar; Root is the "GRAMMAR" node at level -1.

@@ -88,6 +88,17 @@ struct TRefKey
     }
 };
 
+// Links by record type and codes.
+struct TLinkKeyHash
+{
+    static size_t Mix(size_t h, size_t v) { return h ^ (v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2)); }
+    size_t operator()(const std::pair<QString, int> &k) const { return Mix(qHash(k.first), size_t(k.second)); }
+    size_t operator()(const std::tuple<QString, int, int> &k) const
+    {
+        return Mix(Mix(qHash(std::get<0>(k)), size_t(std::get<1>(k))), size_t(std::get<2>(k)));
+    }
+};
+
 struct TRefRow
 {
     QString XRefTag;
@@ -268,8 +279,8 @@ private:
     std::unordered_map<QString, QString> FieldMap;  // UFields by tags
     std::set<std::pair<QString, QString>> UserFields; // (rec type, lower-case name)
     std::unordered_set<int> SexGiven;
-    std::map<std::pair<QString, int>, double> LinkMaxOrder;
-    std::set<std::tuple<QString, int, int>> LinksMade;
+    std::unordered_map<std::pair<QString, int>, double, TLinkKeyHash> LinkMaxOrder;
+    std::unordered_set<std::tuple<QString, int, int>, TLinkKeyHash> LinksMade;
 
     // error file
     QFile ErrFile;
