@@ -63,7 +63,7 @@ bool TTable::Open()
     FieldByName.clear();
     InsertSql.clear();
     UpdateSql.clear();
-    DatabaseAssignsValues = !Layout.AutoNumberField.isEmpty();
+    AutoIncField = AutoNumberField = -1;
     size_t slots = 16;
     while (slots < Layout.Fields.size() * 4)
         slots *= 2;
@@ -75,7 +75,9 @@ bool TTable::Open()
             h = (h + 1) & (slots - 1);
         FieldSlots[h] = i;
         if (Layout.Fields[i].Type == TFieldType::AutoInc)
-            DatabaseAssignsValues = true;
+            AutoIncField = i;
+        if (!Layout.AutoNumberField.isEmpty() && Layout.Fields[i].Name.compare(Layout.AutoNumberField, Qt::CaseInsensitive) == 0)
+            AutoNumberField = i;
     }
     SelectRow.SetSql(QStringLiteral("SELECT * FROM %1 WHERE rowid = ?").arg(QuoteIdentifier(Name)));
     DeleteRow.SetSql(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(QuoteIdentifier(Name)));
@@ -831,9 +833,12 @@ bool TTable::Post()
             const qint64 rowid = sqlite3_last_insert_rowid(Db->Handle());
             ++TableState->RowSetVersion;
             CurState = Browse;
-            if (DatabaseAssignsValues) {
-                LoadRow(rowid); // picks up the numbers the database assigned
+            auto missing = [&](int f) { return f >= 0 && (!Buffer[f].isValid() || Buffer[f].isNull()); };
+            if (missing(AutoNumberField)) {
+                LoadRow(rowid); // picks up the number the trigger assigned
             } else {
+                if (missing(AutoIncField))
+                    Buffer[AutoIncField] = QVariant(qlonglong(rowid));
                 Values = std::move(Buffer);
                 CurRowId = rowid;
                 HaveRow = true;

@@ -128,7 +128,8 @@ private:
     std::vector<int> FieldSlots;
     static size_t NameHash(const QString &name);
     TDatabase::TTableState *TableState = nullptr;       // owned by the database, stable
-    bool DatabaseAssignsValues = false;                 // AutoInc or automatic numbers
+    int AutoIncField = -1;    // the row id under its field name: the database numbers rows without one
+    int AutoNumberField = -1; // numbered by a trigger when posted without one
     struct TPostStatement
     {
         std::vector<bool> Mask;  // the fields written

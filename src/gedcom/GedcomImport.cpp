@@ -279,6 +279,7 @@ private:
     std::unordered_map<QString, QString> FieldMap;  // UFields by tags
     std::set<std::pair<QString, QString>> UserFields; // (rec type, lower-case name)
     std::unordered_set<int> SexGiven;
+    int NextCitation = 1;
     std::unordered_map<std::pair<QString, int>, double, TLinkKeyHash> LinkMaxOrder;
     std::unordered_set<std::tuple<QString, int, int>, TLinkKeyHash> LinksMade;
 
@@ -1115,7 +1116,8 @@ void TGedImporter::CreateCitation(int code)
         field = MapField(RecType(), ParentTag());
     if (field.isEmpty())
         field = QStringLiteral("~General");
-    if (!Citns->Append() || !Citns->SetValue(QStringLiteral("RecordType"), RecType()) ||
+    if (!Citns->Append() || !Citns->SetValue(QStringLiteral("Order"), NextCitation++) ||
+        !Citns->SetValue(QStringLiteral("RecordType"), RecType()) ||
         !Citns->SetValue(QStringLiteral("RecordCode"), RecCode) || !Citns->SetValue(QStringLiteral("FieldName"), field) ||
         !Citns->Post()) {
         Citns->Cancel();
@@ -1820,6 +1822,9 @@ TGedImportResult TGedImporter::Run(const QString &path, const QString &errorFile
         start("SOUR", NextCode(*Db, TCodeKind::Documents));
         start("SUBN", 1);
         start("SUBM", 1);
+        // Citations are numbered here, as the table's own numbering would (highest plus one),
+        // which spares the database a second write of every citation.
+        NextCitation = NextCode(*Db, TCodeKind::Sources);
         DatabaseWasEmpty = NextCodes["INDI"].FirstValue == 1 && NextCodes["FAM"].FirstValue == 1;
     } catch (const TDatabaseError &e) {
         Result.Failure = e.Message();
@@ -1846,12 +1851,13 @@ TGedImportResult TGedImporter::Run(const QString &path, const QString &errorFile
     const bool ownTransaction = !Db->InTransaction();
     if (ownTransaction)
         Db->Begin();
-    // Into an empty database, the name, date and place indexes of people and families are
-    // built once over the finished tables; the import itself seeks only by code.
+    // Into an empty database, the name, date and place indexes of people and families, and
+    // those of citations, are built once over the finished tables; the import itself seeks
+    // them only by their unique keys.
     std::optional<TBulkLoad> bulk;
     try {
         if (DatabaseWasEmpty)
-            bulk.emplace(*Db, QStringList{QStringLiteral("People"), QStringLiteral("Families")});
+            bulk.emplace(*Db, QStringList{QStringLiteral("People"), QStringLiteral("Families"), QStringLiteral("Sources")});
         MatchLine(*GrammarRoot(), *this);
         FlushNote();
         WritePendingName();
