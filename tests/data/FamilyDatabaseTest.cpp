@@ -303,6 +303,12 @@ TEST_F(FamilyDb, NextCodeAndSourceNumbers)
     notes.SetValue(u"RecordCode"_qs, 1);
     ASSERT_TRUE(notes.Post());
     EXPECT_EQ(notes.AsInteger(u"Code"_qs), first + 1);
+    // The number the cursor shows is the one stored.
+    EXPECT_GT(first, 0);
+    TTable reread(Db, u"Notes"_qs);
+    ASSERT_TRUE(reread.Open());
+    ASSERT_TRUE(reread.Last());
+    EXPECT_EQ(reread.AsInteger(u"Code"_qs), first + 1);
 }
 
 TEST_F(FamilyDb, PartnersParentsAndChildren)
