@@ -18,6 +18,7 @@
 #include <QTextStream>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <optional>
 #include <set>
 #include <tuple>
@@ -76,22 +77,33 @@ struct TRefKey
     int Code = 0;
     QString Tag;
     int Order = 0;
+    // Tags are short: compared here in line, by UTF-16 code unit as QString::compare does.
+    static int CompareTags(const QString &a, const QString &b)
+    {
+        const qsizetype n = std::min(a.size(), b.size());
+        const ushort *pa = a.utf16(), *pb = b.utf16();
+        for (qsizetype i = 0; i < n; ++i)
+            if (pa[i] != pb[i])
+                return pa[i] < pb[i] ? -1 : 1;
+        return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+    }
     bool operator<(const TRefKey &o) const
     {
-        if (int c = CodeTag.compare(o.CodeTag); c != 0)
+        if (int c = CompareTags(CodeTag, o.CodeTag); c != 0)
             return c < 0;
         if (Code != o.Code)
             return Code < o.Code;
-        if (int c = Tag.compare(o.Tag); c != 0)
+        if (int c = CompareTags(Tag, o.Tag); c != 0)
             return c < 0;
         return Order < o.Order;
     }
 };
 
-// Links by record type and codes.
-struct TLinkKeyHash
+// Records by tag and identifier, links by record type and codes.
+struct TKeyHash
 {
     static size_t Mix(size_t h, size_t v) { return h ^ (v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2)); }
+    size_t operator()(const std::pair<QString, QString> &k) const { return Mix(qHash(k.first), qHash(k.second)); }
     size_t operator()(const std::pair<QString, int> &k) const { return Mix(qHash(k.first), size_t(k.second)); }
     size_t operator()(const std::tuple<QString, int, int> &k) const
     {
@@ -271,7 +283,7 @@ private:
     std::map<QString, TNextCode> NextCodes;
 
     // working tables
-    std::map<std::pair<QString, QString>, int> Registry; // (tag, identifier) -> code
+    std::unordered_map<std::pair<QString, QString>, int, TKeyHash> Registry; // (tag, identifier) -> code
     std::set<std::pair<QString, int>> UsedCodes;         // codes taken from identifiers
     std::map<QString, int> HighestCode;
     std::map<TRefKey, TRefRow> Refs;
@@ -280,8 +292,8 @@ private:
     std::set<std::pair<QString, QString>> UserFields; // (rec type, lower-case name)
     std::unordered_set<int> SexGiven;
     int NextCitation = 1;
-    std::unordered_map<std::pair<QString, int>, double, TLinkKeyHash> LinkMaxOrder;
-    std::unordered_set<std::tuple<QString, int, int>, TLinkKeyHash> LinksMade;
+    std::unordered_map<std::pair<QString, int>, double, TKeyHash> LinkMaxOrder;
+    std::unordered_set<std::tuple<QString, int, int>, TKeyHash> LinksMade;
 
     // error file
     QFile ErrFile;
@@ -573,18 +585,28 @@ TTable *TGedImporter::CurrentTable()
 
 QString TGedImporter::MapField(const QString &recType, const QString &t1, const QString &t2, const QString &t3) const
 {
-    static const std::map<QString, QString> events = {
-        {QStringLiteral("BIRT"), QStringLiteral("Birth")},    {QStringLiteral("CHR"), QStringLiteral("Christening")},
-        {QStringLiteral("DEAT"), QStringLiteral("Death")},    {QStringLiteral("BURI"), QStringLiteral("Burial")},
-        {QStringLiteral("MARR"), QStringLiteral("Marriage")}, {QStringLiteral("DIV"), QStringLiteral("Divorce")}};
+    // The events with fields of their own: the event, its date and its place.
+    struct TEventFields
+    {
+        QString Event, Date, Place;
+    };
+    static const std::unordered_map<QString, TEventFields> events = [] {
+        std::unordered_map<QString, TEventFields> m;
+        for (const auto &[tag, name] : {std::pair{"BIRT", "Birth"}, {"CHR", "Christening"}, {"DEAT", "Death"},
+                                        {"BURI", "Burial"}, {"MARR", "Marriage"}, {"DIV", "Divorce"}}) {
+            const QString n = QString::fromLatin1(name);
+            m[QString::fromLatin1(tag)] = {n, n + QStringLiteral(" date"), n + QStringLiteral(" place")};
+        }
+        return m;
+    }();
     const auto it = events.find(t1);
     if (it != events.end() && t3.isEmpty()) {
         if (t2.isEmpty())
-            return it->second;
+            return it->second.Event;
         if (t2 == QLatin1String("DATE"))
-            return it->second + QStringLiteral(" date");
+            return it->second.Date;
         if (t2 == QLatin1String("PLAC"))
-            return it->second + QStringLiteral(" place");
+            return it->second.Place;
     }
     const auto f = FieldMap.find(FieldKey(recType, t1, t2, t3));
     return f == FieldMap.end() ? QString() : f->second;
@@ -1735,26 +1757,28 @@ void TGedImporter::CheckIntegrity()
 
 void TGedImporter::UpdateDescriptions()
 {
-    if (HasEditor())
-        Editor().BeginBusy(qint64(Registry.size()) + 1, MiscText[126], true);
     People->SetIndex(QString());
     Families->SetIndex(QString());
-    // Backwards: every person before any family, whose description names its partners.
-    for (auto it = Registry.rbegin(); it != Registry.rend(); ++it) {
+    // People got theirs when they were written (PostRecord); families name their partners,
+    // taken in reverse order of their identifiers.
+    std::vector<std::pair<QString, int>> families;
+    for (const auto &[key, code] : Registry)
+        if (key.first == QLatin1String("FAM"))
+            families.emplace_back(key.second, code);
+    std::sort(families.begin(), families.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    if (HasEditor())
+        Editor().BeginBusy(qint64(families.size()) + 1, MiscText[126], true);
+    for (const auto &[id, code] : families) {
         if (HasEditor() && !Editor().StepBusy()) {
             Cancelled = true;
             break;
         }
-        const QString &tag = it->first.first;
-        // People got theirs when they were written (PostRecord).
-        if (tag == QLatin1String("FAM")) {
-            if (!Families->FindKey({it->second}))
-                continue;
-            SetFamilyDescription(*Families);
-            if (!Families->Post()) {
-                Families->Cancel();
-                WritePhaseError(QStringLiteral("Updating descriptions..."), Families->LastError());
-            }
+        if (!Families->FindKey({code}))
+            continue;
+        SetFamilyDescription(*Families);
+        if (!Families->Post()) {
+            Families->Cancel();
+            WritePhaseError(QStringLiteral("Updating descriptions..."), Families->LastError());
         }
     }
     if (HasEditor())
