@@ -1,9 +1,44 @@
 #include "data/TableCursor.h"
 
 #include <algorithm>
+#include <string>
 #include <sqlite3.h>
 
 namespace {
+
+// UTF-16 to UTF-8 into a buffer that keeps its capacity from row to row; unpaired
+// surrogates become U+FFFD as QString::toUtf8 makes them.
+void ToUtf8(const QString &text, std::string &out)
+{
+    out.clear();
+    const qsizetype n = text.size();
+    const char16_t *p = reinterpret_cast<const char16_t *>(text.utf16());
+    out.reserve(size_t(n) * 3);
+    for (qsizetype i = 0; i < n; ++i) {
+        uint32_t c = p[i];
+        if (c < 0x80) {
+            out.push_back(char(c));
+            continue;
+        }
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < n && p[i + 1] >= 0xDC00 && p[i + 1] <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (p[i + 1] - 0xDC00);
+            ++i;
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            c = 0xFFFD;
+        }
+        if (c < 0x800) {
+            out.push_back(char(0xC0 | (c >> 6)));
+        } else if (c < 0x10000) {
+            out.push_back(char(0xE0 | (c >> 12)));
+            out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+        } else {
+            out.push_back(char(0xF0 | (c >> 18)));
+            out.push_back(char(0x80 | ((c >> 12) & 0x3F)));
+            out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+        }
+        out.push_back(char(0x80 | (c & 0x3F)));
+    }
+}
 
 bool IsTextField(const TFieldDef &f) { return f.Type == TFieldType::String || f.Type == TFieldType::Memo; }
 
@@ -756,9 +791,9 @@ void TTable::BindFields(sqlite3_stmt *stmt, const std::vector<int> &fields)
     for (const int fi : fields) {
         const QVariant &v = Buffer[fi];
         if (v.typeId() == QMetaType::QString) {
-            QByteArray &utf8 = BindScratch[k];
-            utf8 = static_cast<const QString *>(v.constData())->toUtf8();
-            sqlite3_bind_text(stmt, k + 1, utf8.constData(), int(utf8.size()), SQLITE_STATIC);
+            std::string &utf8 = BindScratch[k];
+            ToUtf8(*static_cast<const QString *>(v.constData()), utf8);
+            sqlite3_bind_text(stmt, k + 1, utf8.data(), int(utf8.size()), SQLITE_STATIC);
         } else {
             TDatabase::Bind(stmt, k + 1, v);
         }

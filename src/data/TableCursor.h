@@ -12,6 +12,7 @@
 #include <QVariantList>
 #include <array>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -139,7 +140,7 @@ private:
     std::vector<TPostStatement> InsertSql, UpdateSql; // by the set of fields written
     TStatementRef SelectRow, DeleteRow;
     std::vector<bool> PostMask;         // scratch for Post
-    std::vector<QByteArray> BindScratch; // text bound without a copy lives here until the step
+    std::vector<std::string> BindScratch; // text bound without a copy lives here until the step
     void BindFields(sqlite3_stmt *stmt, const std::vector<int> &fields);
     QString Index;
     std::vector<TOrderColumn> KeyColumns;   // the index's own fields

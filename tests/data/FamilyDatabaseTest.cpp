@@ -637,3 +637,28 @@ TEST(FamilyDbLinked, ReadsAnotherDatabaseWithoutWriting)
     EXPECT_FALSE(tables.PersonTable.Edit());
     EXPECT_THROW(tables.Database()->Exec(u"DELETE FROM \"People\""_qs), TDatabaseError);
 }
+
+namespace {
+
+TEST_F(FamilyDb, TextKeepsEveryCharacterThroughTheDatabase)
+{
+    TTable people(Db, u"People"_qs);
+    ASSERT_TRUE(people.Open());
+    const QString texts[] = {u"Plain"_qs, u"Évans Müller"_qs, u"Łódź — ½"_qs, QString::fromUtf8("\xf0\x9f\x98\x80 Smile"), QString()};
+    int code = 100;
+    for (const QString &t : texts)
+        AddPerson(people, ++code, t, u"x"_qs, true);
+    // An unpaired surrogate is stored as the replacement character, as Qt converts it.
+    AddPerson(people, 200, QString(QChar(0xD800)) + u"a"_qs, u"x"_qs, true);
+    TTable read(Db, u"People"_qs);
+    ASSERT_TRUE(read.Open());
+    code = 100;
+    for (const QString &t : texts) {
+        ASSERT_TRUE(read.FindKey({++code}));
+        EXPECT_EQ(read.AsString(u"Firstnames"_qs), t);
+    }
+    ASSERT_TRUE(read.FindKey({200}));
+    EXPECT_EQ(read.AsString(u"Firstnames"_qs), QString(QChar(0xFFFD)) + u"a"_qs);
+}
+
+} // namespace
