@@ -1891,7 +1891,16 @@ TGedImportResult TGedImporter::Run(const QString &path, const QString &errorFile
         if (Err.device())
             Err << "\n";
         if (!Cancelled) {
-            ResolveCrossReferences();
+            {
+                // The links are all made here; their family and order indexes follow in one
+                // pass, before the checks and descriptions that walk them.
+                std::optional<TBulkLoad> links;
+                if (DatabaseWasEmpty)
+                    links.emplace(*Db, QStringList{QStringLiteral("Links")});
+                ResolveCrossReferences();
+                if (links)
+                    links->Finish();
+            }
             if (!Cancelled)
                 CheckIntegrity();
             if (!Cancelled)
