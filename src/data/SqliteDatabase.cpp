@@ -64,6 +64,38 @@ inline uint32_t FoldCodePoint(uint32_t cp)
     return cp1252::ToUnicode(cp1252::FoldCase(b));
 }
 
+void AppendUtf8(uint32_t cp, std::string &out)
+{
+    if (cp < 0x80) {
+        out.push_back(char(cp));
+    } else if (cp < 0x800) {
+        out.push_back(char(0xC0 | (cp >> 6)));
+        out.push_back(char(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+        out.push_back(char(0xE0 | (cp >> 12)));
+        out.push_back(char(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(char(0x80 | (cp & 0x3F)));
+    } else {
+        out.push_back(char(0xF0 | ((cp >> 18) & 0x07)));
+        out.push_back(char(0x80 | ((cp >> 12) & 0x3F)));
+        out.push_back(char(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(char(0x80 | (cp & 0x3F)));
+    }
+}
+
+void FoldFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) != SQLITE_TEXT) {
+        sqlite3_result_value(ctx, argv[0]);
+        return;
+    }
+    const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+    const int len = sqlite3_value_bytes(argv[0]);
+    thread_local std::string folded;
+    FoldCaseInsensitive(text, len, folded);
+    sqlite3_result_text(ctx, folded.data(), int(folded.size()), SQLITE_TRANSIENT);
+}
+
 int CollationCallback(void *, int aLen, const void *a, int bLen, const void *b)
 {
     return CompareCaseInsensitive(static_cast<const char *>(a), aLen, static_cast<const char *>(b), bLen);
@@ -125,6 +157,22 @@ int CompareCaseInsensitive(const char *a, int aLen, const char *b, int bLen)
     return 0;
 }
 
+void FoldCaseInsensitive(const char *text, int len, std::string &out)
+{
+    const auto *s = reinterpret_cast<const unsigned char *>(text);
+    out.clear();
+    out.reserve(size_t(len) + 8);
+    int i = 0;
+    while (i < len) {
+        if (s[i] < 0x80) {
+            const unsigned char c = s[i++];
+            out.push_back(char(c >= 'A' && c <= 'Z' ? c + 32 : c));
+            continue;
+        }
+        AppendUtf8(FoldCodePoint(NextCodePoint(s, len, i)), out);
+    }
+}
+
 QString QuoteIdentifier(const QString &name)
 {
     QString q = name;
@@ -169,6 +217,8 @@ std::shared_ptr<TDatabase> TDatabase::Open(const QString &folder, bool readOnly,
     sqlite3_extended_result_codes(db->Db, 1);
     sqlite3_busy_timeout(db->Db, 2000);
     sqlite3_create_collation_v2(db->Db, CaseInsensitiveCollation, SQLITE_UTF8, nullptr, CollationCallback, nullptr);
+    sqlite3_create_function_v2(db->Db, CaseInsensitiveKey, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                               FoldFunction, nullptr, nullptr, nullptr);
     // An import writes every index of a large table in one transaction: keep its pages in
     // memory rather than spilling them to the log and reading them back.
     db->Exec(QStringLiteral("PRAGMA cache_size=-65536"));

@@ -236,22 +236,40 @@ QStringList TTable::IndexFields() const
     return names;
 }
 
+// Case-insensitive keys are compared in folded form, the form their indexes hold.
 QString TTable::ColumnExpr(const TOrderColumn &c) const
 {
-    QString e = QuoteIdentifier(Layout.Fields[c.Field].Name);
-    if (c.Collate)
-        e += QStringLiteral(" COLLATE ") + QLatin1String(CaseInsensitiveCollation);
-    return e;
+    const QString column = QuoteIdentifier(Layout.Fields[c.Field].Name);
+    return c.Collate ? QLatin1String(CaseInsensitiveKey) + u'(' + column + u')' : column;
 }
 
-QString TTable::OrderBy(bool descending) const
+QString TTable::ParamExpr(const TOrderColumn &c) const
+{
+    return c.Collate ? QLatin1String(CaseInsensitiveKey) + QStringLiteral("(?)") : QStringLiteral("?");
+}
+
+// The leading `fixed` fields are held to one value by the query's conditions and left out:
+// SQLite sees that for plain fields but not for folded ones, and would sort instead of
+// following the index.
+QString TTable::OrderBy(bool descending, qsizetype fixed) const
 {
     QStringList parts;
     const QString dir = descending ? QStringLiteral(" DESC") : QString();
-    for (const TOrderColumn &c : OrderColumns)
-        parts << ColumnExpr(c) + dir;
+    for (qsizetype i = fixed; i < qsizetype(OrderColumns.size()); ++i)
+        parts << ColumnExpr(OrderColumns[i]) + dir;
     parts << QStringLiteral("rowid") + dir;
     return parts.join(QStringLiteral(", "));
+}
+
+qsizetype TTable::RangeFixedPrefix() const
+{
+    if (!HasRange)
+        return 0;
+    const qsizetype n = std::min({RangeStart.size(), RangeEnd.size(), qsizetype(KeyColumns.size())});
+    qsizetype i = 0;
+    while (i < n && SameValue(RangeStart[i], RangeEnd[i]))
+        ++i;
+    return i;
 }
 
 QString TTable::ViewWhere(QVariantList &binds) const
@@ -261,18 +279,18 @@ QString TTable::ViewWhere(QVariantList &binds) const
     QStringList conds;
     const qsizetype n = std::min({RangeStart.size(), RangeEnd.size(), qsizetype(KeyColumns.size())});
     for (qsizetype i = 0; i < n; ++i) {
-        const QString col = ColumnExpr(KeyColumns[i]);
+        const QString col = ColumnExpr(KeyColumns[i]), param = ParamExpr(KeyColumns[i]);
         if (SameValue(RangeStart[i], RangeEnd[i])) {
-            conds << col + QStringLiteral(" IS ?");
+            conds << col + QStringLiteral(" IS ") + param;
             binds << Coerce(KeyColumns[i].Field, RangeStart[i]);
             continue;
         }
         // One bounded field ends the range; later fields are not compared.
         if (!RangeStart[i].isNull()) {
-            conds << col + QStringLiteral(" >= ?");
+            conds << col + QStringLiteral(" >= ") + param;
             binds << Coerce(KeyColumns[i].Field, RangeStart[i]);
         }
-        conds << col + QStringLiteral(" <= ?");
+        conds << col + QStringLiteral(" <= ") + param;
         binds << Coerce(KeyColumns[i].Field, RangeEnd[i]);
         break;
     }
@@ -322,7 +340,7 @@ bool TTable::BuildRows()
     const QString where = ViewWhere(binds);
     const QString sql = QStringLiteral("SELECT rowid FROM %1%2 ORDER BY %3")
                             .arg(QuoteIdentifier(Name), where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where,
-                                 OrderBy(false));
+                                 OrderBy(false, RangeFixedPrefix()));
     try {
         sqlite3_stmt *s = Db->Prepare(sql);
         for (int i = 0; i < binds.size(); ++i)
@@ -364,8 +382,8 @@ bool TTable::BuildWindow(bool fromStart)
     if (!fromStart) {
         QStringList cols, marks;
         for (const TOrderColumn &c : OrderColumns) {
-            cols << QuoteIdentifier(Layout.Fields[c.Field].Name);
-            marks << QStringLiteral("?");
+            cols << ColumnExpr(c);
+            marks << ParamExpr(c);
             binds << Values[c.Field];
         }
         cols << QStringLiteral("rowid");
@@ -563,7 +581,7 @@ bool TTable::Prior()
     return MoveTo(Pos - 1);
 }
 
-bool TTable::FindFirstWhere(const QString &condition, const QVariantList &condBinds)
+bool TTable::FindFirstWhere(const QString &condition, const QVariantList &condBinds, qsizetype fixed)
 {
     QVariantList binds;
     QString where = ViewWhere(binds);
@@ -572,7 +590,7 @@ bool TTable::FindFirstWhere(const QString &condition, const QVariantList &condBi
     binds += condBinds;
     const QString sql = QStringLiteral("SELECT rowid FROM %1%2 ORDER BY %3 LIMIT 1")
                             .arg(QuoteIdentifier(Name), where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where,
-                                 OrderBy(false));
+                                 OrderBy(false, std::max(fixed, RangeFixedPrefix())));
     TStatementRef find(sql);
     return RunFind(find, binds);
 }
@@ -619,12 +637,12 @@ bool TTable::FindKey(const QVariantList &key)
     if (!HasRange && key.size() < qsizetype(FindSql.size()) && !FindSql[key.size()].IsEmpty())
         return RunFind(FindSql[key.size()], binds);
     for (qsizetype i = 0; i < key.size(); ++i)
-        conds << ColumnExpr(KeyColumns[i]) + QStringLiteral(" IS ?");
+        conds << ColumnExpr(KeyColumns[i]) + QStringLiteral(" IS ") + ParamExpr(KeyColumns[i]);
     if (HasRange)
-        return FindFirstWhere(conds.join(QStringLiteral(" AND ")), binds);
+        return FindFirstWhere(conds.join(QStringLiteral(" AND ")), binds, key.size());
     const QString sql = QStringLiteral("SELECT rowid FROM %1%2 ORDER BY %3 LIMIT 1")
                             .arg(QuoteIdentifier(Name), conds.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND ")),
-                                 OrderBy(false));
+                                 OrderBy(false, key.size()));
     if (key.size() < qsizetype(FindSql.size())) {
         FindSql[key.size()].SetSql(sql);
         return RunFind(FindSql[key.size()], binds);
@@ -647,7 +665,7 @@ bool TTable::FindNearest(const QVariantList &key)
         QStringList conj;
         QVariantList b;
         for (qsizetype k = 0; k < i && k < key.size(); ++k) {
-            conj << ColumnExpr(KeyColumns[k]) + QStringLiteral(" IS ?");
+            conj << ColumnExpr(KeyColumns[k]) + QStringLiteral(" IS ") + ParamExpr(KeyColumns[k]);
             b << Coerce(KeyColumns[k].Field, key[k]);
         }
         if (i < key.size()) {
@@ -655,7 +673,7 @@ bool TTable::FindNearest(const QVariantList &key)
             if (v.isNull()) {
                 conj << QuoteIdentifier(Layout.Fields[KeyColumns[i].Field].Name) + QStringLiteral(" IS NOT NULL");
             } else {
-                conj << ColumnExpr(KeyColumns[i]) + QStringLiteral(" > ?");
+                conj << ColumnExpr(KeyColumns[i]) + QStringLiteral(" > ") + ParamExpr(KeyColumns[i]);
                 b << v;
             }
         }

@@ -102,7 +102,9 @@ private:
     bool Fail(const QString &message);
     bool CheckActive();
     QString ColumnExpr(const TOrderColumn &c) const;
-    QString OrderBy(bool descending) const;
+    QString ParamExpr(const TOrderColumn &c) const;
+    QString OrderBy(bool descending, qsizetype fixed = 0) const;
+    qsizetype RangeFixedPrefix() const;
     QString ViewWhere(QVariantList &binds) const;
     bool BuildRows();
     bool WindowUsable() const;
@@ -114,7 +116,7 @@ private:
     bool LoadRow(qint64 rowid);
     bool MoveTo(qsizetype pos);
     void ClearPosition();
-    bool FindFirstWhere(const QString &condition, const QVariantList &binds);
+    bool FindFirstWhere(const QString &condition, const QVariantList &binds, qsizetype fixed = 0);
     bool RunFind(TStatementRef &statement, const QVariantList &binds);
     QVariant Coerce(int field, const QVariant &value) const;
 

@@ -37,20 +37,23 @@ void CreateIndexes(TDatabase &db, const TTableDef &def)
             primary = &ix;
     for (const TIndexDef &ix : def.Indexes) {
         QStringList cols = ix.Fields;
+        const qsizetype own = cols.size();
         // Rows with equal keys follow the primary key, so walks over equal keys are repeatable.
         if (!ix.Unique() && primary)
             for (const QString &p : primary->Fields)
                 if (!cols.contains(p, Qt::CaseInsensitive))
                     cols << p;
         QStringList parts;
-        for (const QString &c : cols) {
-            const TFieldDef *f = FindField(def.Fields, c);
+        for (qsizetype k = 0; k < cols.size(); ++k) {
+            const TFieldDef *f = FindField(def.Fields, cols[k]);
             if (!f)
-                throw TDatabaseError(QStringLiteral("Index %1 names unknown field %2").arg(ix.Name, c));
-            QString part = QuoteIdentifier(f->Name);
-            if (ix.CaseInsensitive() && IsText(f->Type))
-                part += QStringLiteral(" COLLATE ") + QLatin1String(CaseInsensitiveCollation);
-            parts << part;
+                throw TDatabaseError(QStringLiteral("Index %1 names unknown field %2").arg(ix.Name, cols[k]));
+            // The index's own text fields in folded form when it ignores case; the table cursor
+            // orders and seeks by the same expressions.
+            if (k < own && ix.CaseInsensitive() && IsText(f->Type))
+                parts << QLatin1String(CaseInsensitiveKey) + u'(' + QuoteIdentifier(f->Name) + u')';
+            else
+                parts << QuoteIdentifier(f->Name);
         }
         db.Exec(QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
                     .arg(ix.Unique() ? QStringLiteral("UNIQUE ") : QString(), QuoteIdentifier(SqlIndexName(def.Name, ix.Name)),

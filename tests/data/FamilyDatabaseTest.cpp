@@ -164,6 +164,13 @@ TEST_F(FamilyDb, CaseInsensitiveIndexesFoldWindows1252Letters)
     EXPECT_EQ(people.AsString(u"Firstnames"_qs), u"Bob"_qs);
     ASSERT_TRUE(people.FindKey({u"Éclair"_qs, u"CY"_qs}));
     EXPECT_EQ(people.AsInteger(u"Code"_qs), 4);
+    ASSERT_TRUE(people.FindNearest({u"b"_qs}));
+    EXPECT_EQ(people.AsString(u"Firstnames"_qs), u"Bob"_qs);
+    ASSERT_TRUE(people.SetRange({u"SMITH"_qs}, {u"smith"_qs}));
+    EXPECT_EQ(Walk(people, u"Firstnames"_qs), (QStringList{u"Bob"_qs, u"Zoe"_qs}));
+    ASSERT_TRUE(people.FindKey({u"Smith"_qs, u"zoe"_qs}));
+    EXPECT_EQ(people.AsInteger(u"Code"_qs), 1);
+    people.CancelRange();
 
     // A unique case-insensitive index refuses a second spelling.
     TTable layers(Db, u"Layers"_qs);
