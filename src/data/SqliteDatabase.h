@@ -2,6 +2,7 @@
 // One family database: a folder holding the SQLite file "family.db". Connections are shared
 // per folder so that every table cursor on it sees the same data, transaction and change
 // counters. SQL text is built only from quoted identifiers and "?" placeholders.
+// A connection and its cursors belong to one thread at a time; SQLite does not lock for them.
 #include <QString>
 #include <QStringList>
 #include <QVariant>
