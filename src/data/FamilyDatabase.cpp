@@ -523,12 +523,14 @@ void SetSearchDate(TTable &people)
 namespace {
 
 // "b. 1 Jan 1850, London": word, date and place as available.
-QString EventText(const QString &word, const QString &date, const QString &place)
+void AppendEventText(QString &text, QLatin1String word, const QString &date, const QString &place)
 {
-    QString text = word + u' ' + date;
+    text += word;
+    text += u' ';
+    text += date;
     if (!date.isEmpty() && !place.isEmpty())
-        text += QStringLiteral(", ");
-    return text + place;
+        text += QLatin1String(", ");
+    text += place;
 }
 
 } // namespace
@@ -537,18 +539,30 @@ void SetPersonDescription(TTable &people)
 {
     if (!EnsureEditing(people))
         return;
-    const QString bDate = people.AsString(QStringLiteral("Birth date~D"));
-    const QString bPlace = people.AsString(QStringLiteral("Birth place"));
-    const QString cDate = people.AsString(QStringLiteral("Christening date~D"));
-    const QString cPlace = people.AsString(QStringLiteral("Christening place"));
-    QString event;
-    if (!bDate.isEmpty() || !bPlace.isEmpty())
-        event = EventText(QStringLiteral("b."), bDate, bPlace);
-    else if (!cDate.isEmpty() || !cPlace.isEmpty())
-        event = EventText(QStringLiteral("c."), cDate, cPlace);
-    people.SetValue(QStringLiteral("Description"), QStringLiteral("[P") + NumberText(people.Value(QStringLiteral("Code"))) +
-                                                       QStringLiteral("] ") + people.AsString(QStringLiteral("Firstnames")) +
-                                                       u' ' + people.AsString(QStringLiteral("Surname")) + u' ' + event);
+    static const QString birthDate = QStringLiteral("Birth date~D"), birthPlace = QStringLiteral("Birth place"),
+                         chrDate = QStringLiteral("Christening date~D"), chrPlace = QStringLiteral("Christening place"),
+                         code = QStringLiteral("Code"), firstnames = QStringLiteral("Firstnames"),
+                         surname = QStringLiteral("Surname"), description = QStringLiteral("Description");
+    const QString bDate = people.AsString(birthDate);
+    const QString bPlace = people.AsString(birthPlace);
+    const QString first = people.AsString(firstnames), last = people.AsString(surname);
+    QString text;
+    text.reserve(40 + first.size() + last.size() + bDate.size() + bPlace.size());
+    text += QLatin1String("[P");
+    text += NumberText(people.Value(code));
+    text += QLatin1String("] ");
+    text += first;
+    text += u' ';
+    text += last;
+    text += u' ';
+    if (!bDate.isEmpty() || !bPlace.isEmpty()) {
+        AppendEventText(text, QLatin1String("b."), bDate, bPlace);
+    } else {
+        const QString cDate = people.AsString(chrDate), cPlace = people.AsString(chrPlace);
+        if (!cDate.isEmpty() || !cPlace.isEmpty())
+            AppendEventText(text, QLatin1String("c."), cDate, cPlace);
+    }
+    people.SetValue(description, text);
 }
 
 void SetFamilyDescription(TTable &families)
