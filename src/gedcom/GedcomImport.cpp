@@ -439,8 +439,8 @@ bool TGedImporter::ParseLine(QStringView raw)
     bool ok = false;
     const int level = levelText.toInt(&ok);
 
-    // The line as the error file shows it.
-    RawLine = line.toString();
+    // The line as the error file shows it (into the same buffer from line to line).
+    RawLine.setUnicode(line.data(), line.size());
     auto skip = [&](const QString &message, int assumedLevel) {
         ReportError(message);
         SkipDeeperThan = assumedLevel;
@@ -505,7 +505,8 @@ bool TGedImporter::ParseLine(QStringView raw)
                 hasPointer = true;
                 value = value.mid(close + 1).trimmed();
             }
-            value.replace(QStringLiteral("@@"), QStringLiteral("@"));
+            if (value.contains(QLatin1String("@@")))
+                value.replace(QStringLiteral("@@"), QStringLiteral("@"));
         }
     }
     if (value.size() > MaxValueLength)
