@@ -669,3 +669,34 @@ TEST_F(FamilyDb, TextKeepsEveryCharacterThroughTheDatabase)
 }
 
 } // namespace
+
+namespace {
+
+// Case-insensitive indexes hold folded text and compare it byte by byte; that order must be the
+// collation's, for every text, malformed UTF-8 included.
+TEST(CaseInsensitiveKeys, FoldedBytesOrderAsTheCollation)
+{
+    const std::string pieces[] = {"a", "A", "z", "Z", "\xc3\xa9", "\xc3\x89", "\xc5\x93", "\xc5\x92", "\xc3\x9f", "\xe2\x82\xac",
+                                  "\xf0\x9f\x98\x80", "\xc3", "\x80", "\xff", " ", "1", "@", "\xc3\xbf", "\xc5\xb8"};
+    uint32_t seed = 12345;
+    auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    auto sign = [](int v) { return (v > 0) - (v < 0); };
+    std::string fa, fb;
+    for (int round = 0; round < 20000; ++round) {
+        std::string a, b;
+        const int shared = int(next() % 4);
+        for (int k = 0; k < shared; ++k)
+            a += pieces[next() % std::size(pieces)];
+        b = a;
+        for (int k = int(next() % 3); k > 0; --k)
+            a += pieces[next() % std::size(pieces)];
+        for (int k = int(next() % 3); k > 0; --k)
+            b += pieces[next() % std::size(pieces)];
+        FoldCaseInsensitive(a.data(), int(a.size()), fa);
+        FoldCaseInsensitive(b.data(), int(b.size()), fb);
+        const int byCollation = sign(CompareCaseInsensitive(a.data(), int(a.size()), b.data(), int(b.size())));
+        ASSERT_EQ(sign(fa.compare(fb)), byCollation) << a << " / " << b;
+    }
+}
+
+} // namespace
