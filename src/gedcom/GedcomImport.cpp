@@ -505,7 +505,7 @@ bool TGedImporter::ParseLine(QStringView raw)
                 hasPointer = true;
                 value = value.mid(close + 1).trimmed();
             }
-            if (value.contains(QLatin1String("@@")))
+            if (value.contains(u'@'))
                 value.replace(QStringLiteral("@@"), QStringLiteral("@"));
         }
     }
