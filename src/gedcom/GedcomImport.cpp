@@ -292,6 +292,9 @@ private:
     std::set<std::pair<QString, QString>> UserFields; // (rec type, lower-case name)
     std::unordered_set<int> SexGiven;
     int NextCitation = 1;
+    TStatementRef InsertLink{QStringLiteral("INSERT OR IGNORE INTO \"Links\" (\"RecType\", \"PersFam\", \"ChildMarr\", "
+                                            "\"Order\", \"Definite\") VALUES (?, ?, ?, ?, ?)")};
+    bool LinksAdded = false;
     std::unordered_map<std::pair<QString, int>, double, TKeyHash> LinkMaxOrder;
     std::unordered_set<std::tuple<QString, int, int>, TKeyHash> LinksMade;
 
@@ -1187,7 +1190,7 @@ void TGedImporter::LoadLine(const TGmrNode &node)
         ImportDialogStep();
     if (Cancelled)
         return;
-    if (RawBytes)
+    if (RawBytes && std::any_of(Value.cbegin(), Value.cend(), [](QChar c) { return c.unicode() >= 0x80; }))
         Value = TranslateBytes(Value, Charset, Options.CodePage);
     ++Result.TagsProcessed;
     TagPath[Level] = Tag;
@@ -1630,13 +1633,17 @@ void TGedImporter::ResolveCrossReferences()
             auto addLink = [&](const QString &recType, int persFam, int childMarr, double order, bool definite) {
                 if (!LinksMade.insert({recType, persFam, childMarr}).second)
                     return;
-                if (!Links->Append() || !Links->SetValue(QStringLiteral("RecType"), recType) ||
-                    !Links->SetValue(QStringLiteral("PersFam"), persFam) || !Links->SetValue(QStringLiteral("ChildMarr"), childMarr) ||
-                    !Links->SetValue(QStringLiteral("Order"), order) || !Links->SetValue(QStringLiteral("Definite"), definite) ||
-                    !Links->Post()) {
-                    Links->Cancel(); // a duplicate key: the link is there already
-                    return;
-                }
+                // Written directly: tens of thousands of them, and no cursor stands on them yet.
+                sqlite3_stmt *s = InsertLink.Get(*Db);
+                TDatabase::Bind(s, 1, recType);
+                sqlite3_bind_int64(s, 2, persFam);
+                sqlite3_bind_int64(s, 3, childMarr);
+                sqlite3_bind_double(s, 4, order);
+                sqlite3_bind_int(s, 5, definite ? 1 : 0);
+                StepDone(*Db, s);
+                if (sqlite3_changes(Db->Handle()) == 0)
+                    return; // a duplicate key: the link is there already
+                LinksAdded = true;
                 double &highest = LinkMaxOrder[{recType, persFam}];
                 highest = std::max(highest, order);
             };
@@ -1678,6 +1685,8 @@ void TGedImporter::ResolveCrossReferences()
         if (HasEditor())
             Editor().EndBusy();
     }
+    if (LinksAdded)
+        Db->NoteRowsChanged(QStringLiteral("Links"));
 }
 
 void TGedImporter::CheckIntegrity()
