@@ -225,7 +225,7 @@ std::shared_ptr<TDatabase> TDatabase::Open(const QString &folder, bool readOnly,
     sqlite3_create_function_v2(db->Db, CaseInsensitiveKey, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
                                FoldFunction, nullptr, nullptr, nullptr);
     // An import writes every index of a large table in one transaction: keep its pages in
-    // memory rather than spilling them to the log and reading them back.
+    // memory rather than spilling them to the file before the commit and reading them back.
     db->Exec(QStringLiteral("PRAGMA cache_size=-65536"));
     // Larger pages for a new file: flatter trees, fewer page writes for a table of 100,000
     // people. An existing file keeps the size it has.

@@ -1643,7 +1643,8 @@ void TGedImporter::ResolveCrossReferences()
                 StepDone(*Db, s);
                 if (sqlite3_changes(Db->Handle()) == 0)
                     return; // a duplicate key: the link is there already
-                LinksAdded = true;
+                if (!std::exchange(LinksAdded, true))
+                    Db->NoteRowsChanged(QStringLiteral("Links")); // cursors on the links read them again
                 double &highest = LinkMaxOrder[{recType, persFam}];
                 highest = std::max(highest, order);
             };
@@ -1687,6 +1688,7 @@ void TGedImporter::ResolveCrossReferences()
     }
     if (LinksAdded)
         Db->NoteRowsChanged(QStringLiteral("Links"));
+    LinksAdded = false;
 }
 
 void TGedImporter::CheckIntegrity()
