@@ -292,6 +292,7 @@ private:
     std::set<std::pair<QString, QString>> UserFields; // (rec type, lower-case name)
     std::unordered_set<int> SexGiven;
     int NextCitation = 1;
+    TStatementRef SetCitationDocument{QStringLiteral("UPDATE \"Sources\" SET \"Document\" = ? WHERE \"Order\" = ?")};
     TStatementRef InsertLink{QStringLiteral("INSERT OR IGNORE INTO \"Links\" (\"RecType\", \"PersFam\", \"ChildMarr\", "
                                             "\"Order\", \"Definite\") VALUES (?, ?, ?, ?, ?)")};
     bool LinksAdded = false;
@@ -1592,6 +1593,7 @@ void TGedImporter::ResolveCrossReferences()
     const QString phase = QStringLiteral("Processing cross references...");
     Links->SetIndex(QString());
     Citns->SetIndex(QString());
+    bool citationsChanged = false;
     for (int pass = 1; pass <= 2 && !Cancelled; ++pass) {
         if (HasEditor())
             Editor().BeginBusy(qint64(Refs.size()) + 1, FillMessage(MiscText[125], QString::number(pass)), true);
@@ -1654,10 +1656,15 @@ void TGedImporter::ResolveCrossReferences()
                 else if (key.Tag == QLatin1String("CHIL"))
                     addLink(FamilyRecType, key.Code, targetCode, key.Order, row.Definite);
                 else if (key.Tag == QLatin1String("SOUR") && key.CodeTag == CitationTag) {
-                    if (Citns->FindKey({key.Code}) &&
-                        (!Citns->Edit() || !Citns->SetValue(QStringLiteral("Document"), targetCode) || !Citns->Post())) {
-                        Citns->Cancel();
-                        WritePhaseError(phase, Citns->LastError());
+                    // One statement per citation, as for the links.
+                    try {
+                        sqlite3_stmt *s = SetCitationDocument.Get(*Db);
+                        sqlite3_bind_int64(s, 1, targetCode);
+                        sqlite3_bind_int64(s, 2, key.Code);
+                        StepDone(*Db, s);
+                        citationsChanged = true;
+                    } catch (const TDatabaseError &e) {
+                        WritePhaseError(phase, e.Message());
                     }
                 } else if (key.Tag == QLatin1String("REPO") && key.CodeTag == QLatin1String("SOUR")) {
                     if (Docs->FindKey({key.Code}) &&
@@ -1689,6 +1696,8 @@ void TGedImporter::ResolveCrossReferences()
     if (LinksAdded)
         Db->NoteRowsChanged(QStringLiteral("Links"));
     LinksAdded = false;
+    if (citationsChanged)
+        Db->State(QStringLiteral("Sources")).NoteColumnsChanged({Citns->FieldIndex(QStringLiteral("Document"))});
 }
 
 void TGedImporter::CheckIntegrity()
