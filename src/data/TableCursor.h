@@ -7,7 +7,6 @@
 // through any cursor of the same database are noticed at the next move.
 #include "data/TableSchema.h"
 
-#include <QByteArray>
 #include <QVariant>
 #include <QVariantList>
 #include <array>

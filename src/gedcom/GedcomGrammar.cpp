@@ -15,7 +15,8 @@ bool TGmrNode::Accepts(const QString &tag) const
 
 const TGmrNode *TGmrNode::ChildFor(const QString &tag) const
 {
-    // Files write their tags in upper case nearly always; other spellings take the long way.
+    // The reader hands tags over in upper case, as the table holds them; a tag the table
+    // lacks is still compared the way Accepts does, which finds nothing for an unknown tag.
     if (const auto it = ChildByTag.find(tag); it != ChildByTag.end())
         return it->second;
     for (const auto &child : Children)
