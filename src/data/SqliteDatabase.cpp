@@ -231,7 +231,6 @@ std::shared_ptr<TDatabase> TDatabase::Open(const QString &folder, bool readOnly,
     // people. An existing file keeps the size it has.
     if (!readOnly)
         db->Exec(QStringLiteral("PRAGMA page_size=16384"));
-    db->Exec(QStringLiteral("PRAGMA temp_store=MEMORY"));
     if (!readOnly) {
         // Only this process uses a database it writes; holding the lock spares a lock call
         // on every statement.
