@@ -1,8 +1,8 @@
 #pragma once
 // Character sets of GEDCOM files. Text is held as Windows-1252 characters (in QString):
 // a byte file keeps one character per byte until its values are translated by the character
-// set its header names; UTF-8 and UTF-16 files are decoded up front, and a character that
-// Windows-1252 cannot hold becomes "¿".
+// set its header names; UTF-8 and UTF-16 files are decoded as they are read, and a character
+// that Windows-1252 cannot hold becomes "¿".
 #include <QByteArray>
 #include <QString>
 #include <QStringList>

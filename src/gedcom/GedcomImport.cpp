@@ -5,6 +5,7 @@
 #include "data/FamilyDatabase.h"
 #include "gedcom/GedcomCharset.h"
 #include "gedcom/GedcomGrammar.h"
+#include "gedcom/GedcomTextReader.h"
 #include "data/DateWords.h"
 #include "messages/HelpMessage.h"
 #include "messages/MessageCatalogue.h"
@@ -173,6 +174,7 @@ private:
     // ---- reading ----
     bool OpenPart();
     bool ReadRawLine(QStringView &line);
+    bool NextPiece();
     bool ParseLine(QStringView raw);
     void Progress();
 
@@ -239,8 +241,10 @@ private:
     // files
     QString BasePath, PartPath;
     int PartNumber = -1;
-    QString Text;
+    std::unique_ptr<TGedTextReader> Reader; // of the open part
+    QString Text;                           // the piece of it being read
     qsizetype TextPos = 0;
+    qint64 PieceOffset = 0, PieceBytes = 0; // where the piece lies in the file
     qint64 FileSize = 0, ProgressDone = 0, ProgressStep = 1;
     bool RawBytes = true;
     bool FirstPartUnicode = false;
@@ -340,17 +344,17 @@ bool TGedImporter::OpenPart()
             path = QDir(folder).filePath(QFileInfo(path).fileName());
         }
     }
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
+    auto reader = std::make_unique<TGedTextReader>();
+    if (!reader->Open(path)) {
         if (PartNumber == 0)
-            Result.Failure = f.errorString();
+            Result.Failure = reader->Error();
         return false;
     }
-    const QByteArray bytes = f.readAll();
-    int bom = 0;
-    const TGedEncoding enc = DetectEncoding(bytes, bom);
-    Text = DecodeGedcomText(bytes, enc, bom);
+    Reader = std::move(reader);
+    const TGedEncoding enc = Reader->Encoding();
+    Text.clear();
     TextPos = 0;
+    PieceOffset = PieceBytes = 0;
     RawBytes = enc == TGedEncoding::Bytes;
     PartPath = path;
     if (PartNumber == 0) {
@@ -358,7 +362,7 @@ bool TGedImporter::OpenPart()
         if (!RawBytes)
             EncodingWarning = FillMessage(MiscText[118], enc == TGedEncoding::Utf8 ? QStringLiteral("UTF-8") : QStringLiteral("Unicode"));
     }
-    FileSize = bytes.size();
+    FileSize = Reader->FileSize();
     ProgressDone = 0;
     ProgressStep = std::max<qint64>(1, FileSize / 1000);
     if (HasEditor()) {
@@ -373,7 +377,7 @@ void TGedImporter::Progress()
 {
     if (Text.isEmpty() || !HasEditor())
         return;
-    const qint64 pos = qint64(double(TextPos) / double(Text.size()) * double(FileSize));
+    const qint64 pos = PieceOffset + qint64(double(TextPos) / double(Text.size()) * double(PieceBytes));
     while (ProgressDone + ProgressStep <= pos) {
         ProgressDone += ProgressStep;
         if (!Editor().StepBusy()) {
@@ -384,12 +388,34 @@ void TGedImporter::Progress()
     }
 }
 
-// The line is a view into the text of the part; it is valid until the next line is read.
+// The next piece of the open part; false at its end.
+bool TGedImporter::NextPiece()
+{
+    TGedTextReader::TPiece piece;
+    if (!Reader->Next(piece)) {
+        const QString error = Reader->Error();
+        Reader.reset();
+        if (!error.isEmpty()) {
+            RawLine.clear();
+            WriteError(QStringLiteral("Cannot read ") + PartPath + QStringLiteral(": ") + error);
+        }
+        return false;
+    }
+    Text = std::move(piece.Text);
+    TextPos = 0;
+    PieceOffset = piece.Offset;
+    PieceBytes = piece.Bytes;
+    return true;
+}
+
+// The line is a view into the piece being read; it is valid until the next line is read.
 bool TGedImporter::ReadRawLine(QStringView &line)
 {
     while (TextPos >= Text.size()) {
         if (Ended || Cancelled)
             return false;
+        if (Reader && NextPiece())
+            continue;
         if (!OpenPart()) {
             Ended = true;
             return false;
