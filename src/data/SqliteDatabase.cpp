@@ -164,12 +164,19 @@ void FoldCaseInsensitive(const char *text, int len, std::string &out)
     out.reserve(size_t(len) + 8);
     int i = 0;
     while (i < len) {
-        if (s[i] < 0x80) {
-            const unsigned char c = s[i++];
-            out.push_back(char(c >= 'A' && c <= 'Z' ? c + 32 : c));
-            continue;
+        // A run of ASCII at a time: most names are nothing else.
+        const int start = i;
+        while (i < len && s[i] < 0x80)
+            ++i;
+        const size_t at = out.size();
+        out.resize(at + size_t(i - start));
+        char *d = out.data() + at;
+        for (int k = start; k < i; ++k) {
+            const unsigned char c = s[k];
+            *d++ = char(c >= 'A' && c <= 'Z' ? c + 32 : c);
         }
-        AppendUtf8(FoldCodePoint(NextCodePoint(s, len, i)), out);
+        if (i < len)
+            AppendUtf8(FoldCodePoint(NextCodePoint(s, len, i)), out);
     }
 }
 

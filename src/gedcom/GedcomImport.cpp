@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTextStream>
+#include <QVarLengthArray>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -25,6 +26,7 @@
 #include <tuple>
 #include <unordered_map>
 #include <unordered_set>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -176,6 +178,7 @@ private:
     bool ReadRawLine(QStringView &line);
     bool NextPiece();
     bool ParseLine(QStringView raw);
+    QString InternTag(QStringView tag);
     void Progress();
 
     // ---- loading ----
@@ -257,6 +260,7 @@ private:
     bool HasPointer = false;
     int PrevLevel = -1;
     int SkipDeeperThan = -1; // lines deeper than this follow a skipped line
+    std::unordered_map<std::u16string_view, QString> Tags; // keys view their own values
     QString TagPath[MaxLevel + 1];
 
     bool Ended = false;
@@ -454,6 +458,30 @@ void TGedImporter::ReadNextLine()
     Ended = true;
 }
 
+// A tag in upper case. A file uses a few dozen tags over and over: each is made once and then
+// shared by every line that has it.
+QString TGedImporter::InternTag(QStringView tag)
+{
+    constexpr qsizetype MaxShortTag = 32;
+    constexpr size_t MaxKept = 4096; // a damaged file may have any number of different tags
+    char16_t upper[MaxShortTag];
+    if (tag.size() > MaxShortTag)
+        return tag.toString().toUpper();
+    for (qsizetype i = 0; i < tag.size(); ++i) {
+        const char16_t c = tag[i].unicode();
+        if (c >= 0x80)
+            return tag.toString().toUpper(); // as Unicode has it
+        upper[i] = c >= u'a' && c <= u'z' ? char16_t(c - (u'a' - u'A')) : c;
+    }
+    const std::u16string_view key(upper, size_t(tag.size()));
+    if (const auto it = Tags.find(key); it != Tags.end())
+        return it->second;
+    QString made(reinterpret_cast<const QChar *>(upper), tag.size());
+    if (Tags.size() < MaxKept)
+        Tags.emplace(std::u16string_view(reinterpret_cast<const char16_t *>(made.utf16()), size_t(made.size())), made);
+    return made;
+}
+
 // Parses a raw line into the current line; false when it is skipped.
 bool TGedImporter::ParseLine(QStringView raw)
 {
@@ -512,7 +540,7 @@ bool TGedImporter::ParseLine(QStringView raw)
         rest = rest.mid(p);
     }
     const qsizetype tagEnd = rest.indexOf(u' ');
-    QString tag = (tagEnd < 0 ? rest : rest.left(tagEnd)).toString().toUpper();
+    QString tag = InternTag(tagEnd < 0 ? rest : rest.left(tagEnd));
     QString value;
     QString pointer;
     bool hasPointer = false;
@@ -735,9 +763,13 @@ bool TGedImporter::StoreDate(TTable &t, const QString &field, const QString &val
             bc = true;
             work = work.left(work.size() - 4).trimmed();
         }
-        QStringList words = work.split(u' ', Qt::SkipEmptyParts);
+        // The words, one space apart; a year given with its alternative ("1700/01") keeps
+        // the first.
+        QVarLengthArray<QStringView, 8> words;
+        for (const QStringView word : QStringView(work).tokenize(u' ', Qt::SkipEmptyParts))
+            words.push_back(word);
         if (!words.isEmpty()) {
-            QString &last = words.last();
+            QStringView &last = words.back();
             const qsizetype slash = last.indexOf(u'/');
             if (slash > 0) {
                 bool num = false;
@@ -746,13 +778,19 @@ bool TGedImporter::StoreDate(TTable &t, const QString &field, const QString &val
                     last = last.left(slash);
             }
         }
-        if (words.size() == 1)
-            words.prepend(QStringLiteral("?? ???"));
-        else if (words.size() == 2)
-            words.prepend(QStringLiteral("??"));
-        prepared = words.join(u' ');
+        prepared.reserve(work.size() + 16);
         if (!qualifier.isEmpty())
-            prepared = qualifier + u' ' + prepared;
+            prepared += qualifier + u' ';
+        // A year alone, or a month and year, get places for the day and month.
+        if (words.size() == 1)
+            prepared += QLatin1String("?? ??? ");
+        else if (words.size() == 2)
+            prepared += QLatin1String("?? ");
+        for (qsizetype i = 0; i < words.size(); ++i) {
+            if (i > 0)
+                prepared += u' ';
+            prepared += words[i];
+        }
         if (bc)
             prepared += QStringLiteral(" BC");
     }
