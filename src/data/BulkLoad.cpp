@@ -2,27 +2,34 @@
 
 #include <sqlite3.h>
 
-TBulkLoad::TBulkLoad(TDatabase &db, const QStringList &tables) : Db(db)
+TBulkLoad::TBulkLoad(TDatabase &db, const QStringList &tables, TBulkTriggers triggers) : Db(db)
 {
-    sqlite3_stmt *s = Db.Prepare(QStringLiteral("SELECT \"name\", \"sql\" FROM sqlite_master WHERE \"type\" = 'index' "
+    sqlite3_stmt *s = Db.Prepare(QStringLiteral("SELECT \"type\", \"name\", \"sql\" FROM sqlite_master WHERE \"type\" = ? "
                                                 "AND \"tbl_name\" = ? COLLATE NOCASE AND \"sql\" IS NOT NULL ORDER BY rowid"));
-    std::vector<std::pair<QString, QString>> found;
-    for (const QString &table : tables) {
-        TDatabase::Bind(s, 1, table);
-        while (sqlite3_step(s) == SQLITE_ROW) {
-            const QString sql = TDatabase::Column(s, 1).toString();
-            if (!sql.startsWith(QLatin1String("CREATE UNIQUE"), Qt::CaseInsensitive))
-                found.emplace_back(TDatabase::Column(s, 0).toString(), sql);
+    std::vector<TDropped> found;
+    auto collect = [&](const QString &type) {
+        for (const QString &table : tables) {
+            TDatabase::Bind(s, 1, type);
+            TDatabase::Bind(s, 2, table);
+            while (sqlite3_step(s) == SQLITE_ROW) {
+                TDropped d{TDatabase::Column(s, 0).toString(), TDatabase::Column(s, 1).toString(), TDatabase::Column(s, 2).toString()};
+                if (!d.Sql.startsWith(QLatin1String("CREATE UNIQUE"), Qt::CaseInsensitive))
+                    found.push_back(std::move(d));
+            }
+            sqlite3_reset(s);
         }
-        sqlite3_reset(s);
-    }
+    };
+    collect(QStringLiteral("index"));
+    if (triggers == TBulkTriggers::SetAside)
+        collect(QStringLiteral("trigger")); // made again after the indexes
     try {
-        for (auto &index : found) {
-            Db.Exec(QStringLiteral("DROP INDEX ") + QuoteIdentifier(index.first));
-            Dropped.push_back(std::move(index));
+        for (auto &d : found) {
+            Db.Exec(QStringLiteral("DROP %1 %2").arg(d.Type == QLatin1String("trigger") ? QStringLiteral("TRIGGER") : QStringLiteral("INDEX"),
+                                                     QuoteIdentifier(d.Name)));
+            Dropped.push_back(std::move(d));
         }
     } catch (const TDatabaseError &) {
-        // Nothing half done: the indexes already dropped come back before the error goes on.
+        // Nothing half done: what was already dropped comes back before the error goes on.
         try {
             Finish();
         } catch (const TDatabaseError &) {
@@ -41,9 +48,9 @@ TBulkLoad::~TBulkLoad()
 
 void TBulkLoad::Finish()
 {
-    // In the order they were made; an index that fails stays on the list with those after it.
+    // In the order they were dropped; one that fails stays on the list with those after it.
     while (!Dropped.empty()) {
-        Db.Exec(Dropped.front().second);
+        Db.Exec(Dropped.front().Sql);
         Dropped.erase(Dropped.begin());
     }
 }

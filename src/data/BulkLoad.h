@@ -5,28 +5,41 @@
 // out; Finish builds them again. Cursors keep working meanwhile: they name their order in
 // their queries, so a walk in a missing index's order is only slower.
 //
+// A loader that gives every row what the tables' triggers would give it (a number the
+// trigger would otherwise assign) may set the triggers aside too: while a table has an
+// insert trigger, SQLite keeps a statement journal, a copy of every page each insert
+// touches. Finish makes them again after the indexes.
+//
 // Run it inside the transaction that loads the rows, so that a rollback restores the
-// indexes with the rows.
+// indexes and triggers with the rows.
 #include "data/SqliteDatabase.h"
 
 #include <QStringList>
-#include <utility>
 #include <vector>
+
+enum class TBulkTriggers { Keep, SetAside };
 
 class TBulkLoad
 {
 public:
-    TBulkLoad(TDatabase &db, const QStringList &tables);
+    TBulkLoad(TDatabase &db, const QStringList &tables, TBulkTriggers triggers = TBulkTriggers::Keep);
     // Builds what Finish did not; errors are lost here, so call Finish.
     ~TBulkLoad();
     TBulkLoad(const TBulkLoad &) = delete;
     TBulkLoad &operator=(const TBulkLoad &) = delete;
 
-    // Builds the indexes left out; throws TDatabaseError when one cannot be built.
+    // Builds the indexes left out and makes the triggers set aside; throws TDatabaseError
+    // when one cannot be made.
     void Finish();
     int LeftOut() const { return int(Dropped.size()); }
 
 private:
+    struct TDropped
+    {
+        QString Type; // "index" or "trigger"
+        QString Name;
+        QString Sql; // the statement that makes it
+    };
     TDatabase &Db;
-    std::vector<std::pair<QString, QString>> Dropped; // index name, the statement that makes it
+    std::vector<TDropped> Dropped;
 };

@@ -1966,7 +1966,8 @@ TGedImportResult TGedImporter::Run(const QString &path, const QString &errorFile
     std::optional<TBulkLoad> bulk;
     try {
         if (DatabaseWasEmpty)
-            bulk.emplace(*Db, QStringList{QStringLiteral("People"), QStringLiteral("Families"), QStringLiteral("Sources")});
+            bulk.emplace(*Db, QStringList{QStringLiteral("People"), QStringLiteral("Families"), QStringLiteral("Sources")},
+                         TBulkTriggers::SetAside); // citations are numbered here
         MatchLine(*GrammarRoot(), *this);
         FlushNote();
         WritePendingName();

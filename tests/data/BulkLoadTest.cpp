@@ -7,16 +7,19 @@
 
 namespace {
 
-QStringList IndexNames(TDatabase &db, const QString &table)
+QStringList SchemaNames(TDatabase &db, const QString &type, const QString &table)
 {
     QStringList names;
-    sqlite3_stmt *s = db.Prepare(u"SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = ? AND sql IS NOT NULL ORDER BY name"_qs);
-    TDatabase::Bind(s, 1, table);
+    sqlite3_stmt *s = db.Prepare(u"SELECT name FROM sqlite_master WHERE type = ? AND tbl_name = ? AND sql IS NOT NULL ORDER BY name"_qs);
+    TDatabase::Bind(s, 1, type);
+    TDatabase::Bind(s, 2, table);
     while (sqlite3_step(s) == SQLITE_ROW)
         names << TDatabase::Column(s, 0).toString();
     sqlite3_reset(s);
     return names;
 }
+
+QStringList IndexNames(TDatabase &db, const QString &table) { return SchemaNames(db, u"index"_qs, table); }
 
 class BulkLoadTest : public ::testing::Test
 {
@@ -88,6 +91,48 @@ TEST_F(BulkLoadTest, RollbackOrEarlyEndRestoresTheIndexes)
         tx.Commit();
     }
     EXPECT_EQ(IndexNames(*Db, u"People"_qs), Before);
+}
+
+// A loader that numbers its citations itself sets the numbering trigger aside; the trigger
+// numbers rows again once the load is finished, and a rollback brings it back too.
+TEST_F(BulkLoadTest, TriggersSetAsideComeBack)
+{
+    const QStringList triggers = SchemaNames(*Db, u"trigger"_qs, u"Sources"_qs);
+    ASSERT_FALSE(triggers.isEmpty());
+    auto addCitation = [&](const QVariant &order) {
+        sqlite3_stmt *s = Db->Prepare(u"INSERT INTO \"Sources\" (\"Order\", \"RecordType\", \"RecordCode\") VALUES (?, 'P', 1)"_qs);
+        TDatabase::Bind(s, 1, order);
+        StepDone(*Db, s);
+        return sqlite3_last_insert_rowid(Db->Handle());
+    };
+    auto orderOf = [&](qint64 rowid) {
+        sqlite3_stmt *s = Db->Prepare(u"SELECT \"Order\" FROM \"Sources\" WHERE rowid = ?"_qs);
+        sqlite3_bind_int64(s, 1, rowid);
+        EXPECT_EQ(sqlite3_step(s), SQLITE_ROW);
+        const QVariant v = TDatabase::Column(s, 0);
+        sqlite3_reset(s);
+        return v;
+    };
+    {
+        TTransaction tx(*Db);
+        TBulkLoad bulk(*Db, {u"Sources"_qs}, TBulkTriggers::SetAside);
+        EXPECT_TRUE(SchemaNames(*Db, u"trigger"_qs, u"Sources"_qs).isEmpty());
+        addCitation(7);
+        bulk.Finish();
+        EXPECT_EQ(SchemaNames(*Db, u"trigger"_qs, u"Sources"_qs), triggers);
+        EXPECT_EQ(orderOf(addCitation(QVariant())).toInt(), 8);
+        tx.Commit();
+    }
+    {
+        TTransaction tx(*Db);
+        TBulkLoad bulk(*Db, {u"Sources"_qs}, TBulkTriggers::SetAside);
+        // No Commit.
+    }
+    EXPECT_EQ(SchemaNames(*Db, u"trigger"_qs, u"Sources"_qs), triggers);
+    // Without the option they stay.
+    TTransaction tx(*Db);
+    TBulkLoad bulk(*Db, {u"Sources"_qs});
+    EXPECT_EQ(SchemaNames(*Db, u"trigger"_qs, u"Sources"_qs), triggers);
 }
 
 } // namespace
