@@ -6,6 +6,7 @@
 #include "gedcom/GedcomCharset.h"
 #include "gedcom/GedcomGrammar.h"
 #include "gedcom/GedcomTextReader.h"
+#include "gedcom/RecordRegistry.h"
 #include "data/DateWords.h"
 #include "messages/HelpMessage.h"
 #include "messages/MessageCatalogue.h"
@@ -23,7 +24,6 @@
 #include <algorithm>
 #include <optional>
 #include <set>
-#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 #include <string_view>
@@ -102,15 +102,28 @@ struct TRefKey
     }
 };
 
-// Records by tag and identifier, links by record type and codes.
-struct TKeyHash
+// A link by record type ("P" or "F") and codes, hashed without reading any string.
+struct TLinkKey
 {
-    static size_t Mix(size_t h, size_t v) { return h ^ (v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2)); }
-    size_t operator()(const std::pair<QString, QString> &k) const { return Mix(qHash(k.first), qHash(k.second)); }
-    size_t operator()(const std::pair<QString, int> &k) const { return Mix(qHash(k.first), size_t(k.second)); }
-    size_t operator()(const std::tuple<QString, int, int> &k) const
+    char16_t RecType = 0;
+    int PersFam = 0;
+    int ChildMarr = 0;
+    TLinkKey(const QString &recType, int persFam, int childMarr = 0)
+        : RecType(recType.isEmpty() ? 0 : recType.front().unicode()), PersFam(persFam), ChildMarr(childMarr)
     {
-        return Mix(Mix(qHash(std::get<0>(k)), size_t(std::get<1>(k))), size_t(std::get<2>(k)));
+    }
+    bool operator==(const TLinkKey &) const = default;
+};
+
+struct TLinkKeyHash
+{
+    size_t operator()(const TLinkKey &k) const
+    {
+        uint64_t h = (uint64_t(uint32_t(k.PersFam)) << 32 | uint32_t(k.ChildMarr)) ^ (uint64_t(k.RecType) << 21);
+        h ^= h >> 33;
+        h *= 0xFF51AFD7ED558CCDULL;
+        h ^= h >> 33;
+        return size_t(h);
     }
 };
 
@@ -291,7 +304,7 @@ private:
     std::map<QString, TNextCode> NextCodes;
 
     // working tables
-    std::unordered_map<std::pair<QString, QString>, int, TKeyHash> Registry; // (tag, identifier) -> code
+    TRecordRegistry Registry;
     std::set<std::pair<QString, int>> UsedCodes;         // codes taken from identifiers
     std::map<QString, int> HighestCode;
     std::map<TRefKey, TRefRow> Refs;
@@ -304,8 +317,8 @@ private:
     TStatementRef InsertLink{QStringLiteral("INSERT OR IGNORE INTO \"Links\" (\"RecType\", \"PersFam\", \"ChildMarr\", "
                                             "\"Order\", \"Definite\") VALUES (?, ?, ?, ?, ?)")};
     bool LinksAdded = false;
-    std::unordered_map<std::pair<QString, int>, double, TKeyHash> LinkMaxOrder;
-    std::unordered_set<std::tuple<QString, int, int>, TKeyHash> LinksMade;
+    std::unordered_map<TLinkKey, double, TLinkKeyHash> LinkMaxOrder; // by record type and code
+    std::unordered_set<TLinkKey, TLinkKeyHash> LinksMade;
 
     // error file
     QFile ErrFile;
@@ -1109,8 +1122,8 @@ bool TGedImporter::StartRecord(const TGmrNode &node)
     if (main) {
         PostRecord();
         OrderCounter = 10;
-        const auto key = std::make_pair(Tag.left(15), XRef);
-        if (Registry.count(key)) {
+        const QString registryTag = Tag.left(15);
+        if (Registry.Find(registryTag, XRef)) {
             WriteError(QStringLiteral("Duplicate ") + Tag + QStringLiteral(" reference: ") + XRef);
             return true;
         }
@@ -1131,7 +1144,7 @@ bool TGedImporter::StartRecord(const TGmrNode &node)
             return true;
         }
         HeldTable = t;
-        Registry[key] = code;
+        Registry.Set(registryTag, XRef, code);
         RecCode = code;
         return true;
     }
@@ -1188,7 +1201,7 @@ void TGedImporter::CreateCitation(int code)
             return;
         }
         target = QStringLiteral("~~") + QString::number(docCode);
-        Registry[std::make_pair(QStringLiteral("SOUR"), target)] = docCode;
+        Registry.Set(QStringLiteral("SOUR"), target, docCode);
         QStringList lines;
         if (!Value.isEmpty())
             lines << Value;
@@ -1688,16 +1701,16 @@ void TGedImporter::ResolveCrossReferences()
                 continue;
             }
             WriteCollected();
-            const auto target = Registry.find({row.XRefTag, row.GEDXRef});
-            if (target == Registry.end()) {
+            const int *target = Registry.Find(row.XRefTag, row.GEDXRef);
+            if (!target) {
                 WritePhaseError(phase, row.XRefTag + QStringLiteral(" record reference ") + row.GEDXRef + QStringLiteral(" not found"));
                 continue;
             }
-            const int targetCode = target->second;
+            const int targetCode = *target;
             // Links made here are remembered; the unique primary key turns away one that the
             // database held before.
             auto addLink = [&](const QString &recType, int persFam, int childMarr, double order, bool definite) {
-                if (!LinksMade.insert({recType, persFam, childMarr}).second)
+                if (!LinksMade.insert(TLinkKey(recType, persFam, childMarr)).second)
                     return;
                 // Written directly: tens of thousands of them, and no cursor stands on them yet.
                 sqlite3_stmt *s = InsertLink.Get(*Db);
@@ -1711,7 +1724,7 @@ void TGedImporter::ResolveCrossReferences()
                     return; // a duplicate key: the link is there already
                 if (!std::exchange(LinksAdded, true))
                     Db->NoteRowsChanged(QStringLiteral("Links")); // cursors on the links read them again
-                double &highest = LinkMaxOrder[{recType, persFam}];
+                double &highest = LinkMaxOrder[TLinkKey(recType, persFam)];
                 highest = std::max(highest, order);
             };
             if (pass == 1) {
@@ -1748,7 +1761,7 @@ void TGedImporter::ResolveCrossReferences()
                         People->Cancel();
                     SexGiven.insert(targetCode);
                 }
-                const auto it = LinkMaxOrder.find({recType, targetCode});
+                const auto it = LinkMaxOrder.find(TLinkKey(recType, targetCode));
                 const double order = it == LinkMaxOrder.end() ? 10 : it->second + 10;
                 addLink(recType, targetCode, key.Code, order, true);
             }
@@ -1847,9 +1860,9 @@ void TGedImporter::UpdateDescriptions()
     // People got theirs when they were written (PostRecord); families name their partners,
     // taken in reverse order of their identifiers.
     std::vector<std::pair<QString, int>> families;
-    for (const auto &[key, code] : Registry)
-        if (key.first == QLatin1String("FAM"))
-            families.emplace_back(key.second, code);
+    for (const TRecordRegistry::TEntry &e : Registry.Entries())
+        if (e.Tag == QLatin1String("FAM"))
+            families.emplace_back(e.Id, e.Code);
     std::sort(families.begin(), families.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
     if (HasEditor())
         Editor().BeginBusy(qint64(families.size()) + 1, MiscText[126], true);
