@@ -5,6 +5,7 @@
 #include "data/FamilyDatabase.h"
 #include "gedcom/GedcomCharset.h"
 #include "gedcom/GedcomGrammar.h"
+#include "gedcom/FlatHashMap.h"
 #include "gedcom/GedcomTextReader.h"
 #include "gedcom/RecordRegistry.h"
 #include "data/DateWords.h"
@@ -108,6 +109,7 @@ struct TLinkKey
     char16_t RecType = 0;
     int PersFam = 0;
     int ChildMarr = 0;
+    TLinkKey() = default; // no link: marks an empty slot
     TLinkKey(const QString &recType, int persFam, int childMarr = 0)
         : RecType(recType.isEmpty() ? 0 : recType.front().unicode()), PersFam(persFam), ChildMarr(childMarr)
     {
@@ -115,15 +117,25 @@ struct TLinkKey
     bool operator==(const TLinkKey &) const = default;
 };
 
+// Mixes the bits of a number so that neighbouring keys land in scattered slots.
+inline size_t MixBits(uint64_t h)
+{
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDULL;
+    h ^= h >> 33;
+    return size_t(h);
+}
+
+struct TNumberHash
+{
+    size_t operator()(uint64_t v) const { return MixBits(v); }
+};
+
 struct TLinkKeyHash
 {
     size_t operator()(const TLinkKey &k) const
     {
-        uint64_t h = (uint64_t(uint32_t(k.PersFam)) << 32 | uint32_t(k.ChildMarr)) ^ (uint64_t(k.RecType) << 21);
-        h ^= h >> 33;
-        h *= 0xFF51AFD7ED558CCDULL;
-        h ^= h >> 33;
-        return size_t(h);
+        return MixBits((uint64_t(uint32_t(k.PersFam)) << 32 | uint32_t(k.ChildMarr)) ^ (uint64_t(k.RecType) << 21));
     }
 };
 
@@ -305,20 +317,26 @@ private:
 
     // working tables
     TRecordRegistry Registry;
-    std::set<std::pair<QString, int>> UsedCodes;         // codes taken from identifiers
+    TFlatHashSet<uint64_t, TNumberHash> UsedCodes{0}; // codes taken from identifiers, by UsedCodeKey
+    std::map<QString, int> CodeTags;                   // record tags numbered for UsedCodeKey
+    uint64_t UsedCodeKey(const QString &tag, int code)
+    {
+        const int tagNumber = CodeTags.try_emplace(tag, int(CodeTags.size()) + 1).first->second;
+        return uint64_t(tagNumber) << 32 | uint32_t(code);
+    }
     std::map<QString, int> HighestCode;
     std::map<TRefKey, TRefRow> Refs;
     std::map<QString, TNoteRow> NoteRecords;
     std::unordered_map<QString, QString> FieldMap;  // UFields by tags
     std::set<std::pair<QString, QString>> UserFields; // (rec type, lower-case name)
-    std::unordered_set<int> SexGiven;
+    TFlatHashSet<uint64_t, TNumberHash> SexGiven{~uint64_t(0)}; // codes of people
     int NextCitation = 1;
     TStatementRef SetCitationDocument{QStringLiteral("UPDATE \"Sources\" SET \"Document\" = ? WHERE \"Order\" = ?")};
     TStatementRef InsertLink{QStringLiteral("INSERT OR IGNORE INTO \"Links\" (\"RecType\", \"PersFam\", \"ChildMarr\", "
                                             "\"Order\", \"Definite\") VALUES (?, ?, ?, ?, ?)")};
     bool LinksAdded = false;
-    std::unordered_map<TLinkKey, double, TLinkKeyHash> LinkMaxOrder; // by record type and code
-    std::unordered_set<TLinkKey, TLinkKeyHash> LinksMade;
+    TFlatHashMap<TLinkKey, double, TLinkKeyHash> LinkMaxOrder{TLinkKey()}; // by record type and code
+    TFlatHashSet<TLinkKey, TLinkKeyHash> LinksMade{TLinkKey()};
 
     // error file
     QFile ErrFile;
@@ -1098,12 +1116,12 @@ int TGedImporter::NextRecordCode(const QString &tag, const QString &xref, bool &
     if (tag == QLatin1String("SOUR") && code < nc.FirstValue)
         code = nc.FirstValue;
     // Codes that collide or are not positive get the next free one.
-    if (code <= 0 || UsedCodes.count({tag, code})) {
+    if (code <= 0 || UsedCodes.Contains(UsedCodeKey(tag, code))) {
         WriteError(QStringLiteral("Invalid FW ") + tag + QStringLiteral(" code: ") + xref);
         code = std::max(nc.NextValue, HighestCode[tag] + 1);
     }
     nc.NextValue = std::max(nc.NextValue, code + 1);
-    UsedCodes.insert({tag, code});
+    UsedCodes.Insert(UsedCodeKey(tag, code));
     HighestCode[tag] = std::max(HighestCode[tag], code);
     return code;
 }
@@ -1546,7 +1564,7 @@ void TGedImporter::HandleAction(int code)
             const QString v = Value.trimmed();
             if (v.isEmpty() || v.startsWith(u'U', Qt::CaseInsensitive))
                 return; // unknown: the family it belongs to may tell
-            SexGiven.insert(RecCode);
+            SexGiven.Insert(uint64_t(uint32_t(RecCode)));
             const bool male = !v.startsWith(u'F', Qt::CaseInsensitive);
             if (!People->Edit() || !People->SetValue(QStringLiteral("Male"), male) || !Hold(*People)) {
                 CancelEdit(*People);
@@ -1710,7 +1728,7 @@ void TGedImporter::ResolveCrossReferences()
             // Links made here are remembered; the unique primary key turns away one that the
             // database held before.
             auto addLink = [&](const QString &recType, int persFam, int childMarr, double order, bool definite) {
-                if (!LinksMade.insert(TLinkKey(recType, persFam, childMarr)).second)
+                if (!LinksMade.Insert(TLinkKey(recType, persFam, childMarr)))
                     return;
                 // Written directly: tens of thousands of them, and no cursor stands on them yet.
                 sqlite3_stmt *s = InsertLink.Get(*Db);
@@ -1724,7 +1742,7 @@ void TGedImporter::ResolveCrossReferences()
                     return; // a duplicate key: the link is there already
                 if (!std::exchange(LinksAdded, true))
                     Db->NoteRowsChanged(QStringLiteral("Links")); // cursors on the links read them again
-                double &highest = LinkMaxOrder[TLinkKey(recType, persFam)];
+                double &highest = *LinkMaxOrder.Insert(TLinkKey(recType, persFam)).first;
                 highest = std::max(highest, order);
             };
             if (pass == 1) {
@@ -1753,16 +1771,16 @@ void TGedImporter::ResolveCrossReferences()
             } else if (key.Tag == QLatin1String("HUSB") || key.Tag == QLatin1String("WIFE") || key.Tag == QLatin1String("FAMC")) {
                 const bool partner = key.Tag != QLatin1String("FAMC");
                 const QString recType = partner ? PersonRecType : FamilyRecType;
-                if (partner && !SexGiven.count(targetCode) && People->FindKey({targetCode})) {
+                if (partner && !SexGiven.Contains(uint64_t(uint32_t(targetCode))) && People->FindKey({targetCode})) {
                     // A person without a sex of their own takes the one the family gives them.
                     const bool male = key.Tag == QLatin1String("HUSB");
                     if (People->AsBoolean(QStringLiteral("Male")) != male &&
                         (!People->Edit() || !People->SetValue(QStringLiteral("Male"), male) || !People->Post()))
                         People->Cancel();
-                    SexGiven.insert(targetCode);
+                    SexGiven.Insert(uint64_t(uint32_t(targetCode)));
                 }
-                const auto it = LinkMaxOrder.find(TLinkKey(recType, targetCode));
-                const double order = it == LinkMaxOrder.end() ? 10 : it->second + 10;
+                const double *highest = LinkMaxOrder.Find(TLinkKey(recType, targetCode));
+                const double order = highest ? *highest + 10 : 10;
                 addLink(recType, targetCode, key.Code, order, true);
             }
         }
