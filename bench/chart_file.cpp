@@ -5,6 +5,7 @@
 #include "chart/ChartGroup.h"
 #include "chart/ChartLine.h"
 #include "chart/ChartShape.h"
+#include "platform/HeapReserve.h"
 #include "chart/ChartText.h"
 
 #include <QGuiApplication>
@@ -115,6 +116,7 @@ BENCHMARK(BM_ReadChart)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
+    ReserveHugePageHeap(); // as the program does
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);

@@ -1,5 +1,6 @@
 // Loading people into a family database the way an import does: one transaction, date
 // companions written for each row, every index built by the end.
+#include "BenchMain.h"
 #include "data/BulkLoad.h"
 #include "data/FamilyDatabase.h"
 
@@ -135,4 +136,4 @@ BENCHMARK(WalkChildren);
 
 } // namespace
 
-BENCHMARK_MAIN();
+ORRIMBER_BENCHMARK_MAIN()

@@ -1,4 +1,5 @@
 // Parsing GEDCOM date values, the import's hottest call.
+#include "BenchMain.h"
 #include "data/GenDate.h"
 
 #include <benchmark/benchmark.h>
@@ -46,4 +47,4 @@ BENCHMARK(FormatDates);
 
 } // namespace
 
-BENCHMARK_MAIN();
+ORRIMBER_BENCHMARK_MAIN()

@@ -1,6 +1,7 @@
 // GEDCOM import speed: royal92 (3,010 people) and a generated file of 100,000 people with
 // realistic names, dates, places, families of zero to eight children, notes and sources,
 // written at run time; each is read into a fresh database.
+#include "BenchMain.h"
 #include "data/FamilyDatabase.h"
 #include "gedcom/GedcomGrammar.h"
 #include "gedcom/GedcomImport.h"
@@ -70,4 +71,4 @@ BENCHMARK(ImportGenerated)->Arg(100000)->Unit(benchmark::kMillisecond)->Iteratio
 
 } // namespace
 
-BENCHMARK_MAIN();
+ORRIMBER_BENCHMARK_MAIN()

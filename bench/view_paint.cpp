@@ -2,6 +2,7 @@
 // (a window's worth of the chart) and at the zoom that shows the whole chart.
 #include "app/ViewPainter.h"
 #include "chart/ChartEditor.h"
+#include "platform/HeapReserve.h"
 #include "platform/RuntimeEnvironment.h"
 #include "../tests/app/GeneratedChart.h"
 
@@ -61,6 +62,7 @@ BENCHMARK(BM_FullRedrawWholeChart)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
+    ReserveHugePageHeap(); // as the program does
     PrepareRuntimeEnvironment(true);
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

@@ -1,4 +1,5 @@
 #include "app/MainForm.h"
+#include "platform/HeapReserve.h"
 #include "platform/RuntimeEnvironment.h"
 
 #include <QApplication>
@@ -7,6 +8,7 @@
 // control, the enlarge-text pop-up, the page setup and the message dialog.
 int main(int argc, char **argv)
 {
+    ReserveHugePageHeap();
     PrepareRuntimeEnvironment(false);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("OrrimberViewer"));

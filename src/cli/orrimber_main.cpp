@@ -1,4 +1,5 @@
 #include "cli/CliCommand.h"
+#include "platform/HeapReserve.h"
 #include "platform/RuntimeEnvironment.h"
 
 #include <QGuiApplication>
@@ -7,6 +8,7 @@
 int main(int argc, char **argv)
 {
     // The companion draws and measures text but never opens a window.
+    ReserveHugePageHeap();
     PrepareRuntimeEnvironment(true);
     QGuiApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
