@@ -84,8 +84,10 @@ struct TRefKey
     // Tags are short: compared here in line, by UTF-16 code unit as QString::compare does.
     static int CompareTags(const QString &a, const QString &b)
     {
+        if (a.constData() == b.constData() && a.size() == b.size())
+            return 0; // one tag, shared
         const qsizetype n = std::min(a.size(), b.size());
-        const ushort *pa = a.utf16(), *pb = b.utf16();
+        const QChar *pa = a.constData(), *pb = b.constData();
         for (qsizetype i = 0; i < n; ++i)
             if (pa[i] != pb[i])
                 return pa[i] < pb[i] ? -1 : 1;

@@ -1,6 +1,16 @@
 #include "gedcom/RecordRegistry.h"
 
 #include <QHash>
+#include <cstring>
+
+namespace {
+// Equal texts; a tag shared by every line that has it is found equal without reading it.
+bool SameText(const QString &a, const QString &b)
+{
+    return a.size() == b.size() &&
+           (a.constData() == b.constData() || std::memcmp(a.constData(), b.constData(), size_t(a.size()) * sizeof(QChar)) == 0);
+}
+} // namespace
 
 uint64_t TRecordRegistry::HashOf(const QString &tag, const QString &id)
 {
@@ -21,7 +31,7 @@ size_t TRecordRegistry::SlotOf(uint64_t hash, const QString &tag, const QString 
             return i;
         if (s.Hash == hash) {
             const TEntry &e = Items[size_t(s.Item)];
-            if (e.Id == id && e.Tag == tag)
+            if (SameText(e.Id, id) && SameText(e.Tag, tag))
                 return i;
         }
     }
