@@ -528,7 +528,17 @@ bool TGedImporter::ParseLine(QStringView raw)
     const qsizetype space = line.indexOf(u' ');
     const QStringView levelText = space < 0 ? line : line.left(space);
     bool ok = false;
-    const int level = levelText.toInt(&ok);
+    int level = 0;
+    if (levelText.size() <= 2 && !levelText.isEmpty() && levelText.front().isDigit() && levelText.back().isDigit() &&
+        levelText.front().unicode() < 0x80 && levelText.back().unicode() < 0x80) {
+        // One or two digits, as nearly every line has: read here rather than by the general
+        // number parser, which takes signs and spaces the same way.
+        for (const QChar c : levelText)
+            level = level * 10 + (c.unicode() - u'0');
+        ok = true;
+    } else {
+        level = levelText.toInt(&ok);
+    }
 
     // The line as the error file shows it (into the same buffer from line to line).
     RawLine.setUnicode(line.data(), line.size());
@@ -589,7 +599,7 @@ bool TGedImporter::ParseLine(QStringView raw)
             // "@#D...@" is a calendar escape, not a pointer.
             // Text that merely begins with "@" (no closing sign, or a space before it) is a value.
             const qsizetype close = value.startsWith(u'@') ? value.indexOf(u'@', 1) : -1;
-            const qsizetype blank = value.indexOf(u' ');
+            const qsizetype blank = close > 1 ? value.indexOf(u' ') : -1;
             if (value.startsWith(u'@') && value.size() > 2 && value[1] != u'@' && value[1] != u'#' &&
                 close > 1 && (blank < 0 || blank > close)) {
                 pointer = value.mid(1, close - 1);
