@@ -23,6 +23,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <memory_resource>
 #include <optional>
 #include <set>
 #include <unordered_map>
@@ -327,7 +328,8 @@ private:
         return uint64_t(tagNumber) << 32 | uint32_t(code);
     }
     std::map<QString, int> HighestCode;
-    std::map<TRefKey, TRefRow> Refs;
+    std::pmr::monotonic_buffer_resource RefNodes; // the nodes of Refs, side by side and freed together
+    std::pmr::map<TRefKey, TRefRow> Refs{&RefNodes};
     std::map<QString, TNoteRow> NoteRecords;
     std::unordered_map<QString, QString> FieldMap;  // UFields by tags
     std::set<std::pair<QString, QString>> UserFields; // (rec type, lower-case name)
