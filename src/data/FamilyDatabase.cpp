@@ -565,16 +565,12 @@ void SetPersonDescription(TTable &people)
     people.SetValue(description, text);
 }
 
-void SetFamilyDescription(TTable &families)
+QString FamilyDescription(TDatabase &db, qlonglong code, const QString &marriageDate, const QString &marriagePlace)
 {
-    if (!EnsureEditing(families))
-        return;
-    const qlonglong code = families.AsInteger(QStringLiteral("Code"));
     QString husband = QStringLiteral("[]"), wife = QStringLiteral("[]");
     bool haveHusband = false, haveWife = false;
     // The partners in the order of the links by family (CFMIdx): the first man and the first
     // woman found.
-    TDatabase &db = *families.Database();
     sqlite3_stmt *s = db.Prepare(QStringLiteral("SELECT p.\"Male\", p.\"Description\" FROM \"Links\" l "
                                                 "JOIN \"People\" p ON p.\"Code\" = l.\"PersFam\" "
                                                 "WHERE l.\"RecType\" = ? AND l.\"ChildMarr\" = ? ORDER BY l.\"PersFam\", l.rowid"));
@@ -591,17 +587,23 @@ void SetFamilyDescription(TTable &families)
         }
     }
     sqlite3_reset(s);
-    const QString mDate = families.AsString(QStringLiteral("Marriage date~D"));
-    const QString mPlace = families.AsString(QStringLiteral("Marriage place"));
     QString marriage;
-    if (!mDate.isEmpty() || !mPlace.isEmpty()) {
-        marriage = QStringLiteral("m. ") + mDate;
-        if (!mDate.isEmpty() && !mPlace.isEmpty())
+    if (!marriageDate.isEmpty() || !marriagePlace.isEmpty()) {
+        marriage = QStringLiteral("m. ") + marriageDate;
+        if (!marriageDate.isEmpty() && !marriagePlace.isEmpty())
             marriage += QStringLiteral(", ");
-        marriage += mPlace;
+        marriage += marriagePlace;
     }
-    families.SetValue(QStringLiteral("Description"), QStringLiteral("[F") + QString::number(code) + QStringLiteral("] - ") +
-                                                         husband + QStringLiteral(" = ") + wife + u' ' + marriage);
+    return QStringLiteral("[F") + QString::number(code) + QStringLiteral("] - ") + husband + QStringLiteral(" = ") + wife + u' ' + marriage;
+}
+
+void SetFamilyDescription(TTable &families)
+{
+    if (!EnsureEditing(families))
+        return;
+    families.SetValue(QStringLiteral("Description"),
+                      FamilyDescription(*families.Database(), families.AsInteger(QStringLiteral("Code")),
+                                        families.AsString(QStringLiteral("Marriage date~D")), families.AsString(QStringLiteral("Marriage place"))));
 }
 
 // ---------------------------------------------------------------------------------------------

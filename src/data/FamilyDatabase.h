@@ -97,6 +97,9 @@ int CountChildren(TTable &links, int familyCode);
 void SetSearchDate(TTable &people);
 void SetPersonDescription(TTable &people);
 void SetFamilyDescription(TTable &families);
+// A family's description: its code, its first man and first woman by their descriptions, and
+// the marriage ("m. " date, place).
+QString FamilyDescription(TDatabase &db, qlonglong code, const QString &marriageDate, const QString &marriagePlace);
 
 // User-defined fields of People ("P") or Families ("F"). The database's components must be
 // closed around these calls and opened again afterwards. A date field becomes the four date

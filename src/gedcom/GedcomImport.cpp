@@ -1898,19 +1898,41 @@ void TGedImporter::UpdateDescriptions()
     std::sort(families.begin(), families.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
     if (HasEditor())
         Editor().BeginBusy(qint64(families.size()) + 1, MiscText[126], true);
+    // Read and written directly, as the links are: tens of thousands of rows, one field each.
+    const int field = Families->FieldIndex(QStringLiteral("Description"));
+    const int size = Families->Fields()[size_t(field)].Size;
+    TStatementRef read(QStringLiteral("SELECT rowid, \"Marriage date~D\", \"Marriage place\" FROM \"Families\" WHERE \"Code\" = ?"));
+    TStatementRef write(QStringLiteral("UPDATE \"Families\" SET \"Description\" = ? WHERE rowid = ?"));
+    bool written = false;
     for (const auto &[id, code] : families) {
         if (HasEditor() && !Editor().StepBusy()) {
             Cancelled = true;
             break;
         }
-        if (!Families->FindKey({code}))
-            continue;
-        SetFamilyDescription(*Families);
-        if (!Families->Post()) {
-            Families->Cancel();
-            WritePhaseError(QStringLiteral("Updating descriptions..."), Families->LastError());
+        try {
+            sqlite3_stmt *r = read.Get(*Db);
+            sqlite3_bind_int64(r, 1, code);
+            if (sqlite3_step(r) != SQLITE_ROW) {
+                sqlite3_reset(r);
+                continue;
+            }
+            const qint64 rowid = sqlite3_column_int64(r, 0);
+            const QString date = TDatabase::Column(r, 1).toString(), place = TDatabase::Column(r, 2).toString();
+            sqlite3_reset(r);
+            QString description = FamilyDescription(*Db, code, date, place);
+            if (size > 0 && description.size() > size)
+                description.truncate(size);
+            sqlite3_stmt *w = write.Get(*Db);
+            TDatabase::Bind(w, 1, description);
+            sqlite3_bind_int64(w, 2, rowid);
+            StepDone(*Db, w);
+            written = true;
+        } catch (const TDatabaseError &e) {
+            WritePhaseError(QStringLiteral("Updating descriptions..."), e.Message());
         }
     }
+    if (written)
+        Db->State(QStringLiteral("Families")).NoteColumnsChanged({field}); // cursors read the rows again
     if (HasEditor())
         Editor().EndBusy();
 }
