@@ -63,6 +63,20 @@ bool In(int c, std::initializer_list<int> list)
     return false;
 }
 
+// A short text, such as a tag, against a literal, compared in line: Qt's comparison with a
+// Latin-1 literal is a call, and the import makes millions of them.
+template <size_t N>
+inline bool Is(const QString &s, const char (&literal)[N])
+{
+    if (s.size() != qsizetype(N - 1))
+        return false;
+    const QChar *d = s.constData();
+    for (size_t i = 0; i + 1 < N; ++i)
+        if (d[i].unicode() != static_cast<unsigned char>(literal[i]))
+            return false;
+    return true;
+}
+
 // "Y", "N" or nothing on an event line: whether it happened, not data of its own.
 bool IsAssertion(const QString &value)
 {
@@ -225,7 +239,7 @@ private:
     bool GotoCitation();
 
     TTable *CurrentTable();
-    QString RecType() const { return RecTag == QLatin1String("FAM") ? FamilyRecType : PersonRecType; }
+    QString RecType() const { return Is(RecTag, "FAM") ? FamilyRecType : PersonRecType; }
     QString MapField(const QString &recType, const QString &t1, const QString &t2 = {}, const QString &t3 = {}) const;
     bool IsDateField(TTable &t, const QString &field) const;
     void StoreMapped(const QStringList &tags, bool *stored = nullptr);
@@ -589,7 +603,7 @@ bool TGedImporter::ParseLine(QStringView raw)
     QString value;
     QString pointer;
     bool hasPointer = false;
-    const bool cont = tag == QLatin1String("CONT") || tag == QLatin1String("CONC");
+    const bool cont = Is(tag, "CONT") || Is(tag, "CONC");
     if (tagEnd >= 0) {
         if (cont) {
             value = rest.mid(tagEnd + 1).toString();
@@ -676,13 +690,13 @@ TTable *TGedImporter::CurrentTable()
 {
     if (RecCode <= 0)
         return nullptr;
-    if (RecTag == QLatin1String("INDI"))
+    if (Is(RecTag, "INDI"))
         return People.get();
-    if (RecTag == QLatin1String("FAM"))
+    if (Is(RecTag, "FAM"))
         return Families.get();
-    if (RecTag == QLatin1String("SOUR"))
+    if (Is(RecTag, "SOUR"))
         return Docs.get();
-    if (RecTag == QLatin1String("REPO"))
+    if (Is(RecTag, "REPO"))
         return Repos.get();
     return nullptr;
 }
@@ -707,9 +721,9 @@ QString TGedImporter::MapField(const QString &recType, const QString &t1, const 
     if (it != events.end() && t3.isEmpty()) {
         if (t2.isEmpty())
             return it->second.Event;
-        if (t2 == QLatin1String("DATE"))
+        if (Is(t2, "DATE"))
             return it->second.Date;
-        if (t2 == QLatin1String("PLAC"))
+        if (Is(t2, "PLAC"))
             return it->second.Place;
     }
     const auto f = FieldMap.find(FieldKey(recType, t1, t2, t3));
@@ -769,7 +783,7 @@ bool TGedImporter::StoreDate(TTable &t, const QString &field, const QString &val
     if (Options.DupTagsFirst) {
         const QString existing = t.AsString(field + QStringLiteral("~D"));
         // A "Y" assertion made before the date is only a placeholder for it.
-        if (!existing.isEmpty() && existing != QLatin1String("Yes"))
+        if (!existing.isEmpty() && !Is(existing, "Yes"))
             return true;
     }
 
@@ -783,7 +797,7 @@ bool TGedImporter::StoreDate(TTable &t, const QString &field, const QString &val
     if (work.startsWith(QLatin1String("@#"))) {
         const qsizetype close = work.indexOf(u'@', 2);
         const QString escape = close > 0 ? work.mid(2, close - 2).toUpper() : QString();
-        if (escape == QLatin1String("DGREGORIAN") || escape == QLatin1String("DJULIAN"))
+        if (Is(escape, "DGREGORIAN") || Is(escape, "DJULIAN"))
             work = work.mid(close + 1).trimmed();
         else
             phrase = true; // other calendars are kept as they are written
@@ -893,7 +907,7 @@ void TGedImporter::StoreMapped(const QStringList &tags, bool *stored)
 
 void TGedImporter::SetDead()
 {
-    if (RecTag != QLatin1String("INDI") || RecCode <= 0)
+    if (!Is(RecTag, "INDI") || RecCode <= 0)
         return;
     if (People->AsBoolean(QStringLiteral("Dead")))
         return;
@@ -921,7 +935,7 @@ void TGedImporter::AddAlias(const QString &surname, const QString &firstnames)
 
 void TGedImporter::WritePendingName()
 {
-    if (!HavePendingName || RecCode <= 0 || RecTag != QLatin1String("INDI"))
+    if (!HavePendingName || RecCode <= 0 || !Is(RecTag, "INDI"))
         return;
     HavePendingName = false;
     if (!People->Edit() || !People->SetValue(QStringLiteral("Firstnames"), PendingFirst) ||
@@ -933,7 +947,7 @@ void TGedImporter::WritePendingName()
 
 void TGedImporter::HandleName()
 {
-    if (RecTag != QLatin1String("INDI") || RecCode <= 0)
+    if (!Is(RecTag, "INDI") || RecCode <= 0)
         return;
     QString first, surname;
     const QString v = Value.trimmed();
@@ -1045,9 +1059,9 @@ void TGedImporter::HandleNote(const TGmrNode &node)
     QString ownerTag;
     int ownerCode = 0;
     OwnerOfNotes(ownerTag, ownerCode);
-    if (Tag == QLatin1String("SUBM")) {
+    if (Is(Tag, "SUBM")) {
         // Only the header's submitter is shown (as the statistics dialog's submitter text).
-        if (HasPointer && RecTag == QLatin1String("HEAD")) {
+        if (HasPointer && Is(RecTag, "HEAD")) {
             FlushNote();
             const TRefKey key{ownerTag, ownerCode, KindNote, OrderCounter};
             OrderCounter += 10;
@@ -1066,7 +1080,7 @@ void TGedImporter::HandleNote(const TGmrNode &node)
         return;
     }
     QString label;
-    if (Level >= 2 && CitOrder == 0 && (RecTag == QLatin1String("INDI") || RecTag == QLatin1String("FAM"))) {
+    if (Level >= 2 && CitOrder == 0 && (Is(RecTag, "INDI") || Is(RecTag, "FAM"))) {
         const QString field = MapField(RecType(), ParentTag());
         if (!field.isEmpty())
             label = field + u':';
@@ -1082,7 +1096,7 @@ void TGedImporter::HandleNote(const TGmrNode &node)
 
 void TGedImporter::HandleContinuation()
 {
-    const bool conc = Tag == QLatin1String("CONC");
+    const bool conc = Is(Tag, "CONC");
     if (!Pending.Active) {
         AddNoteLine(Value);
         return;
@@ -1127,7 +1141,7 @@ int TGedImporter::NextRecordCode(const QString &tag, const QString &xref, bool &
             return 0;
         }
     }
-    if (tag == QLatin1String("SOUR") && code < nc.FirstValue)
+    if (Is(tag, "SOUR") && code < nc.FirstValue)
         code = nc.FirstValue;
     // Codes that collide or are not positive get the next free one.
     if (code <= 0 || UsedCodes.Contains(UsedCodeKey(tag, code))) {
@@ -1142,8 +1156,8 @@ int TGedImporter::NextRecordCode(const QString &tag, const QString &xref, bool &
 
 bool TGedImporter::StartRecord(const TGmrNode &node)
 {
-    const bool main = Tag == QLatin1String("INDI") || Tag == QLatin1String("FAM") || Tag == QLatin1String("SOUR") ||
-                      Tag == QLatin1String("REPO");
+    const bool main = Is(Tag, "INDI") || Is(Tag, "FAM") || Is(Tag, "SOUR") ||
+                      Is(Tag, "REPO");
     RecTag = Tag;
     RecCode = 0;
     CitOrder = 0;
@@ -1163,12 +1177,12 @@ bool TGedImporter::StartRecord(const TGmrNode &node)
         const int code = NextRecordCode(Tag, XRef, ok);
         if (!ok)
             return true;
-        TTable *t = Tag == QLatin1String("INDI")  ? People.get()
-                    : Tag == QLatin1String("FAM") ? Families.get()
-                    : Tag == QLatin1String("SOUR") ? Docs.get()
+        TTable *t = Is(Tag, "INDI")  ? People.get()
+                    : Is(Tag, "FAM") ? Families.get()
+                    : Is(Tag, "SOUR") ? Docs.get()
                                                   : Repos.get();
         bool posted = t->Append() && t->SetValue(QStringLiteral("Code"), code);
-        if (posted && Tag == QLatin1String("INDI"))
+        if (posted && Is(Tag, "INDI"))
             posted = t->SetValue(QStringLiteral("Male"), true);
         if (!posted) {
             t->Cancel();
@@ -1182,7 +1196,7 @@ bool TGedImporter::StartRecord(const TGmrNode &node)
     }
     if (NextCodes.count(Tag))
         NextCodes[Tag].NextValue++;
-    if (Tag == QLatin1String("NOTE") || Tag == QLatin1String("SUBM")) {
+    if (Is(Tag, "NOTE") || Is(Tag, "SUBM")) {
         QStringList lines;
         if (!Value.isEmpty())
             lines << Value;
@@ -1217,7 +1231,7 @@ bool TGedImporter::GotoCitation()
 
 void TGedImporter::CreateCitation(int code)
 {
-    if (RecCode <= 0 || (RecTag != QLatin1String("INDI") && RecTag != QLatin1String("FAM")))
+    if (RecCode <= 0 || (!Is(RecTag, "INDI") && !Is(RecTag, "FAM")))
         return;
     QString target = Pointer;
     if (!HasPointer) {
@@ -1321,20 +1335,20 @@ void TGedImporter::LoadLine(const TGmrNode &node)
     if (!XRef.isEmpty() && node.HasXRef && code != 0) {
         if (StartRecord(node))
             return;
-    } else if (HasPointer && !node.HasXRef && code != 0 && Tag != QLatin1String("NOTE") && Tag != QLatin1String("SUBM")) {
+    } else if (HasPointer && !node.HasXRef && code != 0 && !Is(Tag, "NOTE") && !Is(Tag, "SUBM")) {
         if (RecCode > 0) {
-            if (Tag == QLatin1String("SOUR"))
+            if (Is(Tag, "SOUR"))
                 CreateCitation(code);
             else
                 AddReference(Tag, node.XRefType, Pointer);
         }
         return;
     }
-    if ((Tag == QLatin1String("NOTE") || Tag == QLatin1String("SUBM")) && code != 0 && !node.HasXRef) {
+    if ((Is(Tag, "NOTE") || Is(Tag, "SUBM")) && code != 0 && !node.HasXRef) {
         HandleNote(node);
         return;
     }
-    if ((Tag == QLatin1String("CONT") || Tag == QLatin1String("CONC")) && code != 0 && KeepsNoteOpen(code)) {
+    if ((Is(Tag, "CONT") || Is(Tag, "CONC")) && code != 0 && KeepsNoteOpen(code)) {
         HandleContinuation();
         return;
     }
@@ -1463,7 +1477,7 @@ void TGedImporter::HandleAction(int code)
     case 564:
     case 1304: NoteTitle.clear(); return;
     case 690: {
-        if (RecTag != QLatin1String("FAM") || RecCode <= 0)
+        if (!Is(RecTag, "FAM") || RecCode <= 0)
             return;
         const QStringList parts = Value.trimmed().split(u' ', Qt::SkipEmptyParts);
         bool okX = false, okY = false;
@@ -1556,25 +1570,25 @@ void TGedImporter::HandleAction(int code)
     case 1120: {
         bool stored = false;
         StoreMapped({parent, Tag}, &stored);
-        if (!Value.isEmpty() && (parent == QLatin1String("DEAT") || parent == QLatin1String("BURI")))
+        if (!Value.isEmpty() && (Is(parent, "DEAT") || Is(parent, "BURI")))
             SetDead();
         return;
     }
     case 812: case 910: StoreMapped({parent, QStringLiteral("DATE")}); return;
     case 1110:
         StoreMapped({parent, QStringLiteral("DATE")});
-        if (!Value.isEmpty() && (parent == QLatin1String("DEAT") || parent == QLatin1String("BURI")))
+        if (!Value.isEmpty() && (Is(parent, "DEAT") || Is(parent, "BURI")))
             SetDead();
         return;
     case 900:
     case 1100:
-        if ((Tag == QLatin1String("DEAT") || Tag == QLatin1String("BURI")) && Value.trimmed().startsWith(u'Y', Qt::CaseInsensitive))
+        if ((Is(Tag, "DEAT") || Is(Tag, "BURI")) && Value.trimmed().startsWith(u'Y', Qt::CaseInsensitive))
             SetDead();
         else if (!IsAssertion(Value))
             StoreMapped({Tag});
         return;
     case 780:
-        if (RecTag == QLatin1String("INDI") && RecCode > 0) {
+        if (Is(RecTag, "INDI") && RecCode > 0) {
             const QString v = Value.trimmed();
             if (v.isEmpty() || v.startsWith(u'U', Qt::CaseInsensitive))
                 return; // unknown: the family it belongs to may tell
@@ -1588,7 +1602,7 @@ void TGedImporter::HandleAction(int code)
         return;
     case 710: HandleName(); return;
     case 720:
-        if (NamedTarget != QLatin1String("Date of change"))
+        if (!Is(NamedTarget, "Date of change"))
             return;
         if (Options.DupTagsFirst) {
             if (LastAliasRow)
@@ -1600,12 +1614,12 @@ void TGedImporter::HandleAction(int code)
     case 721: case 722: case 725: case 726: case 727: {
         TTable *t = CurrentTable();
         const QString field = MapField(PersonRecType, QStringLiteral("NAME"), Tag);
-        if (t && RecTag == QLatin1String("INDI") && !field.isEmpty() && t->HasField(field))
+        if (t && Is(RecTag, "INDI") && !field.isEmpty() && t->HasField(field))
             StoreValue(*t, field, Value);
         return;
     }
     case 724:
-        if (RecTag == QLatin1String("INDI") && RecCode > 0) {
+        if (Is(RecTag, "INDI") && RecCode > 0) {
             const QString surname = HavePendingName ? PendingSurname : People->AsString(QStringLiteral("Surname"));
             for (const QString &part : Value.split(u','))
                 if (!part.trimmed().isEmpty())
@@ -1670,10 +1684,10 @@ void TGedImporter::WriteCollected()
     const QString memoField = c.Kind == KindAddr ? QStringLiteral("Address")
                               : c.Kind == KindPubl ? QStringLiteral("Publication")
                                                    : QStringLiteral("Notes");
-    if (c.OwnerTag == QLatin1String("INDI") || c.OwnerTag == QLatin1String("FAM")) {
+    if (Is(c.OwnerTag, "INDI") || Is(c.OwnerTag, "FAM")) {
         if (c.OwnerCode > 0) {
             if (!Notes->Append() ||
-                !Notes->SetValue(QStringLiteral("RecordType"), c.OwnerTag == QLatin1String("INDI") ? PersonRecType : FamilyRecType) ||
+                !Notes->SetValue(QStringLiteral("RecordType"), Is(c.OwnerTag, "INDI") ? PersonRecType : FamilyRecType) ||
                 !Notes->SetValue(QStringLiteral("RecordCode"), c.OwnerCode) ||
                 !Notes->SetValue(QStringLiteral("Description"), c.Description) ||
                 !Notes->SetValue(QStringLiteral("PrivacyLevel"), c.Privacy) || !Notes->SetValue(QStringLiteral("Notes"), text) ||
@@ -1685,13 +1699,13 @@ void TGedImporter::WriteCollected()
     } else if (c.OwnerTag == CitationTag) {
         if (c.OwnerCode > 0 && Citns->FindKey({c.OwnerCode}))
             appendMemo(*Citns, memoField);
-    } else if (c.OwnerTag == QLatin1String("SOUR")) {
+    } else if (Is(c.OwnerTag, "SOUR")) {
         if (c.OwnerCode > 0 && Docs->FindKey({c.OwnerCode}))
             appendMemo(*Docs, memoField);
-    } else if (c.OwnerTag == QLatin1String("REPO")) {
+    } else if (Is(c.OwnerTag, "REPO")) {
         if (c.OwnerCode > 0 && Repos->FindKey({c.OwnerCode}))
             appendMemo(*Repos, memoField);
-    } else if (c.OwnerTag == QLatin1String("HEAD")) {
+    } else if (Is(c.OwnerTag, "HEAD")) {
         Result.Submitter += (Result.Submitter.isEmpty() ? QString() : QStringLiteral("\r\n")) + text;
     }
     c = {};
@@ -1760,11 +1774,11 @@ void TGedImporter::ResolveCrossReferences()
                 highest = std::max(highest, order);
             };
             if (pass == 1) {
-                if (key.Tag == QLatin1String("FAMS"))
+                if (Is(key.Tag, "FAMS"))
                     addLink(PersonRecType, key.Code, targetCode, key.Order, row.Definite);
-                else if (key.Tag == QLatin1String("CHIL"))
+                else if (Is(key.Tag, "CHIL"))
                     addLink(FamilyRecType, key.Code, targetCode, key.Order, row.Definite);
-                else if (key.Tag == QLatin1String("SOUR") && key.CodeTag == CitationTag) {
+                else if (Is(key.Tag, "SOUR") && key.CodeTag == CitationTag) {
                     // One statement per citation, as for the links.
                     try {
                         sqlite3_stmt *s = SetCitationDocument.Get(*Db);
@@ -1775,19 +1789,19 @@ void TGedImporter::ResolveCrossReferences()
                     } catch (const TDatabaseError &e) {
                         WritePhaseError(phase, e.Message());
                     }
-                } else if (key.Tag == QLatin1String("REPO") && key.CodeTag == QLatin1String("SOUR")) {
+                } else if (Is(key.Tag, "REPO") && Is(key.CodeTag, "SOUR")) {
                     if (Docs->FindKey({key.Code}) &&
                         (!Docs->Edit() || !Docs->SetValue(QStringLiteral("Repository"), targetCode) || !Docs->Post())) {
                         Docs->Cancel();
                         WritePhaseError(phase, Docs->LastError());
                     }
                 }
-            } else if (key.Tag == QLatin1String("HUSB") || key.Tag == QLatin1String("WIFE") || key.Tag == QLatin1String("FAMC")) {
-                const bool partner = key.Tag != QLatin1String("FAMC");
+            } else if (Is(key.Tag, "HUSB") || Is(key.Tag, "WIFE") || Is(key.Tag, "FAMC")) {
+                const bool partner = !Is(key.Tag, "FAMC");
                 const QString recType = partner ? PersonRecType : FamilyRecType;
                 if (partner && !SexGiven.Contains(uint64_t(uint32_t(targetCode))) && People->FindKey({targetCode})) {
                     // A person without a sex of their own takes the one the family gives them.
-                    const bool male = key.Tag == QLatin1String("HUSB");
+                    const bool male = Is(key.Tag, "HUSB");
                     if (People->AsBoolean(QStringLiteral("Male")) != male &&
                         (!People->Edit() || !People->SetValue(QStringLiteral("Male"), male) || !People->Post()))
                         People->Cancel();
@@ -1893,7 +1907,7 @@ void TGedImporter::UpdateDescriptions()
     // taken in reverse order of their identifiers.
     std::vector<std::pair<QString, int>> families;
     for (const TRecordRegistry::TEntry &e : Registry.Entries())
-        if (e.Tag == QLatin1String("FAM"))
+        if (Is(e.Tag, "FAM"))
             families.emplace_back(e.Id, e.Code);
     std::sort(families.begin(), families.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
     if (HasEditor())
