@@ -11,24 +11,37 @@ namespace {
 // surrogates become U+FFFD as QString::toUtf8 makes them.
 void ToUtf8(const QString &text, std::string &out)
 {
-    out.clear();
     const qsizetype n = text.size();
-    const char16_t *p = reinterpret_cast<const char16_t *>(text.utf16());
-    out.reserve(size_t(n) * 3);
+    const char16_t *p = reinterpret_cast<const char16_t *>(text.constData());
+    out.resize(size_t(n) * 3); // the most a UTF-16 unit takes; cut to size at the end
+    char *d = out.data();
     for (qsizetype i = 0; i < n; ++i) {
         uint32_t c = p[i];
         if (c < 0x80) {
-            out.push_back(char(c));
+            *d++ = char(c);
+            continue;
+        }
+        if (c < 0x800) {
+            *d++ = char(0xC0 | (c >> 6));
+            *d++ = char(0x80 | (c & 0x3F));
             continue;
         }
         if (c >= 0xD800 && c <= 0xDBFF && i + 1 < n && p[i + 1] >= 0xDC00 && p[i + 1] <= 0xDFFF) {
             c = 0x10000 + ((c - 0xD800) << 10) + (p[i + 1] - 0xDC00);
             ++i;
-        } else if (c >= 0xD800 && c <= 0xDFFF) {
-            c = 0xFFFD;
+            *d++ = char(0xF0 | (c >> 18));
+            *d++ = char(0x80 | ((c >> 12) & 0x3F));
+            *d++ = char(0x80 | ((c >> 6) & 0x3F));
+            *d++ = char(0x80 | (c & 0x3F));
+            continue;
         }
-        AppendUtf8(c, out);
+        if (c >= 0xD800 && c <= 0xDFFF)
+            c = 0xFFFD; // a surrogate without its other half
+        *d++ = char(0xE0 | (c >> 12));
+        *d++ = char(0x80 | ((c >> 6) & 0x3F));
+        *d++ = char(0x80 | (c & 0x3F));
     }
+    out.resize(size_t(d - out.data()));
 }
 
 bool IsTextField(const TFieldDef &f) { return f.Type == TFieldType::String || f.Type == TFieldType::Memo; }
