@@ -227,11 +227,30 @@ bool FamilyDatabaseExists(const QString &folder)
     }
 }
 
+int DateCompanionIndex(const TTable &table, const QString &field, char kind)
+{
+    // The layouts put a date's companions right after it, in the order ~D, ~J, ~B: found there
+    // without building their names. Any other layout is searched by name.
+    const int offset = kind == 'D' ? 1 : kind == 'J' ? 2 : 3;
+    const int base = table.FieldIndex(field);
+    const auto &fields = table.Fields();
+    if (base >= 0 && size_t(base + offset) < fields.size()) {
+        const QString &name = fields[size_t(base + offset)].Name;
+        if (name.size() == field.size() + 2 && name[field.size()] == u'~' && name[field.size() + 1] == QLatin1Char(kind) &&
+            QStringView(name).left(field.size()) == field)
+            return base + offset;
+    }
+    return table.FieldIndex(field + u'~' + QLatin1Char(kind));
+}
+
 bool StoreDateFields(TTable &table, const QString &field, const GenDate &date, const QString &formatted)
 {
-    return table.SetValue(field + QStringLiteral("~D"), formatted.left(MaxDateTextLength)) &&
-           table.SetValue(field + QStringLiteral("~J"), date.IsPhrase() ? QVariant() : QVariant(qlonglong(date.DayNumber))) &&
-           table.SetValue(field + QStringLiteral("~B"), GenDateToBytes(date));
+    auto set = [&](char kind, const QVariant &value) {
+        const int i = DateCompanionIndex(table, field, kind);
+        return i >= 0 ? table.SetValue(i, value) : table.SetValue(field + u'~' + QLatin1Char(kind), value);
+    };
+    return set('D', formatted.left(MaxDateTextLength)) &&
+           set('J', date.IsPhrase() ? QVariant() : QVariant(qlonglong(date.DayNumber))) && set('B', GenDateToBytes(date));
 }
 
 bool ReadDateField(const TTable &table, const QString &field, GenDate &date)

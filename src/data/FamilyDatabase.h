@@ -28,6 +28,9 @@ bool FamilyDatabaseExists(const QString &folder);
 // Writes a date to X~D (the formatted text), X~J (the day number; empty for a phrase) and
 // X~B (the stored record) of the current edit buffer.
 bool StoreDateFields(TTable &table, const QString &field, const GenDate &date, const QString &formatted);
+// The index of a date field's companion field + "~" + kind ('D', 'J' or 'B'); -1 when the
+// table has none.
+int DateCompanionIndex(const TTable &table, const QString &field, char kind);
 // Reads X~B; false when the field is empty or not a well-formed record.
 bool ReadDateField(const TTable &table, const QString &field, GenDate &date);
 

@@ -775,13 +775,14 @@ bool TGedImporter::StoreValue(TTable &t, const QString &field, const QString &va
 
 bool TGedImporter::StoreDate(TTable &t, const QString &field, const QString &value)
 {
-    if (!OnRecord(t) || !t.HasField(field + QStringLiteral("~D")))
+    const int textField = DateCompanionIndex(t, field, 'D');
+    if (!OnRecord(t) || textField < 0)
         return false;
     const QString text = value.trimmed();
     if (text.isEmpty())
         return false; // an empty DATE stores nothing
     if (Options.DupTagsFirst) {
-        const QString existing = t.AsString(field + QStringLiteral("~D"));
+        const QString existing = t.Value(textField).toString();
         // A "Y" assertion made before the date is only a placeholder for it.
         if (!existing.isEmpty() && !Is(existing, "Yes"))
             return true;

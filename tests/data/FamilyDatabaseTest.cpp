@@ -122,6 +122,28 @@ TEST_F(FamilyDb, SchemaMatchesTheTableLayout)
     EXPECT_FALSE(FamilyDatabaseExists(Dir.filePath(u"nothing"_qs)));
 }
 
+// The companions of every date field in every table are found where the name says, and a
+// field without companions has none.
+TEST_F(FamilyDb, DateCompanionsOfEveryTable)
+{
+    int dates = 0;
+    for (const TTableDef &def : FamilyTableDefs()) {
+        TTable t(Db, def.Name);
+        ASSERT_TRUE(t.Open()) << qPrintable(def.Name);
+        for (const TFieldDef &f : def.Fields) {
+            for (const char kind : {'D', 'J', 'B'})
+                EXPECT_EQ(DateCompanionIndex(t, f.Name, kind), t.FieldIndex(f.Name + u'~' + QLatin1Char(kind)))
+                    << qPrintable(def.Name + u'.' + f.Name) << kind;
+            dates += f.Type == TFieldType::Date;
+        }
+    }
+    EXPECT_GT(dates, 5);
+    TTable people(Db, u"People"_qs);
+    ASSERT_TRUE(people.Open());
+    EXPECT_EQ(DateCompanionIndex(people, u"Surname"_qs, 'D'), -1);
+    EXPECT_EQ(DateCompanionIndex(people, u"birth DATE"_qs, 'J'), people.FieldIndex(u"Birth date~J"_qs)); // names are case-blind
+}
+
 TEST_F(FamilyDb, CaseInsensitiveIndexesFoldWindows1252Letters)
 {
     EXPECT_EQ(CompareCaseInsensitive("\xc3\x89mile", 6, "\xc3\xa9MILE", 6), 0); // Émile
