@@ -813,10 +813,17 @@ void TTable::BindFields(sqlite3_stmt *stmt, const std::vector<int> &fields)
     int k = 0;
     for (const int fi : fields) {
         const QVariant &v = Buffer[fi];
-        if (v.typeId() == QMetaType::QString) {
+        const int type = v.typeId();
+        if (type == QMetaType::QString) {
             std::string &utf8 = BindScratch[k];
             ToUtf8(*static_cast<const QString *>(v.constData()), utf8);
             sqlite3_bind_text(stmt, k + 1, utf8.data(), int(utf8.size()), SQLITE_STATIC);
+        } else if (type == QMetaType::LongLong) {
+            sqlite3_bind_int64(stmt, k + 1, *static_cast<const qlonglong *>(v.constData()));
+        } else if (type == QMetaType::QByteArray && !static_cast<const QByteArray *>(v.constData())->isNull()) {
+            // The buffer holds the bytes until the statement has run, as for text.
+            const QByteArray &bytes = *static_cast<const QByteArray *>(v.constData());
+            sqlite3_bind_blob(stmt, k + 1, bytes.constData(), int(bytes.size()), SQLITE_STATIC);
         } else {
             TDatabase::Bind(stmt, k + 1, v);
         }
