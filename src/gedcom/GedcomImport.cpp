@@ -541,7 +541,14 @@ bool TGedImporter::ParseLine(QStringView raw)
         return false;
     // Views into the line until the parts that are kept.
     const QStringView line = raw.mid(i);
-    const qsizetype space = line.indexOf(u' ');
+    // The level and the tag are a few characters each: their ends are found by a plain loop.
+    auto firstSpace = [](QStringView text) -> qsizetype {
+        for (qsizetype k = 0; k < text.size(); ++k)
+            if (text[k] == u' ')
+                return k;
+        return -1;
+    };
+    const qsizetype space = firstSpace(line);
     const QStringView levelText = space < 0 ? line : line.left(space);
     bool ok = false;
     int level = 0;
@@ -598,7 +605,7 @@ bool TGedImporter::ParseLine(QStringView raw)
             ++p;
         rest = rest.mid(p);
     }
-    const qsizetype tagEnd = rest.indexOf(u' ');
+    const qsizetype tagEnd = firstSpace(rest);
     QString tag = InternTag(tagEnd < 0 ? rest : rest.left(tagEnd));
     QString value;
     QString pointer;
@@ -633,11 +640,11 @@ bool TGedImporter::ParseLine(QStringView raw)
 
     Level = level;
     PrevLevel = level;
-    Tag = tag;
-    XRef = xref;
-    Pointer = pointer;
+    Tag = std::move(tag);
+    XRef = std::move(xref);
+    Pointer = std::move(pointer);
     HasPointer = hasPointer;
-    Value = value;
+    Value = std::move(value);
     return true;
 }
 
