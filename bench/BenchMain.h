@@ -5,14 +5,14 @@
 
 #include <benchmark/benchmark.h>
 
-#define ORRIMBER_BENCHMARK_MAIN()                                                                                      \
-    int main(int argc, char **argv)                                                                                    \
-    {                                                                                                                  \
-        ReserveHugePageHeap();                                                                                         \
-        benchmark::Initialize(&argc, argv);                                                                            \
-        if (benchmark::ReportUnrecognizedArguments(argc, argv))                                                        \
-            return 1;                                                                                                  \
-        benchmark::RunSpecifiedBenchmarks();                                                                           \
-        benchmark::Shutdown();                                                                                         \
-        return 0;                                                                                                      \
+#define ORRIMBER_BENCHMARK_MAIN()                                                                  \
+    int main(int argc, char **argv)                                                                \
+    {                                                                                              \
+        ReserveHugePageHeap();                                                                     \
+        benchmark::Initialize(&argc, argv);                                                        \
+        if (benchmark::ReportUnrecognizedArguments(argc, argv))                                    \
+            return 1;                                                                              \
+        benchmark::RunSpecifiedBenchmarks();                                                       \
+        benchmark::Shutdown();                                                                     \
+        return 0;                                                                                  \
     }

@@ -8,8 +8,7 @@
 #include <utility>
 #include <vector>
 
-template <typename Key, typename Value, typename Hash>
-class TFlatHashMap
+template <typename Key, typename Value, typename Hash> class TFlatHashMap
 {
 public:
     explicit TFlatHashMap(const Key &empty) : Empty(empty) {}
@@ -69,8 +68,7 @@ private:
 };
 
 // A set over the same table.
-template <typename Key, typename Hash>
-class TFlatHashSet
+template <typename Key, typename Hash> class TFlatHashSet
 {
 public:
     explicit TFlatHashSet(const Key &empty) : Map(empty) {}

@@ -2,7 +2,12 @@
 
 #include <QFile>
 
-TGedTextReader::TGedTextReader(qsizetype pieceBytes) : PieceBytes(std::max<qsizetype>(pieceBytes, 2)) {}
+#include <algorithm>
+
+TGedTextReader::TGedTextReader(qsizetype pieceBytes)
+    : PieceBytes(std::max<qsizetype>(pieceBytes, 2))
+{
+}
 
 TGedTextReader::~TGedTextReader() = default;
 
@@ -64,9 +69,12 @@ qsizetype TGedTextReader::CutPoint(qsizetype from) const
     const qsizetype units = Pending.size() / unit;
     auto lineEnd = [&](qsizetype i) {
         switch (Enc) {
-        case TGedEncoding::Utf16LE: return b[2 * i + 1] == 0 && (b[2 * i] == '\n' || b[2 * i] == '\r');
-        case TGedEncoding::Utf16BE: return b[2 * i] == 0 && (b[2 * i + 1] == '\n' || b[2 * i + 1] == '\r');
-        default: return b[i] == '\n' || b[i] == '\r';
+        case TGedEncoding::Utf16LE:
+            return b[2 * i + 1] == 0 && (b[2 * i] == '\n' || b[2 * i] == '\r');
+        case TGedEncoding::Utf16BE:
+            return b[2 * i] == 0 && (b[2 * i + 1] == '\n' || b[2 * i + 1] == '\r');
+        default:
+            return b[i] == '\n' || b[i] == '\r';
         }
     };
     for (qsizetype t = units - 2; t >= from / unit; --t)

@@ -19,8 +19,7 @@ struct TIdentity
 };
 
 // Against std::unordered_map over keys that crowd together, with and without a useful hash.
-template <typename Hash>
-void CompareWithStandardMap()
+template <typename Hash> void CompareWithStandardMap()
 {
     TFlatHashMap<uint64_t, int, Hash> flat(0);
     std::unordered_map<uint64_t, int> expected;

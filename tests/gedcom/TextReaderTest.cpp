@@ -26,7 +26,10 @@ QString WriteFile(const QTemporaryDir &dir, const QByteArray &bytes)
     return path;
 }
 
-bool IsLineEnd(QChar c) { return c == u'\n' || c == u'\r'; }
+bool IsLineEnd(QChar c)
+{
+    return c == u'\n' || c == u'\r';
+}
 
 // Whatever the piece size, the pieces put together are the whole file decoded at once, they
 // follow one another without a gap, and none of them splits a line or its line end.
@@ -61,7 +64,8 @@ TEST(GedcomTextReader, PiecesAreWholeLinesOfTheDecodedFile)
             const TGedEncoding encoding = DetectEncoding(bytes, bom);
             const QString whole = DecodeGedcomText(bytes, encoding, bom);
             for (qsizetype size : {2, 3, 5, 8, 64}) {
-                SCOPED_TRACE(testing::Message() << e.Name << " piece " << size << ": " << text.toStdString());
+                SCOPED_TRACE(testing::Message()
+                             << e.Name << " piece " << size << ": " << text.toStdString());
                 TGedTextReader reader(size);
                 ASSERT_TRUE(reader.Open(path));
                 QString joined;
