@@ -1,7 +1,7 @@
 #include "data/TableCursor.h"
+#include "platform/SameText.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 #include <sqlite3.h>
 
@@ -167,8 +167,7 @@ int TTable::FieldIndex(const QString &name) const
     if (!FieldSlots.empty()) {
         const size_t mask = FieldSlots.size() - 1;
         for (size_t h = NameHash(name) & mask; FieldSlots[h] >= 0; h = (h + 1) & mask)
-            if (const QString &field = Layout.Fields[FieldSlots[h]].Name;
-                field.size() == name.size() && std::memcmp(field.constData(), name.constData(), size_t(name.size()) * sizeof(QChar)) == 0)
+            if (SameText(Layout.Fields[FieldSlots[h]].Name, name))
                 return FieldSlots[h];
     }
     const auto it = FieldByName.find(name.toLower());

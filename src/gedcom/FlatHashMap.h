@@ -5,8 +5,19 @@
 // One key value, given at construction, marks an empty slot and is never stored. Nothing is
 // ever removed.
 #include <cstddef>
+#include <cstdint>
 #include <utility>
 #include <vector>
+
+// Mixes the bits of a number so that neighbouring keys land in scattered slots of a table
+// that takes its slot from the low bits.
+inline size_t MixBits(uint64_t h)
+{
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDULL;
+    h ^= h >> 33;
+    return size_t(h);
+}
 
 template <typename Key, typename Value, typename Hash> class TFlatHashMap
 {

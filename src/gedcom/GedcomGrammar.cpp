@@ -1,17 +1,17 @@
 #include "gedcom/GedcomGrammar.h"
+#include "platform/SameText.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <cstring>
 
 bool TGmrNode::Accepts(const QString &tag) const
 {
     // Lines come with their tags in upper case, as the table holds them: the exact match is
     // tried first.
     for (const QString &t : Tags)
-        if (t.size() == tag.size() && std::memcmp(t.constData(), tag.constData(), size_t(t.size()) * sizeof(QChar)) == 0)
+        if (SameText(t, tag))
             return true;
     for (const QString &t : Tags)
         if (t.size() == tag.size() && t.compare(tag, Qt::CaseInsensitive) == 0)

@@ -134,15 +134,6 @@ struct TLinkKey
     bool operator==(const TLinkKey &) const = default;
 };
 
-// Mixes the bits of a number so that neighbouring keys land in scattered slots.
-inline size_t MixBits(uint64_t h)
-{
-    h ^= h >> 33;
-    h *= 0xFF51AFD7ED558CCDULL;
-    h ^= h >> 33;
-    return size_t(h);
-}
-
 struct TNumberHash
 {
     size_t operator()(uint64_t v) const { return MixBits(v); }
@@ -840,7 +831,7 @@ bool TGedImporter::StoreDate(TTable &t, const QString &field, const QString &val
             const qsizetype slash = last.indexOf(u'/');
             if (slash > 0) {
                 bool num = false;
-                last.mid(slash + 1).toInt(&num);
+                (void)last.mid(slash + 1).toInt(&num); // only whether it is a number
                 if (num)
                     last = last.left(slash);
             }

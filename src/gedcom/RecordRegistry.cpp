@@ -1,26 +1,13 @@
 #include "gedcom/RecordRegistry.h"
 
-#include <QHash>
-#include <cstring>
+#include "gedcom/FlatHashMap.h"
+#include "platform/SameText.h"
 
-namespace {
-// Equal texts; a tag shared by every line that has it is found equal without reading it.
-bool SameText(const QString &a, const QString &b)
-{
-    return a.size() == b.size() &&
-           (a.constData() == b.constData() ||
-            std::memcmp(a.constData(), b.constData(), size_t(a.size()) * sizeof(QChar)) == 0);
-}
-} // namespace
+#include <QHash>
 
 uint64_t TRecordRegistry::HashOf(const QString &tag, const QString &id)
 {
-    uint64_t h = qHash(id) ^ (uint64_t(qHash(tag)) * 0x9E3779B97F4A7C15ULL);
-    // Spread the high bits down: the slot is taken from the low ones.
-    h ^= h >> 29;
-    h *= 0xBF58476D1CE4E5B9ULL;
-    h ^= h >> 32;
-    return h;
+    return MixBits(qHash(id) ^ (uint64_t(qHash(tag)) * 0x9E3779B97F4A7C15ULL));
 }
 
 size_t TRecordRegistry::SlotOf(uint64_t hash, const QString &tag, const QString &id) const
