@@ -10,6 +10,11 @@
 // insert trigger, SQLite keeps a statement journal, a copy of every page each insert
 // touches. Finish makes them again after the indexes.
 //
+// A loader that never writes two rows with the same key (it keeps the keys it wrote) may set
+// the unique indexes aside as well. They then turn nothing away while it runs: a key that
+// was in the table before is not seen, so only do this for tables that start empty. Finish
+// fails, and names the index, when the finished rows break one.
+//
 // Run it inside the transaction that loads the rows, so that a rollback restores the
 // indexes and triggers with the rows.
 #include "data/SqliteDatabase.h"
@@ -18,11 +23,13 @@
 #include <vector>
 
 enum class TBulkTriggers { Keep, SetAside };
+enum class TBulkUnique { Keep, SetAside };
 
 class TBulkLoad
 {
 public:
-    TBulkLoad(TDatabase &db, const QStringList &tables, TBulkTriggers triggers = TBulkTriggers::Keep);
+    TBulkLoad(TDatabase &db, const QStringList &tables,
+              TBulkTriggers triggers = TBulkTriggers::Keep, TBulkUnique unique = TBulkUnique::Keep);
     // Builds what Finish did not; errors are lost here, so call Finish.
     ~TBulkLoad();
     TBulkLoad(const TBulkLoad &) = delete;

@@ -55,6 +55,14 @@ bool KeepsNoteOpen(int c)
     return (c >= 380 && c <= 400) || (c >= 1810 && c <= 1850) || codes.count(c) > 0;
 }
 
+bool TableIsEmpty(TDatabase &db, const QString &table)
+{
+    sqlite3_stmt *s = db.Prepare(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(QuoteIdentifier(table)));
+    const bool empty = sqlite3_step(s) != SQLITE_ROW;
+    sqlite3_reset(s);
+    return empty;
+}
+
 bool In(int c, std::initializer_list<int> list)
 {
     for (int x : list)
@@ -2058,11 +2066,12 @@ TGedImportResult TGedImporter::Run(const QString &path, const QString &errorFile
             Err << "\n";
         if (!Cancelled) {
             {
-                // The links are all made here; their family and order indexes follow in one
-                // pass, before the checks and descriptions that walk them.
+                // The links are all made here; their indexes follow in one pass, before the
+                // checks and descriptions that walk them. The made links are remembered, so no
+                // key comes twice and the unique key can wait too.
                 std::optional<TBulkLoad> links;
-                if (DatabaseWasEmpty)
-                    links.emplace(*Db, QStringList{QStringLiteral("Links")});
+                if (DatabaseWasEmpty && TableIsEmpty(*Db, QStringLiteral("Links")))
+                    links.emplace(*Db, QStringList{QStringLiteral("Links")}, TBulkTriggers::Keep, TBulkUnique::SetAside);
                 ResolveCrossReferences();
                 if (links)
                     links->Finish();

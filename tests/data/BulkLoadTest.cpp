@@ -135,4 +135,34 @@ TEST_F(BulkLoadTest, TriggersSetAsideComeBack)
     EXPECT_EQ(SchemaNames(*Db, u"trigger"_qs, u"Sources"_qs), triggers);
 }
 
+// A loader that keeps its keys apart itself may set the unique indexes aside too. They come
+// back with the others; rows that break one make Finish fail, and the index stays out.
+TEST_F(BulkLoadTest, UniqueIndexesSetAsideComeBackOrFail)
+{
+    auto addLink = [&](int persFam, int childMarr) {
+        sqlite3_stmt *s = Db->Prepare(u"INSERT INTO \"Links\" (\"RecType\", \"PersFam\", \"ChildMarr\", \"Order\") VALUES ('P', ?, ?, 10)"_qs);
+        sqlite3_bind_int(s, 1, persFam);
+        sqlite3_bind_int(s, 2, childMarr);
+        StepDone(*Db, s);
+    };
+    const QStringList links = IndexNames(*Db, u"Links"_qs);
+    ASSERT_TRUE(links.contains(u"Links.Primary"_qs));
+    {
+        TTransaction tx(*Db);
+        TBulkLoad bulk(*Db, {u"Links"_qs}, TBulkTriggers::Keep, TBulkUnique::SetAside);
+        EXPECT_TRUE(IndexNames(*Db, u"Links"_qs).isEmpty());
+        addLink(1, 2);
+        addLink(1, 3);
+        bulk.Finish();
+        EXPECT_EQ(IndexNames(*Db, u"Links"_qs), links);
+        EXPECT_THROW(addLink(1, 2), TDatabaseError); // the key is kept again
+        tx.Commit();
+    }
+    TTransaction tx(*Db);
+    TBulkLoad bulk(*Db, {u"Links"_qs}, TBulkTriggers::Keep, TBulkUnique::SetAside);
+    addLink(1, 2); // the same key twice
+    EXPECT_THROW(bulk.Finish(), TDatabaseError);
+    EXPECT_FALSE(IndexNames(*Db, u"Links"_qs).contains(u"Links.Primary"_qs));
+}
+
 } // namespace
