@@ -722,3 +722,13 @@ TEST(CaseInsensitiveKeys, FoldedBytesOrderAsTheCollation)
 }
 
 } // namespace
+
+// The engine built from third_party, with its options, not a system library that happens to
+// come first: the header and the library agree, and loading extensions is not compiled in.
+TEST(SqliteEngine, IsTheOneBuiltWithTheProgram)
+{
+    EXPECT_EQ(sqlite3_libversion_number(), SQLITE_VERSION_NUMBER);
+    EXPECT_GE(sqlite3_libversion_number(), 3052000);
+    EXPECT_TRUE(sqlite3_compileoption_used("OMIT_LOAD_EXTENSION"));
+    EXPECT_TRUE(sqlite3_compileoption_used("SECURE_DELETE"));
+}
