@@ -12,8 +12,8 @@
 //
 // A loader that never writes two rows with the same key (it keeps the keys it wrote) may set
 // the unique indexes aside as well. They then turn nothing away while it runs: a key that
-// was in the table before is not seen, so only do this for tables that start empty. Finish
-// fails, and names the index, when the finished rows break one.
+// was in the table before is not seen, so only do this for tables that start empty. When the
+// finished rows break one, Finish fails with SQLite's message, which names its columns.
 //
 // Run it inside the transaction that loads the rows, so that a rollback restores the
 // indexes and triggers with the rows.
