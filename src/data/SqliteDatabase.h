@@ -33,8 +33,6 @@ int CompareCaseInsensitive(const char *a, int aLen, const char *b, int bLen);
 inline constexpr const char *CaseInsensitiveKey = "win1252_fold";
 // The folded form of UTF-8 text (malformed bytes stand for themselves, as in the collation).
 void FoldCaseInsensitive(const char *text, int len, std::string &out);
-// Appends one code point in UTF-8.
-void AppendUtf8(uint32_t cp, std::string &out);
 
 QString QuoteIdentifier(const QString &name);
 
