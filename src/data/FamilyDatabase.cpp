@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <limits>
 #include <sqlite3.h>
 
 namespace {
@@ -436,7 +437,12 @@ int NextCode(TDatabase &db, TCodeKind kind)
     sqlite3_reset(s);
     if (v.isNull())
         return 1;
-    return int(v.toLongLong() + 1);
+    // Codes are 32-bit: past the largest there is no next one, and wrapping round to negative
+    // codes would give records numbers that other records may already use.
+    const qlonglong highest = v.toLongLong();
+    if (highest >= std::numeric_limits<int>::max())
+        throw TDatabaseError(QStringLiteral("No code is left after %1 in table %2").arg(highest).arg(table));
+    return int(highest + 1);
 }
 
 double NextLinkOrder(TDatabase &db, const QString &recType, int persFam)

@@ -3,6 +3,8 @@
 // per folder so that every table cursor on it sees the same data, transaction and change
 // counters. SQL text is built only from quoted identifiers and "?" placeholders.
 // A connection and its cursors belong to one thread at a time; SQLite does not lock for them.
+#include "data/SqliteTextOrder.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -23,16 +25,6 @@ public:
     explicit TDatabaseError(const QString &message) : std::runtime_error(message.toStdString()) {}
     QString Message() const { return QString::fromStdString(what()); }
 };
-
-// The collation of case-insensitive text: Windows-1252 letters fold to lower case.
-inline constexpr const char *CaseInsensitiveCollation = "WIN1252_NOCASE";
-int CompareCaseInsensitive(const char *a, int aLen, const char *b, int bLen);
-// The SQL function that gives text that key in folded form: keys in that form compare byte
-// by byte in the order of the collation. Case-insensitive indexes are built on it, which
-// makes their searches and sorts much cheaper than calling the collation for each step.
-inline constexpr const char *CaseInsensitiveKey = "win1252_fold";
-// The folded form of UTF-8 text (malformed bytes stand for themselves, as in the collation).
-void FoldCaseInsensitive(const char *text, int len, std::string &out);
 
 QString QuoteIdentifier(const QString &name);
 

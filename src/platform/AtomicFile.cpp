@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -17,6 +18,22 @@ bool Fail(QString *error, const QString &what, int err)
     return false;
 }
 
+// Creates a new file with a name no other file has, beside the target. It is created with mode
+// 0666 like any new file, so the kernel applies the umask (and a folder's default ACL): the
+// process umask is never changed, which would race with files other threads create.
+int CreateTemporaryBeside(const QFileInfo &target, QByteArray &name)
+{
+    const QString prefix = target.absolutePath() + QStringLiteral("/.") + target.fileName() + u'.';
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = QFile::encodeName(prefix + QString::number(QRandomGenerator::system()->generate64(), 36));
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
 } // namespace
 
 bool WriteFileAtomically(const QString &path, const QByteArray &data, QString *error)
@@ -29,9 +46,8 @@ bool WriteFileAtomically(const QString &path, const QByteArray &data, QString *e
             info = QFileInfo(real);
     }
     const QByteArray target = QFile::encodeName(info.absoluteFilePath());
-    QByteArray temp = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
-                                        QStringLiteral(".XXXXXX"));
-    const int fd = mkstemp(temp.data());
+    QByteArray temp;
+    const int fd = CreateTemporaryBeside(info, temp);
     if (fd < 0)
         return Fail(error, path, errno);
 
@@ -41,17 +57,10 @@ bool WriteFileAtomically(const QString &path, const QByteArray &data, QString *e
         return Fail(error, path, err);
     };
 
-    // Keep the permissions of the file being replaced; a new file gets the usual ones.
+    // Keep the permissions of the file being replaced; a new file keeps the ones it was
+    // created with, as any new file.
     struct stat st;
-    mode_t mode = 0666;
-    if (::stat(target.constData(), &st) == 0)
-        mode = st.st_mode & 07777;
-    else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode &= ~mask;
-    }
-    if (::fchmod(fd, mode) != 0)
+    if (::stat(target.constData(), &st) == 0 && ::fchmod(fd, st.st_mode & 07777) != 0)
         return abandon(errno);
 
     const char *p = data.constData();

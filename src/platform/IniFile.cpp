@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 #include <QSaveFile>
 #include <QStringDecoder>
 
@@ -282,10 +281,15 @@ double TIniFile::ReadFloat(const QString &section, const QString &key, double de
     const auto value = Value(section, key);
     if (!value)
         return def;
+    // Always the C locale's form, as WriteFloat writes it, whatever the system's conventions:
+    // with those, "1,500" would read as fifteen hundred on one machine and as 1.5 on another.
+    // A decimal comma alone (a file written on Windows with such conventions) is still taken
+    // as the decimal point; settings hold no thousands separators.
+    QString text = value->trimmed();
+    if (text.count(u',') == 1 && !text.contains(u'.'))
+        text.replace(u',', u'.');
     bool ok = false;
-    double d = value->trimmed().toDouble(&ok);
-    if (!ok)
-        d = QLocale::system().toDouble(value->trimmed(), &ok);
+    const double d = text.toDouble(&ok);
     return ok && std::isfinite(d) ? d : def;
 }
 

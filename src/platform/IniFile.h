@@ -6,7 +6,7 @@
 // Writing changes only the lines of the keys written, so keys this program does not know,
 // comments and blank lines survive a round trip. A value with leading or trailing blanks is
 // written in double quotes, and quotes around a value are removed when it is read.
-#include "chart/ChartTypes.h"
+#include "platform/StyleTypes.h"
 
 #include <QByteArray>
 #include <QString>
@@ -57,7 +57,8 @@ public:
     int ReadInteger(const QString &section, const QString &key, int def) const;
     // Yes only for exactly "Y"; a missing key gives `def`.
     bool ReadBool(const QString &section, const QString &key, bool def) const;
-    // Accepts "." and the system's decimal separator; anything else gives `def`.
+    // The C locale's form, as WriteFloat writes it, on every system; a lone decimal comma (from
+    // Windows with such conventions) is taken as the point. Anything else gives `def`.
     double ReadFloat(const QString &section, const QString &key, double def) const;
 
     // Line breaks and NUL characters cannot live in a line: they become blanks.

@@ -6,7 +6,7 @@
 // Page-setup defaults and the import options live in the same file but are read and
 // written by their own code with the same TIniFile helpers; writing the settings keeps them.
 // PDF passwords are never written: a stored password would sit in a plain text file.
-#include "chart/ChartTypes.h"
+#include "platform/StyleTypes.h"
 #include "platform/IniFile.h"
 
 #include <QPoint>

@@ -591,24 +591,6 @@ TEST_F(MainWindow, TemporaryFolderIsPrivate)
 
 } // namespace
 
-// Not a check: writes the generated chart, with a block of pages selected, to the file named
-// by ORRIMBER_SAMPLE_CHART, for looking at the viewer by hand.
-TEST(SampleChart, WritesWhenAsked)
-{
-    const QString path = qEnvironmentVariable("ORRIMBER_SAMPLE_CHART");
-    if (path.isEmpty())
-        GTEST_SKIP() << "set ORRIMBER_SAMPLE_CHART to write the sample chart";
-    TChartEditor ed;
-    TScopedEditor scope(ed);
-    ed.ChartSettings.SelFirstCol = 1;
-    ed.ChartSettings.SelFirstRow = 0;
-    ed.ChartSettings.SelLastCol = 3;
-    ed.ChartSettings.SelLastRow = 1;
-    generatedchart::Generate(ed, qEnvironmentVariableIntValue("ORRIMBER_SAMPLE_COUNT") > 0
-                                     ? qEnvironmentVariableIntValue("ORRIMBER_SAMPLE_COUNT") : 2000, 7);
-    ASSERT_TRUE(SaveChartFile(path));
-}
-
 TEST_F(MainWindow, SnapshotsThroughTheEditorHookUndoAndRedo)
 {
     const QString chart = ChartPath(QStringLiteral("undo.orc"));

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -93,6 +94,25 @@ TEST(IniFile, TypedValuesFallBackToDefaults)
     EXPECT_DOUBLE_EQ(ini.ReadFloat(u"S"_s, u"f3"_s, 0.7), 0.7);
     ini.WriteFloat(u"S"_s, u"f4"_s, 0.7);
     EXPECT_EQ(ini.ReadString(u"S"_s, u"f4"_s, {}), u"0.70000"_s);
+}
+
+// Floats read in the C locale's form on every system, whatever the default locale: with the
+// system's conventions "1,500" would be 1500 on one machine and 1.5 on another. A lone decimal
+// comma, as settings written on Windows with such conventions hold, is the decimal point.
+TEST(IniFile, FloatsReadAlikeInEveryLocale)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    TIniFile ini;
+    ini.Parse("[S]\na=1.5\nb=0,5\nc=1,500\nd= 0.70000 \ne=1.234,5\nf=1,2,3\ng=1e400\n");
+    const struct
+    {
+        const char *Key;
+        double Value;
+    } cases[] = {{"a", 1.5}, {"b", 0.5}, {"c", 1.5}, {"d", 0.7}, {"e", -1}, {"f", -1}, {"g", -1}};
+    for (const auto &c : cases)
+        EXPECT_DOUBLE_EQ(ini.ReadFloat(u"S"_s, QString::fromLatin1(c.Key), -1), c.Value) << c.Key;
+    QLocale::setDefault(before);
 }
 
 TEST(IniFile, ColoursFontsAndLineStyles)

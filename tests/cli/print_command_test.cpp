@@ -85,8 +85,7 @@ QStringList PageTexts(const QString &pdf, int pages)
 
 TEST(PrintCommand, SelectedBlockOnA4GivesFourPagesWithFooters)
 {
-    if (!HavePoppler())
-        GTEST_SKIP() << "poppler-utils not installed";
+    ASSERT_TRUE(HavePoppler()) << "pdftoppm and pdfinfo are missing (poppler-utils, which scripts/test installs)";
     QTemporaryDir dir;
     const QString chart = WriteChart(dir, true);
     const QString pdf = dir.filePath(QStringLiteral("out.pdf"));

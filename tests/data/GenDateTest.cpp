@@ -457,8 +457,7 @@ TEST(GenDate, UserWordsFollowTheLanguage)
 TEST(GenDate, SampleGedcomDates)
 {
     const QDir dir(SharedTestDataDir(u"gedcom/dates"_qs));
-    if (!dir.exists())
-        GTEST_SKIP() << "the shared test files are not beside this checkout";
+    ORRIMBER_NEED_SHARED(dir.path());
     const QStringList files = dir.entryList({u"*.ged"_qs}, QDir::Files);
     ASSERT_FALSE(files.isEmpty());
     int values = 0, parsed = 0;

@@ -108,8 +108,7 @@ TEST(GedcomCharset, HeaderCharacterSetDecidesForByteFiles)
 TEST(GedcomCharset, SharedFilesDecodeTheirNames)
 {
     const QString ansel = gedtest::SharedFile(QStringLiteral("gedcom/encoding/ansel-lf.ged"));
-    if (!QFileInfo::exists(ansel))
-        GTEST_SKIP();
+    ORRIMBER_NEED_SHARED(ansel);
     TImportRun run;
     ASSERT_TRUE(run.ImportFile(ansel));
     // Each person's birth place holds the capitals with one diacritic, the death place the small letters.

@@ -27,8 +27,7 @@ TEST_P(RealFiles, LoadEveryPersonAndFamily)
 {
     const TCountCase &c = GetParam();
     const QString path = gedtest::SharedFile(QString::fromLatin1(c.File));
-    if (!QFileInfo::exists(path))
-        GTEST_SKIP() << "no shared test data";
+    ORRIMBER_NEED_SHARED(path);
     TImportRun run;
     ASSERT_TRUE(run.ImportFile(path));
     ASSERT_TRUE(run.Result.Started) << run.Result.Failure.toStdString();
@@ -55,8 +54,7 @@ INSTANTIATE_TEST_SUITE_P(GedcomImport, RealFiles,
 TEST(GedcomImport, Royal92HasNamesDatesLinksAndDescriptions)
 {
     const QString path = gedtest::SharedFile(QStringLiteral("gedcom/samples/royal92.ged"));
-    if (!QFileInfo::exists(path))
-        GTEST_SKIP();
+    ORRIMBER_NEED_SHARED(path);
     TImportRun run;
     ASSERT_TRUE(run.ImportFile(path));
     EXPECT_EQ(run.Person(1, QStringLiteral("Firstnames")), QStringLiteral("Victoria"));
@@ -80,8 +78,7 @@ TEST(GedcomImport, Royal92HasNamesDatesLinksAndDescriptions)
 TEST(GedcomImport, EverySharedFileImportsWithoutACrash)
 {
     const QString root = gedtest::SharedFile(QStringLiteral("gedcom"));
-    if (!QFileInfo::exists(root))
-        GTEST_SKIP();
+    ORRIMBER_NEED_SHARED(root);
     int files = 0;
     QDirIterator it(root, {QStringLiteral("*.ged"), QStringLiteral("*.GED")}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -324,8 +321,7 @@ public:
 TEST(GedcomImport, CancelKeepsWhatWasLoaded)
 {
     const QString path = gedtest::SharedFile(QStringLiteral("gedcom/samples/royal92.ged"));
-    if (!QFileInfo::exists(path))
-        GTEST_SKIP();
+    ORRIMBER_NEED_SHARED(path);
     TAbortingEditor editor;
     TScopedEditor scope(editor);
     TImportRun run;

@@ -229,8 +229,7 @@ TEST(GedcomSession, ImportFormKeepsTheOptions)
 TEST(GedcomSession, CompanionImportPrintsCounts)
 {
     const QString path = gedtest::SharedFile(QStringLiteral("gedcom/torture/TGC55CLF.ged"));
-    if (!QFileInfo::exists(path))
-        GTEST_SKIP();
+    ORRIMBER_NEED_SHARED(path);
     QTemporaryDir dir;
     QString outText, errText;
     QTextStream out(&outText), err(&errText);

@@ -87,24 +87,3 @@ TEST(PageSetupForm, OkStoresCancelRestores)
     EXPECT_FALSE(form.Execute(96, 96, nullptr));
     EXPECT_EQ(setup.LeftMargin, 254);
 }
-
-// Pictures of the dialogs for a person to look at, when ORRIMBER_SNAPSHOT_DIR is set.
-TEST(PageSetupForm, Snapshots)
-{
-    const QString out = qEnvironmentVariable("ORRIMBER_SNAPSHOT_DIR");
-    if (out.isEmpty())
-        GTEST_SKIP() << "set ORRIMBER_SNAPSHOT_DIR to write the pictures";
-    TPaperList papers;
-    papers.AddUserPaper(QStringLiteral("Wall chart roll"), 9140, 30000);
-    TPageSetup setup(papers);
-    TPageSetupForm form(setup);
-    form.ShowValues();
-    form.adjustSize();
-    form.grab().save(QDir(out).filePath(QStringLiteral("page_setup.png")));
-    TCustomPaperForm custom;
-    custom.NameEdit->setText(QStringLiteral("Wall chart roll"));
-    custom.WidthEdit->setText(QStringLiteral("914"));
-    custom.HeightEdit->setText(QStringLiteral("3000"));
-    custom.adjustSize();
-    custom.grab().save(QDir(out).filePath(QStringLiteral("custom_paper.png")));
-}

@@ -252,8 +252,7 @@ TEST_F(PrintFixture, ElementsDrawWithThePrintingStateOfTheirCell)
 
 TEST_F(PrintFixture, CellsLandInsideTheMarginsAtNaturalSize)
 {
-    if (!HavePoppler())
-        GTEST_SKIP() << "pdftoppm not installed";
+    ASSERT_TRUE(HavePoppler()) << "pdftoppm and pdfinfo are missing (poppler-utils, which scripts/test installs)";
     Box(0, 0, 96, 96);                                   // one inch at 96 dpi
     Box(Setup.CellWidth - 30, 200, 60, 60);              // across the border of cells 0 and 1
     // A text and a dashed line below the square, to look at.

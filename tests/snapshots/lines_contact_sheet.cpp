@@ -1,13 +1,13 @@
 // A contact sheet of every pen style at several widths and zooms, and of curved lines, for
-// looking at. Written only when ORRIMBER_LINES_SHEET names the PNG file to write.
+// looking at: lines.png in the folder ORRIMBER_SNAPSHOT_DIR names.
 #include "chart/ChartArc.h"
 #include "chart/ChartLine.h"
 #include "chart/PatternedLine.h"
-#include "lines_support.h"
+#include "snapshots/SnapshotDir.h"
+#include "chart/lines_support.h"
 
 #include <QFont>
 #include <gtest/gtest.h>
-#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -36,9 +36,8 @@ void DrawLineAt(TLineCanvas &c, QPainter &p, int x1, int y1, int x2, int y2, uin
 
 TEST(LinesContactSheet, WritesWhenAsked)
 {
-    const char *path = std::getenv("ORRIMBER_LINES_SHEET");
-    if (!path || !*path)
-        GTEST_SKIP() << "set ORRIMBER_LINES_SHEET to a PNG path to write the sheet";
+    const QString path = SnapshotPath(QStringLiteral("lines.png"));
+    ASSERT_FALSE(path.isEmpty());
 
     const int rowHeight = 34;
     TLineCanvas c(1500, 60 + 27 * rowHeight + 420);
@@ -134,5 +133,5 @@ TEST(LinesContactSheet, WritesWhenAsked)
     }
     c.Ed.Draw.ViewCanvas = nullptr;
     p.end();
-    ASSERT_TRUE(c.Image.save(QString::fromLocal8Bit(path)));
+    ASSERT_TRUE(c.Image.save(path)) << path.toStdString();
 }
