@@ -1,5 +1,6 @@
 cmake_minimum_required(VERSION 3.22)
-# cmake -DSOURCE_DIR=src -DCORE_DIRS=a;b -DFORBIDDEN_DIRS=... -DALLOWED_DIRS=... -P CheckCoreIncludes.cmake
+# cmake -DSOURCE_DIR=src -DCORE_DIRS=a;b -DFORBIDDEN_DIRS=... -DALLOWED_DIRS=... [-DSTAMP=file] -P CheckCoreIncludes.cmake
+# Run by the build before the core library is compiled (src/CMakeLists.txt).
 # Fails when a core source (src/<core dir>, outside forms/) includes a header of QtWidgets or
 # QtPrintSupport (by module path or by a header name only those modules have) or a header of
 # the windows (forms/, app/).
@@ -41,4 +42,7 @@ if(failures)
   list(JOIN failures "\n  " text)
   message(FATAL_ERROR "The core library has no windows, but these core sources include window headers:\n  ${text}\n"
                       "Move the code that needs them to a forms/ folder or src/app/.")
+endif()
+if(STAMP)
+  file(TOUCH ${STAMP})
 endif()
