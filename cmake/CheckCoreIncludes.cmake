@@ -3,7 +3,7 @@ cmake_minimum_required(VERSION 3.22)
 # Run by the build before the core library is compiled (src/CMakeLists.txt).
 # Fails when a core source (src/<core dir>, outside forms/) includes a header of QtWidgets or
 # QtPrintSupport (by module path or by a header name only those modules have) or a header of
-# the windows (forms/, app/).
+# the windows (forms/, app/), or when platform code includes a header of a subsystem above it.
 set(forbidden_names)
 foreach(dir ${FORBIDDEN_DIRS})
   file(GLOB names RELATIVE ${dir} ${dir}/*)
@@ -30,10 +30,13 @@ foreach(core ${CORE_DIRS})
       endif()
       set(header ${CMAKE_MATCH_1})
       get_filename_component(name ${header} NAME)
+      file(RELATIVE_PATH rel ${SOURCE_DIR} ${f})
       if(header MATCHES "^Qt(Widgets|PrintSupport)(/|$)" OR header MATCHES "(^|/)forms/" OR header MATCHES "^app/"
          OR (NOT header MATCHES "/" AND name IN_LIST forbidden_names))
-        file(RELATIVE_PATH rel ${SOURCE_DIR} ${f})
         list(APPEND failures "src/${rel}: ${header}")
+      elseif(rel MATCHES "^platform/" AND header MATCHES "^(chart|data|gedcom|generate|output|accessories|cli)/")
+        # The platform layer lies below the subsystems that use it.
+        list(APPEND failures "src/${rel}: ${header} (platform code includes no subsystem)")
       endif()
     endforeach()
   endforeach()
