@@ -36,14 +36,19 @@ bool ImportGEDCOMFile(const QString &path, int treeKind, int rootCode, bool inte
 {
     TGedcomSession &session = GedcomSession();
     // A file that is not GEDCOM changes nothing, not even which file the database holds.
-    if (QString why; !CheckGedcomFile(path, why)) {
+    QString why;
+    bool unreadable = false;
+    if (!CheckGedcomFile(path, why, &unreadable)) {
         if (result) {
             *result = {};
             result->Refused = true;
             result->Failure = why;
         }
-        ShowHelpMessage(why, QStringLiteral("Only GEDCOM files, which begin with the line \"0 HEAD\", can be imported."),
-                        QStringLiteral("Choose a GEDCOM file (.ged) and try again."), 0, mbOK, mkError);
+        ShowHelpMessage(why, QStringLiteral("The GEDCOM file ") + path + QStringLiteral(" could not be imported for the reason given above."),
+                        unreadable ? QStringLiteral("Check the file name and that the file can be read, then try again.")
+                                   : QStringLiteral("Only GEDCOM files, which begin with the line \"0 HEAD\", can be imported. "
+                                                    "Choose a GEDCOM file (.ged) and try again."),
+                        0, mbOK, mkError);
         return false;
     }
     const bool exists = FamilyDatabaseExists(tempFolder);

@@ -2317,8 +2317,10 @@ TGedImportResult ImportGedcom(const QString &path, bool interactive, TFamilyTabl
     return importer.Run(path, errorFile, target);
 }
 
-bool CheckGedcomFile(const QString &path, QString &why)
+bool CheckGedcomFile(const QString &path, QString &why, bool *unreadable)
 {
+    if (unreadable)
+        *unreadable = false;
     // Enough of the file for its first lines, however long a header line may be.
     constexpr qint64 LookBytes = 64 * 1024;
     constexpr int LookLines = 20;
@@ -2326,6 +2328,8 @@ bool CheckGedcomFile(const QString &path, QString &why)
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
         why = QStringLiteral("The file %1 cannot be read: %2").arg(path, f.errorString());
+        if (unreadable)
+            *unreadable = true;
         return false;
     }
     const QByteArray head = f.read(LookBytes);

@@ -83,8 +83,8 @@ TGedImportResult ImportGedcom(const QString &path, bool interactive, TFamilyTabl
 
 // Whether the file looks like GEDCOM: "0 HEAD" among its first lines. False with a message
 // for the user when it is empty, unreadable, holds no GEDCOM line or does not start with a
-// header.
-bool CheckGedcomFile(const QString &path, QString &why);
+// header; unreadable, when given, tells whether it could not be read at all.
+bool CheckGedcomFile(const QString &path, QString &why, bool *unreadable = nullptr);
 
 // Where "GedErr.txt" lives: the folder "Orrimber" of the user's documents folder (made when
 // missing), or the program folder when there is none.
