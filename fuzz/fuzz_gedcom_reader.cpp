@@ -28,6 +28,7 @@ struct TFuzzWorld
         const auto db = TDatabase::OpenInMemory();
         CreateFamilyTables(*db);
         Tables.SetDatabase(db, true);
+        Tables.ActivateDatabase(false); // the import needs only the database
         Input = Dir.filePath(QStringLiteral("input.ged"));
         Errors = Dir.filePath(QStringLiteral("GedErr.txt"));
     }
@@ -48,11 +49,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     f.write(bytes);
     f.close();
-    world.Tables.ActivateDatabase(false);
     TGedImportOptions options;
     options.DupTagsFirst = size % 2 == 0; // both ways of keeping doubled fields
     // Each run replaces what the one before loaded, in the import's own transaction.
     ImportGedcom(world.Input, false, world.Tables, world.Errors, options, nullptr, nullptr, TGedImportTarget::Replace);
-    world.Tables.ActivateDatabase(true);
     return 0;
 }

@@ -225,6 +225,7 @@ std::shared_ptr<TDatabase> TDatabase::Open(const QString &folder, bool readOnly,
 std::shared_ptr<TDatabase> TDatabase::OpenInMemory()
 {
     std::shared_ptr<TDatabase> db(new TDatabase);
+    db->InMemory = true;
     db->Connect(QByteArrayLiteral(":memory:"), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     return db;
 }
@@ -247,6 +248,12 @@ void TDatabase::Connect(const QByteArray &path, int flags)
     sqlite3_create_collation_v2(db->Db, CaseInsensitiveCollation, SQLITE_UTF8, nullptr, CollationCallback, nullptr);
     sqlite3_create_function_v2(db->Db, CaseInsensitiveKey, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
                                FoldFunction, nullptr, nullptr, nullptr);
+    // Surfaces a file that is not a database now rather than at the first query.
+    if (InMemory) {
+        // Small data in memory: the pages, and the journal's copies of them, stay small.
+        db->Exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        return;
+    }
     // An import writes every index of a large table in one transaction: keep its pages in
     // memory rather than spilling them to the file before the commit and reading them back.
     db->Exec(QStringLiteral("PRAGMA cache_size=-65536"));

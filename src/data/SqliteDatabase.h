@@ -95,6 +95,7 @@ private:
     sqlite3 *Db = nullptr;
     QString FolderPath;
     bool IsReadOnly = false;
+    bool InMemory = false;
     std::unordered_map<QString, sqlite3_stmt *> Statements;
     std::unordered_map<QString, TTableState> States;
     uint64_t Generation = NewGeneration();

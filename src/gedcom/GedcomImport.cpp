@@ -41,6 +41,9 @@ constexpr int MaxValueLength = 256;
 // applied, as a UTF-8 or ANSEL character takes several bytes; before that only to as many
 // bytes as that many characters may take.
 constexpr int MaxRawValueBytes = 4 * MaxValueLength + 3;
+// From this size of file on, an import into an empty database builds the indexes of people,
+// families and citations after loading (some 1,000 people).
+constexpr qint64 BulkLoadBytes = 256 * 1024;
 
 const QString KindNote = QStringLiteral("NOTE");
 const QString KindAddr = QStringLiteral("ADDR");
@@ -299,6 +302,7 @@ private:
     qint64 PieceOffset = 0, PieceBytes = 0; // where the piece lies in the file
     bool PieceHasNul = false;               // whether a line of the piece may hold a NUL
     bool NulReported = false;
+    bool LineHadNul = false;                // the line being parsed had NULs removed
     qint64 FileSize = 0, ProgressDone = 0, ProgressStep = 1;
     bool RawBytes = true;
     bool FirstPartUnicode = false;
@@ -544,13 +548,14 @@ QString TGedImporter::InternTag(QStringView tag)
 // Parses a raw line into the current line; false when it is skipped.
 bool TGedImporter::ParseLine(QStringView raw)
 {
-    // NUL characters are dropped: no field, name or note may end early or carry one.
-    QString withoutNul;
-    const bool nul = PieceHasNul && raw.contains(QChar(0));
-    if (nul) {
-        withoutNul = raw.toString();
+    if (PieceHasNul && raw.contains(QChar(0))) {
+        // NUL characters are dropped: no field, name or note may end early or carry one.
+        QString withoutNul = raw.toString();
         withoutNul.remove(QChar(0));
-        raw = withoutNul;
+        const bool wasNul = std::exchange(LineHadNul, true);
+        const bool parsed = ParseLine(withoutNul);
+        LineHadNul = wasNul;
+        return parsed;
     }
     qsizetype i = 0;
     while (i < raw.size() && raw[i].isSpace())
@@ -587,7 +592,7 @@ bool TGedImporter::ParseLine(QStringView raw)
         RecordLine = RawLine;
         RecordLineWritten = false;
     }
-    if (nul && !std::exchange(NulReported, true))
+    if (LineHadNul && !std::exchange(NulReported, true))
         ReportError(QStringLiteral("NUL characters removed (here and in any later line)"));
     auto skip = [&](const QString &message, int assumedLevel) {
         ReportError(message);
@@ -825,9 +830,10 @@ bool TGedImporter::StoreDate(TTable &t, const QString &field, const QString &val
     bool julian = false;
     // The calendar escape comes first or after a qualifier ("ABT @#DJULIAN@ 1700").
     qsizetype from = work.startsWith(QLatin1String("@#")) ? 0 : -1;
-    if (from < 0) {
-        const qsizetype at = work.indexOf(QLatin1String(" @#"));
-        QString before = at > 0 ? work.left(at).trimmed() : QString();
+    // After a qualifier: " @#" where the first "@" of the text is.
+    if (const qsizetype at = from < 0 ? work.indexOf(u'@') - 1 : -1;
+        at > 0 && at + 2 < work.size() && work[at] == u' ' && work[at + 2] == u'#') {
+        QString before = work.left(at).trimmed();
         if (before.endsWith(u'.'))
             before.chop(1);
         int length = 0;
@@ -2122,11 +2128,12 @@ TGedImportResult TGedImporter::Run(const QString &path, const QString &errorFile
 
     // Into an empty database, the name, date and place indexes of people and families, and
     // those of citations, are built once over the finished tables; the import itself seeks
-    // them only by their unique keys.
+    // them only by their unique keys. A small file is loaded with its indexes in place:
+    // setting them aside and making them again would cost more than it saves.
     std::optional<TBulkLoad> bulk;
     bool failed = false;
     try {
-        if (DatabaseWasEmpty)
+        if (DatabaseWasEmpty && FileSize >= BulkLoadBytes)
             bulk.emplace(*Db, QStringList{QStringLiteral("People"), QStringLiteral("Families"), QStringLiteral("Sources")},
                          TBulkTriggers::SetAside); // citations are numbered here
         MatchLine(*GrammarRoot(), *this);
