@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the GEDCOM import (as a whole file, through every character set and
-// the loader into a scratch database) and to the grammar reader.
+// the loader into a scratch database) and to the grammar reader. The database lives in
+// memory: a file would cost a disk flush for every commit, a few hundred runs a minute.
 #include "data/FamilyDatabase.h"
 #include "gedcom/GedcomGrammar.h"
 #include "gedcom/GedcomImport.h"
@@ -24,9 +25,10 @@ struct TFuzzWorld
         // The grammar installed beside this program.
         const QString exe = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
         SetGrammarFilePath(QDir(QFileInfo(exe).path()).filePath(QStringLiteral("GED55.GMR")));
-        const QString db = Dir.filePath(QStringLiteral("db"));
-        CreateFamilyDatabase(db);
-        Tables.SetDatabaseAlias(db, true);
+        const auto db = TDatabase::OpenInMemory();
+        CreateFamilyTables(*db);
+        Tables.SetDatabase(db, true);
+        Tables.ActivateDatabase(false); // the import needs only the database
         Input = Dir.filePath(QStringLiteral("input.ged"));
         Errors = Dir.filePath(QStringLiteral("GedErr.txt"));
     }
@@ -47,11 +49,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     f.write(bytes);
     f.close();
-    world.Tables.ClearTempDatabase();
-    world.Tables.ActivateDatabase(false);
     TGedImportOptions options;
     options.DupTagsFirst = size % 2 == 0; // both ways of keeping doubled fields
-    ImportGedcom(world.Input, false, world.Tables, world.Errors, options);
-    world.Tables.ActivateDatabase(true);
+    // Each run replaces what the one before loaded, in the import's own transaction.
+    ImportGedcom(world.Input, false, world.Tables, world.Errors, options, nullptr, nullptr, TGedImportTarget::Replace);
     return 0;
 }

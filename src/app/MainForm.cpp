@@ -11,6 +11,7 @@
 #include "app/TextOverForm.h"
 #include "chart/ChartElement.h"
 #include "chart/ChartFileIO.h"
+#include "chart/EditorProgress.h"
 #include "chart/ChartState.h"
 #include "chart/ChartText.h"
 #include "chart/Outline.h"
@@ -886,8 +887,9 @@ bool TMainForm::ImportGedcom(const QString &file, int kind, int root, bool reade
                             ProductName() + QStringLiteral(" cannot draw a chart from it yet."),
                         QStringLiteral("Open a chart file instead."), 0, mbOK, mkInformation);
     };
+    TEditorProgress progress(*this);
     const bool ok = ImportGEDCOMFile(file, kind, root, !readerFlag, FamilyTables(), Folders.TempFolder,
-                                     Folders.GedcomErrorFile, options, &dialogs, extract);
+                                     Folders.GedcomErrorFile, options, &dialogs, extract, nullptr, &progress);
     UpdateCommandStates();
     return ok;
 }

@@ -2,6 +2,7 @@
 #include "cli/CliCommand.h"
 #include "data/FamilyDatabase.h"
 #include "gedcom/GedcomImport.h"
+#include "platform/Progress.h"
 #include "platform/SettingsModel.h"
 
 #include <QDir>
@@ -9,7 +10,70 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <utility>
+#include <unistd.h>
+
 namespace {
+
+// A bar on the terminal while the import runs; nothing when stderr is not a terminal, so
+// that logs and pipes get only the result. Nothing aborts here: an interrupted process
+// leaves the database as it was before (the import is one transaction).
+class TTerminalProgress final : public TProgress
+{
+public:
+    static bool Wanted() { return isatty(STDERR_FILENO) == 1; }
+    void Begin(int64_t maximum, const QString &caption, bool) override
+    {
+        Maximum = std::max<int64_t>(1, maximum);
+        Position = 0;
+        Shown = -1;
+        // The end of a long caption (the file name) is what tells one stretch from another.
+        Caption = caption.size() > CaptionWidth ? QStringLiteral("...") + caption.right(CaptionWidth - 3) : caption;
+        Active = true;
+        Draw();
+    }
+    bool Step() override
+    {
+        if (Active && Position < Maximum) {
+            ++Position;
+            Draw();
+        }
+        return true;
+    }
+    void End() override
+    {
+        if (!std::exchange(Active, false))
+            return;
+        std::fputs("\r\033[K", stderr);
+        std::fflush(stderr);
+    }
+    ~TTerminalProgress() override { End(); }
+
+private:
+    static constexpr int CaptionWidth = 40, BarWidth = 30;
+    void Draw()
+    {
+        const int percent = int(Position * 100 / Maximum);
+        if (percent == Shown)
+            return;
+        Shown = percent;
+        const int filled = percent * BarWidth / 100;
+        const QByteArray line = QStringLiteral("\r%1 [%2%3] %4%")
+                                    .arg(Caption, -CaptionWidth)
+                                    .arg(QString(filled, u'#'), QString(BarWidth - filled, u' '))
+                                    .arg(percent, 3)
+                                    .toLocal8Bit();
+        std::fputs(line.constData(), stderr);
+        std::fflush(stderr);
+    }
+    int64_t Maximum = 1, Position = 0;
+    int Shown = -1;
+    QString Caption;
+    bool Active = false;
+};
 
 bool ParseFlag(const QString &v, bool &out)
 {
@@ -98,13 +162,22 @@ int RunImport(const QStringList &args, QTextStream &out, QTextStream &err)
     }
     if (file.isEmpty() || dbDir.isEmpty())
         return usage();
-    auto fail = [&](const QString &message) {
+    // Failures print the reason as JSON too ("error"), as the counts of a finished import.
+    QJsonObject o;
+    o.insert(QStringLiteral("file"), QFileInfo(file).absoluteFilePath());
+    auto fail = [&](const QString &message, int code = 1) {
+        o.insert(QStringLiteral("error"), message);
+        out << QJsonDocument(o).toJson(QJsonDocument::Indented);
+        out.flush();
         err << "orrimber import: " << message << "\n";
         err.flush();
-        return 1;
+        return code;
     };
     if (!QFileInfo(file).isFile())
         return fail(QStringLiteral("cannot read ") + file);
+    // Nothing is made or changed for a file that is not GEDCOM.
+    if (QString why; !CheckGedcomFile(file, why))
+        return fail(why);
     const QString folder = QDir(dbDir).absolutePath();
     if (errorFile.isEmpty())
         errorFile = QDir(folder).filePath(QStringLiteral("GedErr.txt"));
@@ -117,18 +190,24 @@ int RunImport(const QStringList &args, QTextStream &out, QTextStream &err)
     }
     if (!tables.SetDatabaseAlias(folder, true))
         return fail(tables.LastError());
-    // A database that already holds people is emptied only on request.
-    if (tables.PersonTable.RecordCount() > 0 || tables.FamilyTable.RecordCount() > 0) {
-        if (!replace)
-            return fail(QStringLiteral("the database in ") + folder + QStringLiteral(" is not empty (use --replace to empty it)"));
-        if (!tables.ClearTempDatabase())
-            return fail(tables.LastError());
-    }
+    // A database that already holds people is emptied only on request, and then in the
+    // import's own transaction: a failed import leaves it as it was.
+    const bool holdsData = tables.PersonTable.RecordCount() > 0 || tables.FamilyTable.RecordCount() > 0;
+    if (holdsData && !replace)
+        return fail(QStringLiteral("the database in ") + folder + QStringLiteral(" is not empty (use --replace to empty it)"));
     tables.ActivateDatabase(false);
 
-    const TGedImportResult r = ImportGedcom(QFileInfo(file).absoluteFilePath(), false, tables, errorFile, options);
+    std::optional<TTerminalProgress> bar;
+    if (TTerminalProgress::Wanted())
+        bar.emplace();
+    const TGedImportResult r = ImportGedcom(QFileInfo(file).absoluteFilePath(), false, tables, errorFile, options, nullptr,
+                                            bar ? &*bar : nullptr,
+                                            replace ? TGedImportTarget::Replace : TGedImportTarget::Append);
+    bar.reset();
     if (!r.Started)
         return fail(r.Failure);
+    if (r.RolledBack)
+        return fail(r.Failure + QStringLiteral(" (the database keeps what it held before)"));
 
     auto count = [&](const char *name) {
         TTable t(tables.Database(), QString::fromLatin1(name));
@@ -137,8 +216,6 @@ int RunImport(const QStringList &args, QTextStream &out, QTextStream &err)
     QJsonObject records;
     for (const auto &[tag, n] : r.RecordCounts)
         records.insert(tag, n);
-    QJsonObject o;
-    o.insert(QStringLiteral("file"), QFileInfo(file).absoluteFilePath());
     o.insert(QStringLiteral("lines"), r.LinesRead);
     o.insert(QStringLiteral("tags"), r.TagsProcessed);
     o.insert(QStringLiteral("errors"), r.Errors);
@@ -147,6 +224,9 @@ int RunImport(const QStringList &args, QTextStream &out, QTextStream &err)
     o.insert(QStringLiteral("families"), count("Families"));
     o.insert(QStringLiteral("links"), count("Links"));
     o.insert(QStringLiteral("errorFile"), errorFile);
+    // The data is loaded, but the report of its problems is missing: not a success.
+    if (!r.ErrorFileFailure.isEmpty())
+        return fail(QStringLiteral("cannot write the error file ") + errorFile + QStringLiteral(": ") + r.ErrorFileFailure, 2);
     out << QJsonDocument(o).toJson(QJsonDocument::Indented);
     out.flush();
     return 0;
@@ -156,5 +236,5 @@ int RunImport(const QStringList &args, QTextStream &out, QTextStream &err)
 
 extern const TCliCommand ImportCommand;
 const TCliCommand ImportCommand = {
-    "import", "import FILE.ged --db DIR [--errors FILE] [--option KEY=VALUE ...]   read a GEDCOM file into a family database",
+    "import", "import FILE.ged --db DIR [--errors FILE] [--option KEY=VALUE ...] [--replace]   read a GEDCOM file into a family database",
     RunImport};

@@ -38,6 +38,9 @@ public:
     // Builds the indexes left out and makes the triggers set aside; throws TDatabaseError
     // when one cannot be made.
     void Finish();
+    // The transaction it ran in was rolled back, which brought back what it had set aside:
+    // nothing is left to build.
+    void Abandon() { Dropped.clear(); }
     int LeftOut() const { return int(Dropped.size()); }
 
 private:

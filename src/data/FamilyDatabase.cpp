@@ -206,9 +206,11 @@ const std::vector<TTableDef> &FamilyTableDefs()
     return defs;
 }
 
-void CreateFamilyDatabase(const QString &folder)
+void CreateFamilyDatabase(const QString &folder) { CreateFamilyTables(*TDatabase::Open(folder, false, true)); }
+
+void CreateFamilyTables(TDatabase &database)
 {
-    auto db = TDatabase::Open(folder, false, true);
+    TDatabase *db = &database;
     TTransaction tx(*db);
     // Tables that already exist keep their rows: creating never destroys data.
     for (const TTableDef &def : FamilyTableDefs())
@@ -313,8 +315,6 @@ std::vector<TTable *> TFamilyTables::AllTables()
 bool TFamilyTables::SetDatabaseAlias(const QString &folder, bool isTemporary)
 {
     Error.clear();
-    for (TTable *t : AllTables())
-        t->Close();
     // A linked database is named by an absolute path; the temporary one is ours.
     if (!isTemporary && QDir::isRelativePath(folder)) {
         Error = QStringLiteral("Database path %1 is not absolute").arg(folder);
@@ -325,9 +325,19 @@ bool TFamilyTables::SetDatabaseAlias(const QString &folder, bool isTemporary)
         // A linked database is only read, and a missing one is never created.
         db = TDatabase::Open(folder, !isTemporary, isTemporary);
     } catch (const TDatabaseError &e) {
+        for (TTable *t : AllTables())
+            t->Close();
         Error = e.Message();
         return false;
     }
+    return SetDatabase(db, isTemporary);
+}
+
+bool TFamilyTables::SetDatabase(const std::shared_ptr<TDatabase> &db, bool isTemporary)
+{
+    Error.clear();
+    for (TTable *t : AllTables())
+        t->Close();
     Db = db;
     Folder = db->Folder();
     Temporary = isTemporary;
@@ -354,6 +364,35 @@ bool TFamilyTables::ActivateDatabase(bool open)
     return true;
 }
 
+void ClearImportedTables(TDatabase &db)
+{
+    static const char *const emptied[] = {"People", "Families", "Notes", "Pictures", "Links", "Aliases",
+                                          "Repositories", "Sources", "Documents"};
+    for (const char *name : emptied) {
+        const QString table = QString::fromLatin1(name);
+        if (!db.TableExists(table))
+            continue;
+        db.Exec(QStringLiteral("DELETE FROM %1").arg(QuoteIdentifier(table)));
+        db.NoteRowsChanged(table);
+    }
+}
+
+void DeleteTempPictureFiles(const QString &folder)
+{
+    if (folder.isEmpty())
+        return;
+    // Only regular files directly inside the folder go; links are not followed.
+    const QDir pictures(QDir(folder).filePath(QStringLiteral("Pictures")));
+    const QFileInfo pinfo(pictures.absolutePath());
+    if (pinfo.isDir() && !pinfo.isSymLink()) {
+        const QFileInfoList files =
+            pictures.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+        for (const QFileInfo &fi : files)
+            if (fi.isFile() && !fi.isSymLink())
+                QFile::remove(fi.absoluteFilePath());
+    }
+}
+
 bool TFamilyTables::ClearTempDatabase()
 {
     Error.clear();
@@ -363,32 +402,15 @@ bool TFamilyTables::ClearTempDatabase()
     }
     const bool wasOpen = PersonTable.Active();
     ActivateDatabase(false);
-    static const char *const emptied[] = {"People", "Families", "Notes", "Pictures", "Links", "Aliases",
-                                          "Repositories", "Sources", "Documents"};
     try {
         TTransaction tx(*Db);
-        for (const char *name : emptied) {
-            const QString table = QString::fromLatin1(name);
-            if (!Db->TableExists(table))
-                continue;
-            Db->Exec(QStringLiteral("DELETE FROM %1").arg(QuoteIdentifier(table)));
-            Db->NoteRowsChanged(table);
-        }
+        ClearImportedTables(*Db);
         tx.Commit();
     } catch (const TDatabaseError &e) {
         Error = e.Message();
         return false;
     }
-    // Only regular files directly inside the folder go; links are not followed.
-    const QDir pictures(QDir(Folder).filePath(QStringLiteral("Pictures")));
-    const QFileInfo pinfo(pictures.absolutePath());
-    if (pinfo.isDir() && !pinfo.isSymLink()) {
-        const QFileInfoList files =
-            pictures.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot | QDir::NoSymLinks);
-        for (const QFileInfo &fi : files)
-            if (fi.isFile() && !fi.isSymLink())
-                QFile::remove(fi.absoluteFilePath());
-    }
+    DeleteTempPictureFiles(Folder);
     return wasOpen ? ActivateDatabase(true) : true;
 }
 

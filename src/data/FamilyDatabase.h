@@ -22,6 +22,8 @@ const std::vector<TTableDef> &FamilyTableDefs();
 // Creates the thirteen tables, empty, in the folder (created when missing). Throws
 // TDatabaseError.
 void CreateFamilyDatabase(const QString &folder);
+// The same in an open database (one in memory, say).
+void CreateFamilyTables(TDatabase &db);
 // True when the folder holds a database with a People table.
 bool FamilyDatabaseExists(const QString &folder);
 
@@ -49,6 +51,8 @@ public:
     // temporary database is opened for writing and created when missing; any other folder is
     // opened read-only and must exist. False when any step fails.
     bool SetDatabaseAlias(const QString &folder, bool isTemporary);
+    // The same for a database already open (one in memory, say).
+    bool SetDatabase(const std::shared_ptr<TDatabase> &db, bool isTemporary);
     // Opens (or closes) the components in their fixed order; false on the first failure.
     bool ActivateDatabase(bool open);
     // Empties the tables of the temporary database that an import fills, keeping UFields,
@@ -69,6 +73,12 @@ private:
     QString Error;
     std::vector<TTable *> Followers;
 };
+
+// Empties the tables an import fills (see ClearTempDatabase) inside the caller's transaction.
+// Throws TDatabaseError.
+void ClearImportedTables(TDatabase &db);
+// Deletes the files in the "Pictures" folder of a temporary database folder.
+void DeleteTempPictureFiles(const QString &folder);
 
 // The temporary GEDCOM database: "Orrimber_Temp" in the per-user "Orrimber Viewer" data folder.
 QString TempDatabaseFolder(const QString &userDataFolder);

@@ -48,17 +48,33 @@ std::shared_ptr<TDatabase> TDatabase::Open(const QString &folder, bool readOnly,
     if (!readOnly && create && !QDir().mkpath(clean))
         throw TDatabaseError(QStringLiteral("Cannot create folder %1").arg(clean));
 
-    // Memory statistics cost a global lock around every allocation; nothing here reads them.
-    // Only possible before SQLite starts; afterwards the call is refused and changes nothing.
-    static const bool configured = [] { return sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK; }();
-    (void)configured;
     std::shared_ptr<TDatabase> db(new TDatabase);
     db->FolderPath = clean;
     db->IsReadOnly = readOnly;
     const int flags = readOnly ? SQLITE_OPEN_READONLY : (SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0));
-    const QByteArray path = file.toUtf8();
+    db->Connect(file.toUtf8(), flags | SQLITE_OPEN_NOFOLLOW);
+    open[key] = db;
+    return db;
+}
+
+std::shared_ptr<TDatabase> TDatabase::OpenInMemory()
+{
+    std::shared_ptr<TDatabase> db(new TDatabase);
+    db->InMemory = true;
+    db->Connect(QByteArrayLiteral(":memory:"), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    return db;
+}
+
+void TDatabase::Connect(const QByteArray &path, int flags)
+{
+    // Memory statistics cost a global lock around every allocation; nothing here reads them.
+    // Only possible before SQLite starts; afterwards the call is refused and changes nothing.
+    static const bool configured = [] { return sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK; }();
+    (void)configured;
+    TDatabase *db = this;
+    const bool readOnly = IsReadOnly;
     // A connection is used by one thread at a time (see the header): no locking per call.
-    if (sqlite3_open_v2(path.constData(), &db->Db, flags | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(path.constData(), &db->Db, flags | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
         const QString msg = db->Db ? QString::fromUtf8(sqlite3_errmsg(db->Db)) : QStringLiteral("out of memory");
         throw TDatabaseError(msg);
     }
@@ -66,6 +82,12 @@ std::shared_ptr<TDatabase> TDatabase::Open(const QString &folder, bool readOnly,
     sqlite3_busy_timeout(db->Db, 2000);
     if (orrimber_register_text_order(db->Db, nullptr, nullptr) != SQLITE_OK)
         throw TDatabaseError(QString::fromUtf8(sqlite3_errmsg(db->Db)));
+    // Surfaces a file that is not a database now rather than at the first query.
+    if (InMemory) {
+        // Small data in memory: the pages, and the journal's copies of them, stay small.
+        db->Exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        return;
+    }
     // An import writes every index of a large table in one transaction: keep its pages in
     // memory rather than spilling them to the file before the commit and reading them back.
     db->Exec(QStringLiteral("PRAGMA cache_size=-65536"));
@@ -84,8 +106,6 @@ std::shared_ptr<TDatabase> TDatabase::Open(const QString &folder, bool readOnly,
     }
     // Surfaces a file that is not a database now rather than at the first query.
     db->Exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
-    open[key] = db;
-    return db;
 }
 
 TDatabase::~TDatabase()

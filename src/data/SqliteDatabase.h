@@ -37,6 +37,9 @@ public:
     // is created when create is set. Throws TDatabaseError when it cannot be opened.
     static std::shared_ptr<TDatabase> Open(const QString &folder, bool readOnly, bool create);
     static bool Exists(const QString &folder);
+    // A private database in memory, gone with its last owner (fuzzing, tests); its folder is
+    // empty. Throws TDatabaseError.
+    static std::shared_ptr<TDatabase> OpenInMemory();
     ~TDatabase();
     TDatabase(const TDatabase &) = delete;
     TDatabase &operator=(const TDatabase &) = delete;
@@ -79,9 +82,12 @@ public:
 
 private:
     TDatabase() = default;
+    // Opens the connection and sets it up; throws TDatabaseError.
+    void Connect(const QByteArray &path, int flags);
     sqlite3 *Db = nullptr;
     QString FolderPath;
     bool IsReadOnly = false;
+    bool InMemory = false;
     std::unordered_map<QString, sqlite3_stmt *> Statements;
     std::unordered_map<QString, TTableState> States;
     uint64_t Generation = NewGeneration();

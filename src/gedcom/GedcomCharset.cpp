@@ -118,6 +118,9 @@ TGedEncoding DetectEncoding(const QByteArray &bytes, int &bomLength)
 
 QString DecodeUtf8Bytes(QStringView s)
 {
+    // The smallest code point each length may carry: a longer form of a smaller one (such as
+    // C0 AF for "/") is not UTF-8 and must not turn into the character it imitates.
+    static constexpr char32_t Shortest[4] = {0, 0x80, 0x800, 0x10000};
     QString out;
     out.reserve(s.size());
     const qsizetype n = s.size();
@@ -157,7 +160,11 @@ QString DecodeUtf8Bytes(QStringView s)
             ++i;
             continue;
         }
-        out += QChar(Narrow(cp));
+        // A whole sequence that is overlong, a surrogate or beyond Unicode is one unknown
+        // character. Every character decoded here is at least U+0080, so none of them is a
+        // line end, an "@", a "/" or a NUL.
+        const bool valid = cp >= Shortest[more] && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
+        out += QChar(valid ? Narrow(cp) : Unknown);
         i += more + 1;
     }
     return out;

@@ -30,8 +30,10 @@ TGedEncoding DetectEncoding(const QByteArray &bytes, int &bomLength);
 // decoded and narrowed to Windows-1252 (others become "¿"). Never reads past the end.
 QString DecodeGedcomText(const QByteArray &bytes, TGedEncoding encoding, int bomLength);
 
-// UTF-8 held one byte per character, decoded and narrowed as above; a malformed sequence
-// gives "¿" for its first byte and decoding goes on at the next.
+// UTF-8 held one byte per character, decoded and narrowed as above. Only the shortest form of
+// a code point is decoded: an overlong form, a surrogate or a code point beyond U+10FFFF gives
+// one "¿" for the whole sequence; a lead byte without its continuation bytes gives "¿" and
+// decoding goes on at the next byte.
 QString DecodeUtf8Bytes(QStringView bytes);
 
 // The character set named by a header CHAR value; false for an unknown name.

@@ -1,6 +1,7 @@
 #pragma once
 // The main window's GEDCOM import: prepares the temporary database (or reuses it when it
-// already holds the same file), runs the import and hands over to chart generation.
+// already holds the same file), runs the import (replacing what the database held, in one
+// transaction) and hands over to chart generation.
 #include "gedcom/GedcomImport.h"
 
 #include <functional>
@@ -23,6 +24,9 @@ using TExtractTree = std::function<void(int treeKind, int rootCode)>;
 
 // Answers whether the data is ready (loaded now or reused). result, when given, receives the
 // import's counts.
+// A file that is not GEDCOM, and an error file that cannot be written, are reported in the
+// message dialog; the progress, when given, shows the import and lets the user abort it.
 bool ImportGEDCOMFile(const QString &path, int treeKind, int rootCode, bool interactive, TFamilyTables &tables,
                       const QString &tempFolder, const QString &errorFile, TGedImportOptions options,
-                      TGedImportUi *ui, const TExtractTree &extractTree, TGedImportResult *result = nullptr);
+                      TGedImportUi *ui, const TExtractTree &extractTree, TGedImportResult *result = nullptr,
+                      TProgress *progress = nullptr);

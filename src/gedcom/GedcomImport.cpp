@@ -1,6 +1,5 @@
 #include "gedcom/GedcomImport.h"
 
-#include "chart/ChartEditor.h"
 #include "data/BulkLoad.h"
 #include "data/FamilyDatabase.h"
 #include "gedcom/GedcomCharset.h"
@@ -11,18 +10,21 @@
 #include "data/DateWords.h"
 #include "messages/HelpMessage.h"
 #include "messages/MessageCatalogue.h"
+#include "platform/Progress.h"
 #include "platform/SettingsModel.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTextStream>
 #include <QVarLengthArray>
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <limits>
 #include <memory_resource>
 #include <optional>
 #include <set>
@@ -35,6 +37,13 @@ namespace {
 
 constexpr int MaxLevel = 20;
 constexpr int MaxValueLength = 256;
+// A value of a byte file is cut to MaxValueLength characters once its character set has been
+// applied, as a UTF-8 or ANSEL character takes several bytes; before that only to as many
+// bytes as that many characters may take.
+constexpr int MaxRawValueBytes = 4 * MaxValueLength + 3;
+// From this size of file on, an import into an empty database builds the indexes of people,
+// families and citations after loading (some 1,000 people).
+constexpr qint64 BulkLoadBytes = 256 * 1024;
 
 const QString KindNote = QStringLiteral("NOTE");
 const QString KindAddr = QStringLiteral("ADDR");
@@ -197,12 +206,13 @@ QString FieldKey(const QString &recType, const QString &t1, const QString &t2, c
 class TGedImporter final : public TGedLineSource
 {
 public:
-    TGedImporter(TFamilyTables &tables, bool interactive, const TGedImportOptions &options, TGedImportUi *ui)
-        : Tables(tables), Interactive(interactive), Options(options), Ui(ui)
+    TGedImporter(TFamilyTables &tables, bool interactive, const TGedImportOptions &options, TGedImportUi *ui,
+                 TProgress *progress)
+        : Tables(tables), Interactive(interactive), Options(options), Ui(ui), Progress(progress)
     {
     }
 
-    TGedImportResult Run(const QString &path, const QString &errorFile);
+    TGedImportResult Run(const QString &path, const QString &errorFile, TGedImportTarget target);
 
     // TGedLineSource
     int LineLevel() const override { return Level; }
@@ -220,7 +230,7 @@ private:
     bool NextPiece();
     bool ParseLine(QStringView raw);
     QString InternTag(QStringView tag);
-    void Progress();
+    void AdvanceProgress();
 
     // ---- loading ----
     void ImportDialogStep();
@@ -278,6 +288,7 @@ private:
     bool Interactive;
     TGedImportOptions Options;
     TGedImportUi *Ui;
+    TProgress *Progress;
     TGedImportResult Result;
     std::shared_ptr<TDatabase> Db;
     std::unique_ptr<TTable> People, Families, Docs, Repos, Citns, Aliases, Links, Notes, UFields;
@@ -289,6 +300,9 @@ private:
     QString Text;                           // the piece of it being read
     qsizetype TextPos = 0;
     qint64 PieceOffset = 0, PieceBytes = 0; // where the piece lies in the file
+    bool PieceHasNul = false;               // whether a line of the piece may hold a NUL
+    bool NulReported = false;
+    bool LineHadNul = false;                // the line being parsed had NULs removed
     qint64 FileSize = 0, ProgressDone = 0, ProgressStep = 1;
     bool RawBytes = true;
     bool FirstPartUnicode = false;
@@ -356,7 +370,7 @@ private:
     TFlatHashSet<TLinkKey, TLinkKeyHash> LinksMade{TLinkKey()};
 
     // error file
-    QFile ErrFile;
+    QSaveFile ErrFile; // replaces the previous error file only when the import ends
     QTextStream Err;
     QString RecordLine;
     bool RecordLineWritten = false;
@@ -417,22 +431,22 @@ bool TGedImporter::OpenPart()
     FileSize = Reader->FileSize();
     ProgressDone = 0;
     ProgressStep = std::max<qint64>(1, FileSize / 1000);
-    if (HasEditor()) {
+    if (Progress) {
         if (PartNumber > 0)
-            Editor().EndBusy(); // the progress starts again for each part
-        Editor().BeginBusy(1000, MiscText[119] + path, true);
+            Progress->End(); // the progress starts again for each part
+        Progress->Begin(1000, MiscText[119] + path, true);
     }
     return true;
 }
 
-void TGedImporter::Progress()
+void TGedImporter::AdvanceProgress()
 {
-    if (Text.isEmpty() || !HasEditor())
+    if (Text.isEmpty() || !Progress)
         return;
     const qint64 pos = PieceOffset + qint64(double(TextPos) / double(Text.size()) * double(PieceBytes));
     while (ProgressDone + ProgressStep <= pos) {
         ProgressDone += ProgressStep;
-        if (!Editor().StepBusy()) {
+        if (!Progress->Step()) {
             Cancelled = true;
             Ended = true;
             return;
@@ -454,6 +468,7 @@ bool TGedImporter::NextPiece()
         return false;
     }
     Text = std::move(piece.Text);
+    PieceHasNul = Text.contains(QChar(0));
     TextPos = 0;
     PieceOffset = piece.Offset;
     PieceBytes = piece.Bytes;
@@ -488,7 +503,7 @@ bool TGedImporter::ReadRawLine(QStringView &line)
     }
     TextPos = end;
     ++Result.LinesRead;
-    Progress();
+    AdvanceProgress();
     return true;
 }
 
@@ -533,6 +548,15 @@ QString TGedImporter::InternTag(QStringView tag)
 // Parses a raw line into the current line; false when it is skipped.
 bool TGedImporter::ParseLine(QStringView raw)
 {
+    if (PieceHasNul && raw.contains(QChar(0))) {
+        // NUL characters are dropped: no field, name or note may end early or carry one.
+        QString withoutNul = raw.toString();
+        withoutNul.remove(QChar(0));
+        const bool wasNul = std::exchange(LineHadNul, true);
+        const bool parsed = ParseLine(withoutNul);
+        LineHadNul = wasNul;
+        return parsed;
+    }
     qsizetype i = 0;
     while (i < raw.size() && raw[i].isSpace())
         ++i;
@@ -564,6 +588,12 @@ bool TGedImporter::ParseLine(QStringView raw)
 
     // The line as the error file shows it (into the same buffer from line to line).
     RawLine.setUnicode(line.data(), line.size());
+    if (ok && level == 0 && space >= 0) {
+        RecordLine = RawLine;
+        RecordLineWritten = false;
+    }
+    if (LineHadNul && !std::exchange(NulReported, true))
+        ReportError(QStringLiteral("NUL characters removed (here and in any later line)"));
     auto skip = [&](const QString &message, int assumedLevel) {
         ReportError(message);
         SkipDeeperThan = assumedLevel;
@@ -580,10 +610,6 @@ bool TGedImporter::ParseLine(QStringView raw)
         return skip(QStringLiteral("Couldn't find level number"), PrevLevel + 1);
     if (!ok || level < 0)
         return skip(QStringLiteral("'%1' is not a valid integer value").arg(levelText), PrevLevel + 1);
-    if (level == 0) {
-        RecordLine = RawLine;
-        RecordLineWritten = false;
-    }
     if (level > MaxLevel || level > PrevLevel + 1)
         return skip(QStringLiteral("Level %1 out of range").arg(level), level);
 
@@ -633,7 +659,7 @@ bool TGedImporter::ParseLine(QStringView raw)
         }
     }
     if (value.size() > MaxValueLength)
-        value.truncate(MaxValueLength);
+        value.truncate(RawBytes ? MaxRawValueBytes : MaxValueLength);
     if (tag.isEmpty())
         return skip(QStringLiteral("Couldn't find level number"), level);
 
@@ -801,11 +827,25 @@ bool TGedImporter::StoreDate(TTable &t, const QString &field, const QString &val
     bool parsed = false;
     QString work = text;
     bool phrase = false;
-    if (work.startsWith(QLatin1String("@#"))) {
-        const qsizetype close = work.indexOf(u'@', 2);
-        const QString escape = close > 0 ? work.mid(2, close - 2).toUpper() : QString();
-        if (Is(escape, "DGREGORIAN") || Is(escape, "DJULIAN"))
-            work = work.mid(close + 1).trimmed();
+    bool julian = false;
+    // The calendar escape comes first or after a qualifier ("ABT @#DJULIAN@ 1700").
+    qsizetype from = work.startsWith(QLatin1String("@#")) ? 0 : -1;
+    // After a qualifier: " @#" where the first "@" of the text is.
+    if (const qsizetype at = from < 0 ? work.indexOf(u'@') - 1 : -1;
+        at > 0 && at + 2 < work.size() && work[at] == u' ' && work[at + 2] == u'#') {
+        QString before = work.left(at).trimmed();
+        if (before.endsWith(u'.'))
+            before.chop(1);
+        int length = 0;
+        if (!before.isEmpty() && GedcomQualifierWords().MatchPrefix(before, length) != QualNone && length == before.size())
+            from = at + 1;
+    }
+    if (from >= 0) {
+        const qsizetype close = work.indexOf(u'@', from + 2);
+        const QString escape = close > 0 ? work.mid(from + 2, close - from - 2).toUpper() : QString();
+        julian = Is(escape, "DJULIAN");
+        if (julian || Is(escape, "DGREGORIAN"))
+            work = (work.left(from) + work.mid(close + 1)).simplified();
         else
             phrase = true; // other calendars are kept as they are written
     }
@@ -860,8 +900,15 @@ bool TGedImporter::StoreDate(TTable &t, const QString &field, const QString &val
         if (bc)
             prepared += QStringLiteral(" BC");
     }
-    parsed = ParseDate(date, prepared, error, GedcomQualifierWords(), GedcomDayNames(), GedcomMonthTable(), false,
-                       GedcomDateFormat());
+    {
+        // A Julian date is read in the Julian calendar also after the calendar change, so its
+        // day number is that of the day it names.
+        std::optional<TCalendarChangeScope> julianCalendar;
+        if (julian)
+            julianCalendar.emplace(std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::max());
+        parsed = ParseDate(date, prepared, error, GedcomQualifierWords(), GedcomDayNames(), GedcomMonthTable(), false,
+                           GedcomDateFormat());
+    }
     if (!parsed) {
         WriteError(error);
         if (!Options.InvalidDates)
@@ -1201,8 +1248,12 @@ bool TGedImporter::StartRecord(const TGmrNode &node)
         RecCode = code;
         return true;
     }
-    if (NextCodes.count(Tag))
-        NextCodes[Tag].NextValue++;
+    if (const auto nc = NextCodes.find(Tag); nc != NextCodes.end()) {
+        const int code = nc->second.NextValue++;
+        // Multimedia records are not loaded, but pointers to them are not broken either.
+        if (Is(Tag, "OBJE") && !Registry.Find(Tag, XRef))
+            Registry.Set(Tag, XRef, code);
+    }
     if (Is(Tag, "NOTE") || Is(Tag, "SUBM")) {
         QStringList lines;
         if (!Value.isEmpty())
@@ -1323,6 +1374,8 @@ void TGedImporter::LoadLine(const TGmrNode &node)
         return;
     if (RawBytes && std::any_of(Value.cbegin(), Value.cend(), [](QChar c) { return c.unicode() >= 0x80; }))
         Value = TranslateBytes(Value, Charset, Options.CodePage);
+    if (Value.size() > MaxValueLength)
+        Value.truncate(MaxValueLength); // characters, now that the bytes are decoded
     ++Result.TagsProcessed;
     TagPath[Level] = Tag;
 
@@ -1725,11 +1778,11 @@ void TGedImporter::ResolveCrossReferences()
     Citns->SetIndex(QString());
     bool citationsChanged = false;
     for (int pass = 1; pass <= 2 && !Cancelled; ++pass) {
-        if (HasEditor())
-            Editor().BeginBusy(qint64(Refs.size()) + 1, FillMessage(MiscText[125], QString::number(pass)), true);
+        if (Progress)
+            Progress->Begin(qint64(Refs.size()) + 1, FillMessage(MiscText[125], QString::number(pass)), true);
         Collector = {};
         for (const auto &[key, row] : Refs) {
-            if (HasEditor() && !Editor().StepBusy()) {
+            if (Progress && !Progress->Step()) {
                 Cancelled = true;
                 break;
             }
@@ -1756,7 +1809,12 @@ void TGedImporter::ResolveCrossReferences()
             WriteCollected();
             const int *target = Registry.Find(row.XRefTag, row.GEDXRef);
             if (!target) {
-                WritePhaseError(phase, row.XRefTag + QStringLiteral(" record reference ") + row.GEDXRef + QStringLiteral(" not found"));
+                // A pointer where no record type is expected is named by its line's tag.
+                WritePhaseError(phase, row.XRefTag.isEmpty()
+                                           ? key.Tag + QStringLiteral(" pointer ") + row.GEDXRef +
+                                                 QStringLiteral(" to a record of unknown type not found")
+                                           : row.XRefTag + QStringLiteral(" record reference ") + row.GEDXRef +
+                                                 QStringLiteral(" not found"));
                 continue;
             }
             const int targetCode = *target;
@@ -1820,8 +1878,8 @@ void TGedImporter::ResolveCrossReferences()
             }
         }
         WriteCollected();
-        if (HasEditor())
-            Editor().EndBusy();
+        if (Progress)
+            Progress->End();
     }
     if (LinksAdded)
         Db->NoteRowsChanged(QStringLiteral("Links"));
@@ -1858,12 +1916,12 @@ void TGedImporter::CheckIntegrity()
             return a.ChildMarr < b.ChildMarr;
         return a.PersFam < b.PersFam;
     });
-    if (HasEditor())
-        Editor().BeginBusy(qint64(rows.size()) + 1, MiscText[127], true);
+    if (Progress)
+        Progress->Begin(qint64(rows.size()) + 1, MiscText[127], true);
     std::vector<TLinkRow> doomed;
     bool haveMale = false, haveFemale = false;
     for (size_t i = 0; i < rows.size() && !Cancelled; ++i) {
-        if (HasEditor() && !Editor().StepBusy()) {
+        if (Progress && !Progress->Step()) {
             Cancelled = true;
             break;
         }
@@ -1902,8 +1960,8 @@ void TGedImporter::CheckIntegrity()
     for (const TLinkRow &r : doomed)
         if (Links->FindKey({r.RecType, r.PersFam, r.ChildMarr}))
             Links->Delete();
-    if (HasEditor())
-        Editor().EndBusy();
+    if (Progress)
+        Progress->End();
 }
 
 void TGedImporter::UpdateDescriptions()
@@ -1917,8 +1975,8 @@ void TGedImporter::UpdateDescriptions()
         if (Is(e.Tag, "FAM"))
             families.emplace_back(e.Id, e.Code);
     std::sort(families.begin(), families.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
-    if (HasEditor())
-        Editor().BeginBusy(qint64(families.size()) + 1, MiscText[126], true);
+    if (Progress)
+        Progress->Begin(qint64(families.size()) + 1, MiscText[126], true);
     // Read and written directly, as the links are: tens of thousands of rows, one field each.
     const int field = Families->FieldIndex(QStringLiteral("Description"));
     const int size = Families->Fields()[size_t(field)].Size;
@@ -1926,7 +1984,7 @@ void TGedImporter::UpdateDescriptions()
     TStatementRef write(QStringLiteral("UPDATE \"Families\" SET \"Description\" = ? WHERE rowid = ?"));
     bool written = false;
     for (const auto &[id, code] : families) {
-        if (HasEditor() && !Editor().StepBusy()) {
+        if (Progress && !Progress->Step()) {
             Cancelled = true;
             break;
         }
@@ -1954,8 +2012,8 @@ void TGedImporter::UpdateDescriptions()
     }
     if (written)
         Db->State(QStringLiteral("Families")).NoteColumnsChanged({field}); // cursors read the rows again
-    if (HasEditor())
-        Editor().EndBusy();
+    if (Progress)
+        Progress->End();
 }
 
 void TGedImporter::FillStatistics()
@@ -1976,11 +2034,17 @@ void TGedImporter::FillStatistics()
 // ---------------------------------------------------------------------------------------------
 // The import
 
-TGedImportResult TGedImporter::Run(const QString &path, const QString &errorFile)
+TGedImportResult TGedImporter::Run(const QString &path, const QString &errorFile, TGedImportTarget target)
 {
     Db = Tables.Database();
     if (!Db) {
         Result.Failure = QStringLiteral("No database");
+        return Result;
+    }
+    // Nothing is changed for a file that is not GEDCOM.
+    if (QString why; !CheckGedcomFile(path, why)) {
+        Result.Refused = true;
+        Result.Failure = why;
         return Result;
     }
     auto open = [&](std::unique_ptr<TTable> &t, const char *name) {
@@ -2007,7 +2071,25 @@ TGedImportResult TGedImporter::Run(const QString &path, const QString &errorFile
         if (!FieldMap.count(key))
             FieldMap[key] = name;
     }
+
+    BasePath = QFileInfo(path).absoluteFilePath();
+    if (!OpenPart()) {
+        if (Result.Failure.isEmpty())
+            Result.Failure = QStringLiteral("Cannot open ") + path;
+        if (Progress)
+            Progress->End();
+        return Result;
+    }
+
+    // Emptying the tables and the import are one transaction, so that a replacing import that
+    // fails or is cancelled (or a process that is killed) leaves the data as it was.
+    const bool replace = target == TGedImportTarget::Replace;
+    const bool ownTransaction = !Db->InTransaction();
     try {
+        if (ownTransaction)
+            Db->Begin();
+        if (replace)
+            ClearImportedTables(*Db);
         auto start = [&](const char *tag, int value) {
             NextCodes[QString::fromLatin1(tag)] = TNextCode{value, value};
         };
@@ -2025,43 +2107,41 @@ TGedImportResult TGedImporter::Run(const QString &path, const QString &errorFile
         DatabaseWasEmpty = NextCodes["INDI"].FirstValue == 1 && NextCodes["FAM"].FirstValue == 1;
     } catch (const TDatabaseError &e) {
         Result.Failure = e.Message();
-        return Result;
-    }
-
-    BasePath = QFileInfo(path).absoluteFilePath();
-    if (!OpenPart()) {
-        if (Result.Failure.isEmpty())
-            Result.Failure = QStringLiteral("Cannot open ") + path;
-        if (HasEditor())
-            Editor().EndBusy();
+        if (ownTransaction)
+            Db->Rollback();
+        if (Progress)
+            Progress->End();
         return Result;
     }
     Result.Started = true;
 
-    ErrFile.setFileName(errorFile);
-    if (!errorFile.isEmpty() && ErrFile.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-        Err.setDevice(&ErrFile);
-        Err << "Importing GEDCOM file " << BasePath << "\n";
-        Err << "---------------------\n\n";
+    if (!errorFile.isEmpty()) {
+        ErrFile.setFileName(errorFile);
+        if (ErrFile.open(QIODevice::WriteOnly | QIODevice::Text)) {
+            Err.setDevice(&ErrFile);
+            Err << "Importing GEDCOM file " << BasePath << "\n";
+            Err << "---------------------\n\n";
+        } else {
+            Result.ErrorFileFailure = ErrFile.errorString();
+        }
     }
 
-    const bool ownTransaction = !Db->InTransaction();
-    if (ownTransaction)
-        Db->Begin();
     // Into an empty database, the name, date and place indexes of people and families, and
     // those of citations, are built once over the finished tables; the import itself seeks
-    // them only by their unique keys.
+    // them only by their unique keys. A small file is loaded with its indexes in place:
+    // setting them aside and making them again would cost more than it saves.
     std::optional<TBulkLoad> bulk;
+    bool failed = false;
     try {
-        if (DatabaseWasEmpty)
+        if (DatabaseWasEmpty && FileSize >= BulkLoadBytes)
             bulk.emplace(*Db, QStringList{QStringLiteral("People"), QStringLiteral("Families"), QStringLiteral("Sources")},
                          TBulkTriggers::SetAside); // citations are numbered here
         MatchLine(*GrammarRoot(), *this);
         FlushNote();
         WritePendingName();
         PostRecord();
-        if (HasEditor())
-            Editor().EndBusy();
+        if (Progress)
+            Progress->End();
         if (Err.device())
             Err << "\n";
         if (!Cancelled) {
@@ -2084,9 +2164,20 @@ TGedImportResult TGedImporter::Run(const QString &path, const QString &errorFile
     } catch (const std::exception &e) {
         RawLine.clear();
         WriteError(QString::fromUtf8(e.what()));
-        PostRecord();
+        if (replace)
+            Result.Failure = QString::fromUtf8(e.what());
+        failed = true;
+        if (Progress)
+            Progress->End();
+        try {
+            PostRecord();
+        } catch (const std::exception &) {
+        }
     }
-    if (bulk) {
+    // A replacing import keeps nothing of a failed or cancelled run; an appending one keeps
+    // what it loaded, as nothing that was there before is lost by it.
+    const bool rollBack = replace && (failed || Cancelled);
+    if (bulk && !rollBack) {
         try {
             bulk->Finish();
         } catch (const TDatabaseError &e) {
@@ -2096,28 +2187,79 @@ TGedImportResult TGedImporter::Run(const QString &path, const QString &errorFile
     }
     if (ownTransaction) {
         try {
-            Db->Commit(); // what was loaded stays, also after a cancel
+            if (rollBack) {
+                Db->Rollback();
+                if (bulk)
+                    bulk->Abandon(); // the rollback brought its indexes and triggers back
+                Result.RolledBack = true;
+            } else {
+                Db->Commit();
+                if (replace && Tables.IsTemporary())
+                    DeleteTempPictureFiles(Tables.DatabaseName());
+            }
         } catch (const TDatabaseError &e) {
             Result.Failure = e.Message();
+            if (!rollBack) {
+                // A commit that fails leaves the transaction open: end it, keeping the old data.
+                try {
+                    Db->Rollback();
+                } catch (const TDatabaseError &) {
+                }
+                Result.RolledBack = true;
+            }
         }
     }
     Result.Cancelled = Cancelled;
     if (Err.device()) {
-        if (Cancelled) {
+        if (Cancelled)
             Err << "*** Aborted by user\n";
-        } else {
+        else if (Result.RolledBack)
+            Err << "*** " << Result.Failure << "\n";
+        if (Result.RolledBack)
+            Err << "*** The database keeps the data it held before the import.\n";
+        if (!Cancelled)
             Err << "\n---------------------\n" << Result.Errors << MiscText[123] << "\n";
-        }
         Err.flush();
-        ErrFile.close();
+        if (Err.status() != QTextStream::Ok || !ErrFile.commit())
+            Result.ErrorFileFailure = ErrFile.errorString().isEmpty() ? QStringLiteral("Write error") : ErrFile.errorString();
+        Err.setDevice(nullptr);
     }
     FillStatistics();
-    if (!Cancelled && Interactive && Ui) {
+    if (!Cancelled && !Result.RolledBack && Interactive && Ui) {
         Ui->Beep();
         if (Options.DisplayStats)
             Ui->ShowStatistics(Result.Submitter, Result.Stats1, Result.Stats2, errorFile);
     }
     return Result;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Recognising a GEDCOM file
+
+// A GEDCOM line: a level of one or two digits, a space, an optional "@identifier@" and a tag.
+bool IsGedcomLine(QStringView line, bool &isHead)
+{
+    line = line.trimmed();
+    qsizetype i = 0;
+    while (i < line.size() && i < 3 && line[i] >= u'0' && line[i] <= u'9')
+        ++i;
+    if (i == 0 || i > 2 || i >= line.size() || line[i] != u' ')
+        return false;
+    const int level = line.left(i).toInt();
+    QStringView rest = line.mid(i).trimmed();
+    if (rest.startsWith(u'@')) {
+        const qsizetype close = rest.indexOf(u'@', 1);
+        if (close <= 1)
+            return false;
+        rest = rest.mid(close + 1).trimmed();
+    }
+    qsizetype t = 0;
+    while (t < rest.size() && (rest[t].isLetterOrNumber() || rest[t] == u'_'))
+        ++t;
+    if (t == 0 || (t < rest.size() && rest[t] != u' '))
+        return false;
+    isHead = level == 0 && rest.left(t).compare(QLatin1String("HEAD"), Qt::CaseInsensitive) == 0;
+    return true;
 }
 
 } // namespace
@@ -2168,7 +2310,8 @@ QString DefaultGedErrorFilePath()
 }
 
 TGedImportResult ImportGedcom(const QString &path, bool interactive, TFamilyTables &tables, const QString &errorFile,
-                              const TGedImportOptions &options, TGedImportUi *ui)
+                              const TGedImportOptions &options, TGedImportUi *ui, TProgress *progress,
+                              TGedImportTarget target)
 {
     if (!LoadGrammar()) {
         TGedImportResult r;
@@ -2177,6 +2320,53 @@ TGedImportResult ImportGedcom(const QString &path, bool interactive, TFamilyTabl
             ShowHelpMessage(MsgText[15], r.Failure, MsgDo[15], 0, mbOK, mkError);
         return r;
     }
-    TGedImporter importer(tables, interactive, options, ui);
-    return importer.Run(path, errorFile);
+    TGedImporter importer(tables, interactive, options, ui, progress);
+    return importer.Run(path, errorFile, target);
+}
+
+bool CheckGedcomFile(const QString &path, QString &why, bool *unreadable)
+{
+    if (unreadable)
+        *unreadable = false;
+    // Enough of the file for its first lines, however long a header line may be.
+    constexpr qint64 LookBytes = 64 * 1024;
+    constexpr int LookLines = 20;
+    const QString name = QFileInfo(path).fileName();
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        why = QStringLiteral("The file %1 cannot be read: %2").arg(path, f.errorString());
+        if (unreadable)
+            *unreadable = true;
+        return false;
+    }
+    const QByteArray head = f.read(LookBytes);
+    int bom = 0;
+    const TGedEncoding encoding = DetectEncoding(head, bom);
+    const QString text = DecodeGedcomText(head, encoding, bom);
+    if (text.trimmed().isEmpty()) {
+        why = QStringLiteral("The file %1 is empty: it is not a GEDCOM file.").arg(name);
+        return false;
+    }
+    bool anyLine = false;
+    int looked = 0;
+    for (qsizetype from = 0; from < text.size();) {
+        qsizetype end = from;
+        while (end < text.size() && text[end] != u'\n' && text[end] != u'\r')
+            ++end;
+        const QStringView line = QStringView(text).mid(from, end - from);
+        from = end + 1;
+        if (line.trimmed().isEmpty())
+            continue;
+        bool isHead = false;
+        if (IsGedcomLine(line, isHead)) {
+            if (isHead)
+                return true;
+            anyLine = true;
+        }
+        if (++looked >= LookLines)
+            break;
+    }
+    why = anyLine ? QStringLiteral("The file %1 is not a GEDCOM file: it does not begin with a header (\"0 HEAD\").").arg(name)
+                  : QStringLiteral("The file %1 is not a GEDCOM file: none of its first lines is a GEDCOM line.").arg(name);
+    return false;
 }

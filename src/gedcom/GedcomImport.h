@@ -12,6 +12,7 @@
 #include <memory>
 
 class TFamilyTables;
+class TProgress;
 struct TSettings;
 
 struct TGedImportOptions
@@ -47,9 +48,14 @@ public:
 
 struct TGedImportResult
 {
-    bool Started = false;       // false: the grammar could not be loaded or the database opened
+    bool Started = false;       // false: the grammar could not be loaded, the database opened,
+                                // or the file is not a GEDCOM file (then Refused)
+    bool Refused = false;       // not a GEDCOM file: nothing was changed
     bool Cancelled = false;
-    QString Failure;            // why it did not start
+    bool RolledBack = false;    // a replacing import that failed or was cancelled: the data
+                                // the database held before is still there
+    QString Failure;            // why it did not start, or why it was rolled back
+    QString ErrorFileFailure;   // why the error file could not be written; empty when it was
     int LinesRead = 0;
     int TagsProcessed = 0;
     int Errors = 0;
@@ -60,12 +66,25 @@ struct TGedImportResult
     QString Stats1, Stats2;     // the texts of the statistics dialog
 };
 
-// Imports a GEDCOM file into the database the tables point at (normally the emptied
-// temporary database). With interactive false no dialog is shown and a missing part ends
-// the set. errorFile is the path of "GedErr.txt".
+// Whether the database keeps what it holds (the rows loaded are added to it) or is emptied
+// first, in the transaction of the import.
+enum class TGedImportTarget { Append, Replace };
+
+// Imports a GEDCOM file into the database the tables point at (their components closed).
+// With interactive false no dialog is shown and a missing part ends the set. errorFile is
+// the path of "GedErr.txt" (none when empty); it is replaced only when the import ends.
+// A file that is not GEDCOM is refused before anything is changed. Emptying the tables for
+// Replace and the import are one transaction: a replacing import that fails or is cancelled
+// leaves the previous data; an appending one keeps the rows loaded until a cancel.
 TGedImportResult ImportGedcom(const QString &path, bool interactive, TFamilyTables &tables,
                               const QString &errorFile, const TGedImportOptions &options,
-                              TGedImportUi *ui = nullptr);
+                              TGedImportUi *ui = nullptr, TProgress *progress = nullptr,
+                              TGedImportTarget target = TGedImportTarget::Append);
+
+// Whether the file looks like GEDCOM: "0 HEAD" among its first lines. False with a message
+// for the user when it is empty, unreadable, holds no GEDCOM line or does not start with a
+// header; unreadable, when given, tells whether it could not be read at all.
+bool CheckGedcomFile(const QString &path, QString &why, bool *unreadable = nullptr);
 
 // Where "GedErr.txt" lives: the folder "Orrimber" of the user's documents folder (made when
 // missing), or the program folder when there is none.

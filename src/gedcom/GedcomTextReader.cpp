@@ -33,7 +33,10 @@ bool TGedTextReader::Next(TPiece &piece)
         return false;
     for (;;) {
         if (!AtEnd) {
-            const QByteArray more = File->read(PieceBytes);
+            // What is left of the file when that is less than a piece: a small file needs no
+            // piece-sized buffer. A file that grew while it is read goes on in small steps.
+            const qint64 left = Size - File->pos();
+            const QByteArray more = File->read(left > 0 ? std::min<qint64>(left, PieceBytes) : 4096);
             if (more.isEmpty()) {
                 AtEnd = true;
                 if (File->error() != QFileDevice::NoError)

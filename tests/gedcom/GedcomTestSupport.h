@@ -3,6 +3,7 @@
 #include "data/FamilyDatabase.h"
 #include "gedcom/GedcomGrammar.h"
 #include "gedcom/GedcomImport.h"
+#include "platform/Progress.h"
 #include "support/TestPaths.h"
 
 #include <QDir>
@@ -56,7 +57,7 @@ public:
             return false;
         Tables->ClearTempDatabase();
         ErrorFile = Dir.filePath(QStringLiteral("GedErr.txt"));
-        Result = ImportGedcom(path, interactive, *Tables, ErrorFile, options, ui);
+        Result = ImportGedcom(path, interactive, *Tables, ErrorFile, options, ui, Progress);
         return true;
     }
     // Writes the bytes to a file first.
@@ -109,6 +110,7 @@ public:
     }
 
     std::function<void(TDatabase &)> BeforeImport; // e.g. user-defined fields
+    TProgress *Progress = nullptr;
     QTemporaryDir Dir;
     std::unique_ptr<TFamilyTables> Tables;
     QString ErrorFile;

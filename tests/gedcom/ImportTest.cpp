@@ -1,6 +1,5 @@
 #include "GedcomTestSupport.h"
 
-#include "chart/ChartEditor.h"
 
 #include <QDirIterator>
 
@@ -85,14 +84,20 @@ TEST(GedcomImport, EverySharedFileImportsWithoutACrash)
         const QString path = it.next();
         TImportRun run;
         ASSERT_TRUE(run.ImportFile(path)) << path.toStdString();
+        ++files;
+        if (path.contains(QStringLiteral("missing-header"))) {
+            // Without "0 HEAD" it is not taken for GEDCOM: refused, with nothing written.
+            EXPECT_TRUE(run.Result.Refused) << path.toStdString();
+            EXPECT_TRUE(run.ErrorText().isEmpty());
+            continue;
+        }
         EXPECT_TRUE(run.Result.Started) << path.toStdString();
         const QString errors = run.ErrorText();
         EXPECT_TRUE(errors.startsWith(QStringLiteral("Importing GEDCOM file "))) << path.toStdString();
         if (path.contains(QStringLiteral("/malformed/")) && !path.contains(QStringLiteral("blank-lines")) &&
-            !path.contains(QStringLiteral("missing-header")) && !path.contains(QStringLiteral("circular"))) {
+            !path.contains(QStringLiteral("circular"))) {
             EXPECT_TRUE(errors.contains(QStringLiteral("*** "))) << path.toStdString();
         }
-        ++files;
     }
     EXPECT_GT(files, 40);
 }
@@ -311,10 +316,12 @@ TEST(GedcomImport, NotesMergePerOwnerAndCitationsLinkTheirSources)
 }
 
 // Abort from the progress indicator: what was loaded stays, and no statistics follow.
-class TAbortingEditor : public TChartEditor
+class TAbortingProgress : public TProgress
 {
 public:
-    bool StepBusy() override { return ++Steps < 5; }
+    void Begin(int64_t, const QString &, bool) override {}
+    bool Step() override { return ++Steps < 5; }
+    void End() override {}
     int Steps = 0;
 };
 
@@ -322,9 +329,9 @@ TEST(GedcomImport, CancelKeepsWhatWasLoaded)
 {
     const QString path = gedtest::SharedFile(QStringLiteral("gedcom/samples/royal92.ged"));
     ORRIMBER_NEED_SHARED(path);
-    TAbortingEditor editor;
-    TScopedEditor scope(editor);
+    TAbortingProgress progress;
     TImportRun run;
+    run.Progress = &progress;
     ASSERT_TRUE(run.ImportFile(path));
     EXPECT_TRUE(run.Result.Cancelled);
     EXPECT_GT(run.Count(QStringLiteral("People")), 0);

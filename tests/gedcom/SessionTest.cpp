@@ -4,6 +4,7 @@
 #include "gedcom/GedcomFileImport.h"
 #include "gedcom/forms/GEDImportForms.h"
 #include "messages/HelpMessage.h"
+#include "platform/Progress.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -188,6 +189,116 @@ TEST(GedcomSession, TheSameFileAgainMayReuseTheLoadedData)
     EXPECT_EQ(extracted, 3);
     SetHelpMessageSink(old);
     tables.ActivateDatabase(false);
+}
+
+class TAbortingProgress : public TProgress
+{
+public:
+    void Begin(int64_t, const QString &, bool) override {}
+    bool Step() override { return ++Steps < 5; }
+    void End() override {}
+    int Steps = 0;
+};
+
+// A file that is not GEDCOM is refused with a message before anything changes; a cancelled
+// import leaves the data of the file before; an error file that cannot be written is named.
+TEST(GedcomSession, RefusedCancelledAndUnreportedImportsAreTold)
+{
+    QTemporaryDir dir;
+    const QString temp = dir.filePath(QStringLiteral("temp"));
+    auto write = [&](const QString &name, const QString &firstName) {
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(Lines({QStringLiteral("0 HEAD"), QStringLiteral("0 @I1@ INDI"), QStringLiteral("1 NAME ") + firstName,
+                           QStringLiteral("0 @I2@ INDI"), QStringLiteral("0 TRLR")}));
+        return path;
+    };
+    SetGrammarFilePath(gedtest::GrammarPath());
+    GedcomSession() = TGedcomSession();
+    TFamilyTables tables;
+    TAnswerSink sink;
+    sink.Answer = mrOk;
+    THelpMessageSink *old = SetHelpMessageSink(&sink);
+    auto firstName = [&]() {
+        TTable t(tables.Database(), QStringLiteral("People"));
+        return t.Open() && t.First() ? t.AsString(QStringLiteral("Firstnames")) : QString();
+    };
+    const QString errors = dir.filePath(QStringLiteral("GedErr.txt"));
+    const QString anna = write(QStringLiteral("anna.ged"), QStringLiteral("Anna"));
+    ASSERT_TRUE(ImportGEDCOMFile(anna, 1, -1, false, tables, temp, errors, {}, nullptr, {}));
+    ASSERT_EQ(firstName(), QStringLiteral("Anna"));
+
+    TGedImportResult r;
+    EXPECT_FALSE(ImportGEDCOMFile(testpaths::fixture(QStringLiteral("gedcom/not-gedcom.ged")), 1, -1, false, tables, temp,
+                                  errors, {}, nullptr, {}, &r));
+    EXPECT_TRUE(r.Refused);
+    ASSERT_EQ(sink.Shown.size(), 1);
+    EXPECT_TRUE(sink.Shown[0].contains(QStringLiteral("is not a GEDCOM file"))) << sink.Shown[0].toStdString();
+    EXPECT_EQ(firstName(), QStringLiteral("Anna"));
+    EXPECT_EQ(GedcomSession().LastGedcomPath, QFileInfo(anna).absoluteFilePath());
+
+    sink.Shown.clear();
+    TAbortingProgress abort;
+    EXPECT_FALSE(ImportGEDCOMFile(write(QStringLiteral("berta.ged"), QStringLiteral("Berta")), 1, -1, false, tables, temp,
+                                  errors, {}, nullptr, {}, &r, &abort));
+    EXPECT_TRUE(r.Cancelled && r.RolledBack);
+    EXPECT_TRUE(sink.Shown.isEmpty());
+    EXPECT_EQ(firstName(), QStringLiteral("Anna"));
+    EXPECT_EQ(GedcomSession().LastGedcomPath, QFileInfo(anna).absoluteFilePath()); // still what the database holds
+
+    EXPECT_TRUE(ImportGEDCOMFile(write(QStringLiteral("cora.ged"), QStringLiteral("Cora")), 1, -1, false, tables, temp,
+                                 dir.filePath(QStringLiteral("missing/GedErr.txt")), {}, nullptr, {}));
+    ASSERT_EQ(sink.Shown.size(), 1);
+    EXPECT_EQ(sink.Shown[0], QStringLiteral("The GEDCOM error file could not be written."));
+    EXPECT_EQ(firstName(), QStringLiteral("Cora"));
+    SetHelpMessageSink(old);
+    tables.ActivateDatabase(false);
+}
+
+// The companion: exit 1 for a file it refuses (before making the database), with the reason
+// as JSON; a replacing import of such a file keeps the data; exit 2 when the error file
+// cannot be written.
+TEST(GedcomSession, CompanionRefusesFilesAndNamesAnUnwritableErrorFile)
+{
+    QTemporaryDir dir;
+    QString outText, errText;
+    QTextStream out(&outText), err(&errText);
+    const QString db = dir.filePath(QStringLiteral("db"));
+    const QString letter = testpaths::fixture(QStringLiteral("gedcom/not-gedcom.ged"));
+    auto run = [&](QStringList args) {
+        outText.clear();
+        errText.clear();
+        args.prepend(QStringLiteral("import"));
+        return RunCli(args, out, err);
+    };
+    auto json = [&]() { return QJsonDocument::fromJson(outText.toUtf8()).object(); };
+    auto people = [&]() {
+        TTable t(TDatabase::Open(db, true, false), QStringLiteral("People"));
+        return t.Open() ? t.RecordCount() : -1;
+    };
+    EXPECT_EQ(run({letter, QStringLiteral("--db"), db}), 1);
+    EXPECT_TRUE(json().value(QStringLiteral("error")).toString().contains(QStringLiteral("is not a GEDCOM file")))
+        << outText.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(db));
+
+    const QString good = dir.filePath(QStringLiteral("good.ged"));
+    QFile f(good);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(Lines({QStringLiteral("0 HEAD"), QStringLiteral("0 @I1@ INDI"), QStringLiteral("0 @I2@ INDI"), QStringLiteral("0 TRLR")}));
+    f.close();
+    ASSERT_EQ(run({good, QStringLiteral("--db"), db}), 0) << errText.toStdString();
+    EXPECT_EQ(people(), 2);
+    EXPECT_EQ(run({letter, QStringLiteral("--db"), db, QStringLiteral("--replace")}), 1);
+    EXPECT_EQ(people(), 2);
+
+    EXPECT_EQ(run({good, QStringLiteral("--db"), db, QStringLiteral("--replace"), QStringLiteral("--errors"),
+                   dir.filePath(QStringLiteral("missing/GedErr.txt"))}),
+              2);
+    const QJsonObject o = json();
+    EXPECT_TRUE(o.value(QStringLiteral("error")).toString().contains(QStringLiteral("cannot write the error file")));
+    EXPECT_EQ(o.value(QStringLiteral("people")).toInt(), 2);
+    EXPECT_TRUE(errText.contains(QStringLiteral("cannot write the error file")));
 }
 
 TEST(GedcomSession, ImportFormKeepsTheOptions)
