@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <climits>
 #include <gtest/gtest.h>
 
 namespace {
@@ -28,7 +29,7 @@ TRun Print(const QStringList &args)
 
 // A chart made at 96 dpi on A4 with one-inch margins: a one-inch black square at the origin
 // and a box on each of the other three cells of the 2 x 2 block it selects.
-QString WriteChart(const QTemporaryDir &dir, bool selectBlock)
+QString WriteChart(const QTemporaryDir &dir, bool selectBlock, int lastSelected = 1)
 {
     TChartCanvas c;
     auto box = [&](int l, int t, int size) {
@@ -56,12 +57,14 @@ QString WriteChart(const QTemporaryDir &dir, bool selectBlock)
     if (selectBlock) {
         s.SelFirstCol = 0;
         s.SelFirstRow = 0;
-        s.SelLastCol = 1;
-        s.SelLastRow = 1;
+        s.SelLastCol = lastSelected;
+        s.SelLastRow = lastSelected;
     }
     QByteArray data;
     EXPECT_TRUE(WriteChart(data, c.Ed.Elements(), {}, s, nullptr, false));
-    const QString path = dir.filePath(selectBlock ? QStringLiteral("block.orc") : QStringLiteral("whole.orc"));
+    const QString path = dir.filePath(!selectBlock ? QStringLiteral("whole.orc")
+                                      : lastSelected == 1 ? QStringLiteral("block.orc")
+                                                          : QStringLiteral("wide.orc"));
     QFile f(path);
     EXPECT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(data);
@@ -135,6 +138,15 @@ TEST(PrintCommand, PagesOptionAndWholeChartAndErrors)
     if (HavePoppler()) {
         EXPECT_EQ(PdfInfo(pdf).Pages, 1);
     }
+
+    // Blocks far larger than the chart, from the option or from the file, print the cells that
+    // hold elements.
+    r = Print({chart, QStringLiteral("--to"), pdf, QStringLiteral("--pages"), QStringLiteral("0,0,2147483647,2147483647")});
+    ASSERT_EQ(r.Code, 0) << r.Err.toStdString();
+    EXPECT_TRUE(r.Out.contains(QStringLiteral("printed 4 pages"))) << r.Out.toStdString();
+    r = Print({WriteChart(dir, true, INT_MAX), QStringLiteral("--to"), pdf});
+    ASSERT_EQ(r.Code, 0) << r.Err.toStdString();
+    EXPECT_TRUE(r.Out.contains(QStringLiteral("printed 4 pages"))) << r.Out.toStdString();
 
     // A block with nothing on it is refused and leaves the earlier file alone.
     const qint64 before = QFileInfo(pdf).size();
