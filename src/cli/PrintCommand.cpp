@@ -21,6 +21,8 @@
 
 namespace {
 
+constexpr int64_t MaxPrintedPages = 10000;
+
 int Usage(QTextStream &err)
 {
     err << "usage: orrimber print CHART.orc (--to OUT.pdf | --printer NAME) [--pages C1,R1,C2,R2] [--dpi N]\n";
@@ -96,6 +98,16 @@ int RunPrint(const QStringList &args, QTextStream &out, QTextStream &err)
         block = BlockCoveringElements(editor, setup);
     if (block.Empty()) {
         err << "the chart has nothing to print\n";
+        err.flush();
+        return 1;
+    }
+
+    // A box a billion units wide lies on a million million cells: the command prints what it
+    // can finish, and asks for a smaller block beyond that.
+    const int64_t cells = TPageWalk(block, setup, editor.Elements(), setup.AcrossThenDown, setup.PrintBlank).Count();
+    if (cells > MaxPrintedPages) {
+        err << "the block would print up to " << cells << " pages (at most " << MaxPrintedPages
+            << " at once); choose fewer with --pages\n";
         err.flush();
         return 1;
     }

@@ -148,6 +148,26 @@ TEST(PrintCommand, PagesOptionAndWholeChartAndErrors)
     ASSERT_EQ(r.Code, 0) << r.Err.toStdString();
     EXPECT_TRUE(r.Out.contains(QStringLiteral("printed 4 pages"))) << r.Out.toStdString();
 
+    // A box a billion units wide lies on more cells than any run should print: refused
+    // before printing, with no file left behind.
+    {
+        TChartCanvas c;
+        auto *s = new TChartShape(0);
+        s->Width = s->Height = 900000000;
+        c.Ed.AddElement(s);
+        QByteArray data;
+        ASSERT_TRUE(::WriteChart(data, c.Ed.Elements(), {}, TChartFileSettings{}, nullptr, false));
+        const QString wide = dir.filePath(QStringLiteral("billion.orc"));
+        QFile f(wide);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(data);
+        f.close();
+        r = Print({wide, QStringLiteral("--to"), dir.filePath(QStringLiteral("billion.pdf"))});
+        EXPECT_EQ(r.Code, 1);
+        EXPECT_TRUE(r.Err.contains(QStringLiteral("choose fewer with --pages"))) << r.Err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("billion.pdf"))));
+    }
+
     // A block with nothing on it is refused and leaves the earlier file alone.
     const qint64 before = QFileInfo(pdf).size();
     r = Print({chart, QStringLiteral("--to"), pdf, QStringLiteral("--pages"), QStringLiteral("5,5,6,6")});
