@@ -246,15 +246,14 @@ void TChartText::Draw()
         // off the canvas is cut to the visible area first.
         static const int order[4] = {0, 1, 3, 2};
         QPolygonF outline;
-        bool paintable = true;
         for (int i : order) {
             const TPixelBox corner = PixelBox(t, ClampInt32(int64_t(Left) + Corners[i].x),
                                               ClampInt32(int64_t(Top) + Corners[i].y), 0, 0);
-            paintable = paintable && PaintableAsIs(corner);
             outline << QPointF(double(corner.Left), double(corner.Top));
         }
-        if (!paintable)
-            outline = outline.intersected(QPolygonF(VisibleArea(p, 2)));
+        const QRectF area = VisibleArea(p, 2);
+        if (!area.contains(outline.boundingRect()))
+            outline = outline.intersected(QPolygonF(area));
         p.setClipRegion(QRegion(outline.toPolygon()), Qt::IntersectClip);
     }
     const double a = RotationAngle(Rotation);
