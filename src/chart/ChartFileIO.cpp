@@ -26,10 +26,17 @@ int ReadChartData(const QString &fileName, QByteArray &data, QString &error)
         error = file.errorString();
         return rcFailed;
     }
-    data = file.read(ChartHeadBytes);
-    if (file.error() != QFileDevice::NoError) {
-        error = file.errorString();
-        return rcFailed;
+    // A pipe may hand the head over in parts.
+    data.clear();
+    while (data.size() < ChartHeadBytes) {
+        const QByteArray part = file.read(ChartHeadBytes - data.size());
+        if (file.error() != QFileDevice::NoError) {
+            error = file.errorString();
+            return rcFailed;
+        }
+        if (part.isEmpty())
+            break;
+        data += part;
     }
     const int judged = JudgeChartHead(data);
     if (judged != rcRead)
