@@ -5,6 +5,7 @@
 #include "chart/ChartGroup.h"
 #include "chart/ChartLine.h"
 #include "chart/ChartShape.h"
+#include "chart/ElementRecords.h"
 #include "platform/HeapReserve.h"
 #include "chart/ChartText.h"
 
@@ -111,6 +112,43 @@ void BM_ReadChart(benchmark::State &state)
     }
 }
 BENCHMARK(BM_ReadChart)->Unit(benchmark::kMillisecond);
+
+// Twenty chains of groups nested `depth` deep, each around one box, read back: the time should
+// grow with the number of elements, not with the square or cube of the depth.
+void BM_ReadNestedGroups(benchmark::State &state)
+{
+    const int depth = int(state.range(0));
+    TChartEditor ed;
+    TScopedEditor scope(ed);
+    for (int chain = 0; chain < 20; ++chain) {
+        TChartElement *inner = nullptr;
+        auto *box = new TChartShape(0);
+        box->Left = chain * 100;
+        box->Width = box->Height = 50;
+        inner = box;
+        for (int level = 0; level < depth; ++level) {
+            auto *g = new TChartGroup(0);
+            g->Children.push_back(inner);
+            inner->Group = g;
+            g->RecalcBounds();
+            inner = g;
+        }
+        ed.AddElement(inner);
+    }
+    QByteArray data;
+    WriteChart(data, ed.Elements(), {}, TChartFileSettings{}, nullptr, false);
+    for (auto _ : state) {
+        std::vector<TChartElement *> list;
+        TChartReadResult result;
+        ReadChart(data, list, false, result);
+        state.PauseTiming();
+        for (TChartElement *e : list)
+            FreeUnplacedElement(e);
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(int64_t(depth) * 20);
+}
+BENCHMARK(BM_ReadNestedGroups)->Arg(125)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity();
 
 } // namespace
 

@@ -31,7 +31,7 @@ template <typename T> T Get(const char *p)
 
 } // namespace
 
-bool ReadBmpFileImage(TStreamReader &reader, QImage &picture)
+bool ReadBmpFileImage(TStreamReader &reader, QImage &picture, qint64 &budget)
 {
     const qsizetype start = reader.Pos;
     const qsizetype remaining = reader.Remaining();
@@ -91,6 +91,14 @@ bool ReadBmpFileImage(TStreamReader &reader, QImage &picture)
     // the program could insert and save. Compressed ones keep that limit.
     const bool uncompressed = compression == 0 || compression == 3 || compression == 6;
     const bool present = uncompressed && stride * qsizetype(height) <= pixels;
+    if (!uncompressed) {
+        // The image the decoder makes: one byte a pixel for palette pictures, four otherwise,
+        // rows padded to four bytes.
+        const qint64 decoded = ((width * (bitCount <= 8 ? 1 : 4) + 3) / 4) * 4 * height;
+        if (decoded > budget)
+            return reader.Fail();
+        budget -= decoded;
+    }
     const QByteArray bytes = QByteArray::fromRawData(p, total);
     QBuffer buffer;
     buffer.setData(bytes);

@@ -14,5 +14,8 @@ constexpr qint64 MaxStoredPicturePixels = MaxPicturePixels;
 // An empty picture is stored as one white pixel, so the record stays self-delimiting.
 QByteArray BmpFileImage(const QImage &picture);
 
-// Reads one BMP file image at the reader's position into `picture`.
-bool ReadBmpFileImage(TStreamReader &reader, QImage &picture);
+// Reads one BMP file image at the reader's position into `picture`. A compressed picture
+// (run-length encoded) can stand for far more pixels than its bytes: its decoded size is taken
+// from `budget` before it is decoded, and a picture the budget cannot pay for is refused.
+// Uncompressed pixels are all in the data already and cost no budget.
+bool ReadBmpFileImage(TStreamReader &reader, QImage &picture, qint64 &budget);

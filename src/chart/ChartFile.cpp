@@ -201,6 +201,17 @@ void CheckLinkIndexes(const std::vector<TChartElement *> &list, size_t linkCount
 
 } // namespace
 
+int JudgeChartHead(const QByteArray &head)
+{
+    TChartReader s(head);
+    QString magic;
+    if (s.String(magic) && magic == QLatin1String(ChartMagic))
+        return rcRead;
+    if (head.size() < 6)
+        return rcNotChart;
+    return head.mid(2, 17) == QByteArray(Version1Magic) ? rcVersion1 : rcNotChart;
+}
+
 QString VersionText(int32_t version)
 {
     const QString digits = QString::number(version).left(3);
@@ -249,13 +260,12 @@ int ReadChart(const QByteArray &data, std::vector<TChartElement *> &list, bool p
               TChartReadResult &result, const TChartReadHooks &hooks)
 {
     TChartEditor &ed = Editor();
+    const int judged = JudgeChartHead(data.left(ChartHeadBytes));
+    if (judged != rcRead)
+        return judged;
     TChartReader s(data);
     QString magic;
-    if (!s.String(magic) || magic != QLatin1String(ChartMagic)) {
-        if (data.size() < 6)
-            return rcNotChart;
-        return data.mid(2, 17) == QByteArray(Version1Magic) ? rcVersion1 : rcNotChart;
-    }
+    s.String(magic);
 
     std::vector<TChartElement *> loaded;
     auto fail = [&](const QString &why) {

@@ -18,6 +18,13 @@ extern const char *const ChartMagic; // "##Orrimber2_Data##"
 // ReadChart's answers.
 enum TReadChartResult : int { rcRead = 0, rcFailed = 1, rcNotChart = 2, rcVersion1 = 3 };
 
+// Bytes at the start of chart data that decide whether it is chart data at all: the magic
+// string with its length, and the older magic of version 1 files.
+constexpr qsizetype ChartHeadBytes = 4 + 18;
+// Judges the first ChartHeadBytes bytes (or all, when the data is shorter): rcRead for chart
+// data, rcVersion1 or rcNotChart.
+int JudgeChartHead(const QByteArray &head);
+
 // What a read asks of its caller while it runs.
 struct TChartReadHooks
 {

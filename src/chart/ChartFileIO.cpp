@@ -11,20 +11,60 @@
 
 namespace {
 
-// The file is read whole: chart data is parsed from memory with every length checked.
-bool ReadWholeFile(const QString &fileName, QByteArray &data, QString &error)
+QString TooLargeText()
+{
+    return QStringLiteral("The file is larger than a chart can be");
+}
+
+// Chart files are parsed from memory with every length checked. Only the head is read before
+// the file is judged, so a file that is no chart (a device, a huge file of anything) costs a
+// few bytes; a chart is then read whole, up to MaxChartFileBytes.
+int ReadChartData(const QString &fileName, QByteArray &data, QString &error)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
         error = file.errorString();
-        return false;
+        return rcFailed;
     }
-    data = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        error = file.errorString();
-        return false;
+    // A pipe may hand the head over in parts.
+    data.clear();
+    while (data.size() < ChartHeadBytes) {
+        const QByteArray part = file.read(ChartHeadBytes - data.size());
+        if (file.error() != QFileDevice::NoError) {
+            error = file.errorString();
+            return rcFailed;
+        }
+        if (part.isEmpty())
+            break;
+        data += part;
     }
-    return true;
+    const int judged = JudgeChartHead(data);
+    if (judged != rcRead)
+        return judged;
+    // Devices and pipes give no size: their bytes are counted as they come.
+    if (!file.isSequential() && file.size() > MaxChartFileBytes) {
+        error = TooLargeText();
+        return rcFailed;
+    }
+    if (!file.isSequential())
+        data.reserve(qsizetype(file.size()));
+    char chunk[1 << 16];
+    for (;;) {
+        const qint64 n = file.read(chunk, sizeof chunk);
+        if (n < 0) {
+            error = file.errorString();
+            return rcFailed;
+        }
+        if (n == 0)
+            break;
+        if (n > MaxChartFileBytes - data.size()) {
+            data.clear();
+            error = TooLargeText();
+            return rcFailed;
+        }
+        data.append(chunk, qsizetype(n));
+    }
+    return rcRead;
 }
 
 QString FailureMessage(int code, const QString &error)
@@ -46,11 +86,11 @@ int ReadChartFile(const QString &fileName, TChartEditor &editor, TChartReadResul
 {
     QByteArray data;
     QString error;
-    int code = rcFailed;
     std::vector<TChartElement *> loaded;
+    int code = ReadChartData(fileName, data, error);
     {
         TScopedEditor scope(editor);
-        if (ReadWholeFile(fileName, data, error)) {
+        if (code == rcRead) {
             code = ReadChart(data, loaded, false, result, hooks);
             error = result.Error;
         }

@@ -7,6 +7,10 @@
 
 class TChartEditor;
 
+// Largest chart file read. Charts hold their pictures, but none comes near this; a larger file
+// is refused before it is read.
+constexpr qsizetype MaxChartFileBytes = qsizetype(1) << 30;
+
 // OpenChartFile's answers.
 enum TOpenChartResult : int { ocRead = 0, ocReadAndRefreshed = 1, ocAborted = 2, ocFailed = 3 };
 

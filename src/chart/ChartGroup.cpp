@@ -259,19 +259,33 @@ TChartElement *TChartGroup::Clone()
     return copy;
 }
 
+int64_t TChartGroup::BoxesComputed = 0;
+
 void TChartGroup::RecalcBounds()
 {
+    RecalcNestedBounds();
+    SyncOutline();
+}
+
+void TChartGroup::RecalcNestedBounds()
+{
+    for (TChartElement *child : Children)
+        if (child->Kind == ekGroup)
+            static_cast<TChartGroup *>(child)->RecalcNestedBounds();
+    BoundChildren();
+}
+
+void TChartGroup::BoundChildren()
+{
+    ++BoxesComputed;
     if (Children.empty()) {
         // An empty group has nothing to bound; a zero box keeps later arithmetic in range.
         Left = Top = Width = Height = 0;
-        SyncOutline();
         return;
     }
     int32_t minX = 2147470000, minY = 2147470000;
     int32_t maxX = -2147483647, maxY = -2147483647;
     for (TChartElement *child : Children) {
-        if (child->Kind == ekGroup)
-            static_cast<TChartGroup *>(child)->RecalcBounds();
         minX = std::min(minX, child->ExtentLeft());
         minY = std::min(minY, child->ExtentTop());
         maxX = std::max(maxX, child->ExtentRight());
@@ -282,7 +296,6 @@ void TChartGroup::RecalcBounds()
     // Children spread over more than the 32-bit range give the widest box there is.
     Width = int32_t(std::min<int64_t>(int64_t(maxX) - minX, INT32_MAX));
     Height = int32_t(std::min<int64_t>(int64_t(maxY) - minY, INT32_MAX));
-    SyncOutline();
 }
 
 void TChartGroup::MoveBy(int32_t dx, int32_t dy)

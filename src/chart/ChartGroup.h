@@ -41,7 +41,13 @@ public:
     bool SaveToStream(TStreamWriter &stream, bool selectedJoinsOnly) override;
     bool LoadFromStream(TChartReader &stream) override;
 
+    // The box of the whole nesting, computed again from the leaves, then the outlines.
     virtual void RecalcBounds();
+    // The group's own box from its children's boxes as they are (no nested group is computed
+    // again). Reading a chart bounds each group this way once, after its children.
+    void BoundChildren();
+    // How many group boxes were computed; lets tests see that work grows with the groups.
+    static int64_t BoxesComputed;
     virtual void MoveBy(int32_t dx, int32_t dy);
     virtual void MergeChildRotations(int32_t &value);
 
@@ -54,4 +60,7 @@ public:
     void SetShownDeep(bool value);
     // Moves the outlines of every descendant (and their follower lines) while dragging.
     void ShiftOutlines(int32_t dx, int32_t dy);
+
+private:
+    void RecalcNestedBounds();
 };

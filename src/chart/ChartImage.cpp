@@ -1,6 +1,7 @@
 #include "chart/ChartImage.h"
 
 #include "chart/ChartEditor.h"
+#include "chart/PixelBox.h"
 #include "platform/GdiCanvas.h"
 #include "platform/PictureFile.h"
 
@@ -26,18 +27,16 @@ QString TChartImage::SourceCandidate(const QString &imageFolder) const
     return info.exists() && info.isFile() ? candidate : QString();
 }
 
-void StretchBitmapOutput(QPainter &painter, const QImage &picture, int x, int y, int w, int h)
+void StretchBitmapOutput(QPainter &painter, const QImage &picture, const TPixelBox &box)
 {
     if (picture.isNull())
         return;
-    if (w < 1 || h < 1) {
-        w = picture.width();
-        h = picture.height();
+    TPixelBox b = box;
+    if (b.Right - b.Left < 1 || b.Bottom - b.Top < 1) {
+        b.Right = b.Left + picture.width();
+        b.Bottom = b.Top + picture.height();
     }
-    painter.save();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    painter.drawImage(QRect(x, y, w, h), picture);
-    painter.restore();
+    DrawPictureInBox(painter, picture, b);
 }
 
 void TChartImage::Draw()
@@ -49,8 +48,8 @@ void TChartImage::Draw()
     if (!t.Canvas)
         return;
     QPainter &p = *t.Canvas;
-    const int x = t.X(Left), y = t.Y(Top);
-    const int w = R(Width / t.KX), h = R(Height / t.KY);
+    // In 64 bits: at a far zoom a large picture passes the 32-bit pixel range.
+    const TPixelBox box = PixelBox(t, Left, Top, Width, Height);
     if (t.Output && d.PrintingFullSizeImages) {
         // Printing prefers the source file at full resolution; a file that cannot be decoded
         // leaves the picture out of this output.
@@ -58,19 +57,22 @@ void TChartImage::Draw()
         if (!candidate.isEmpty()) {
             const QImage full = LoadPictureFile(candidate);
             if (!full.isNull())
-                StretchBitmapOutput(p, full, x, y, w, h);
+                StretchBitmapOutput(p, full, box);
         } else {
-            StretchBitmapOutput(p, Picture, x, y, w, h);
+            StretchBitmapOutput(p, Picture, box);
         }
     } else if (t.Output || d.DisplayImages) {
-        if (!Picture.isNull() && w > 0 && h > 0) {
-            p.save();
-            p.setRenderHint(QPainter::SmoothPixmapTransform, true);
-            p.drawImage(QRect(x, y, w, h), Picture);
-            p.restore();
-        }
+        DrawPictureInBox(p, Picture, box);
+    } else if (!PaintableAsIs(box)) {
+        // The placeholder's frame alone: its word sits in a corner far off the canvas.
+        p.save();
+        p.setBrush(Qt::NoBrush);
+        p.setPen(gdi::MakePen(gdi::PenStyle::DashDot, 1, Qt::blue));
+        DrawRectangle(p, box, 2);
+        p.restore();
     } else {
         // Placeholder while "Display images" is off; the picture data is not touched.
+        const int x = int(box.Left), y = int(box.Top), w = int(box.Right - box.Left), h = int(box.Bottom - box.Top);
         p.save();
         p.setCompositionMode(QPainter::CompositionMode_SourceOver);
         p.setBrush(Qt::NoBrush);

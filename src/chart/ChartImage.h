@@ -28,6 +28,8 @@ public:
     QString SourceCandidate(const QString &imageFolder) const;
 };
 
-// Draws a picture stretched into a destination rectangle of the painter, smoothly scaled.
-// A width or height below 1 takes the picture's own size.
-void StretchBitmapOutput(QPainter &painter, const QImage &picture, int x, int y, int w, int h);
+struct TPixelBox;
+
+// Draws a picture stretched into a box of the painter, smoothly scaled. A width or height
+// below 1 takes the picture's own size.
+void StretchBitmapOutput(QPainter &painter, const QImage &picture, const TPixelBox &box);

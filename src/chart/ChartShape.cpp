@@ -1,6 +1,7 @@
 #include "chart/ChartShape.h"
 
 #include "chart/ChartEditor.h"
+#include "chart/PixelBox.h"
 #include "platform/GdiCanvas.h"
 
 #include <QPainter>
@@ -18,26 +19,27 @@ void TChartShape::Draw()
     if (!t.Canvas)
         return;
     QPainter &p = *t.Canvas;
-    const int x = t.X(Left), y = t.Y(Top);
     p.save();
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     p.setBrush(gdi::MakeBrush(Brush.Style, ToQColor(Brush.Style != bsClearCode ? FillColour : Brush.Colour)));
     const int penWidth = R(Pen.Width / t.KX);
     p.setPen(gdi::MakePen(gdi::PenStyleOfCode(Pen.Style), penWidth, ToQColor(Pen.Colour)));
-    const int h = penWidth / 2;
-    const int w = R(Width / t.KX);
-    const int v = R(Height / t.KY);
+    // In 64 bits: at a far zoom a large box passes the 32-bit pixel range.
+    const int64_t h = penWidth / 2;
+    const TPixelBox box = PixelBox(t, Left, Top, Width, Height);
+    const TPixelBox inside{box.Left + h, box.Top + h, box.Right - h, box.Bottom - h};
+    const int margin = penWidth + 2;
     switch (ShapeKind) {
     case skRectangle:
-        gdi::Rectangle(p, x + h, y + h, x + w - h, y + v - h);
+        DrawRectangle(p, inside, margin);
         break;
     case skRoundRect: {
-        const int corner = Height < Width ? R(Width / t.KX / 8) : R(Height / t.KY / 8);
-        gdi::RoundRect(p, x + h, y + h, x + w - h, y + v - h, corner, corner);
+        const int64_t corner = Height < Width ? PixelRound(Width / t.KX / 8) : PixelRound(Height / t.KY / 8);
+        DrawRoundRect(p, inside, corner, corner, margin);
         break;
     }
     case skEllipse:
-        gdi::Ellipse(p, x + h, y + h, x + w - h, y + v - h);
+        DrawEllipse(p, inside, margin);
         break;
     default:
         break;

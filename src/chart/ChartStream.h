@@ -61,6 +61,10 @@ class TChartElement;
 // is a few million wide); coordinates beyond it are damage.
 constexpr int32_t MaxChartCoordinate = 1000 * 1000 * 1000;
 
+// Compressed pictures decode into at most this many bytes in one read of chart data: a few
+// kilobytes of run-length codes can stand for gigabytes of pixels.
+constexpr qint64 CompressedPictureBudget = qint64(256) << 20;
+
 // A reader of chart data: the file's version and the rescale factors for a chart made on a
 // screen of another resolution.
 class TChartReader : public TStreamReader
@@ -71,6 +75,8 @@ public:
     int32_t Version = 420;
     double FX = 1.0, FY = 1.0;
     int Depth = 0; // group nesting while reading
+    // Memory the compressed pictures of one read may decode into, all pictures together.
+    qint64 PictureBudget = CompressedPictureBudget;
 
     bool Before300() const { return Version < 300; }
     bool Before400() const { return Version < 400; }

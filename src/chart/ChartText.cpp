@@ -1,6 +1,7 @@
 #include "chart/ChartText.h"
 
 #include "chart/ChartEditor.h"
+#include "chart/PixelBox.h"
 #include "chart/ChartGroup.h"
 #include "chart/ChartState.h"
 #include "chart/FontMapping.h"
@@ -241,11 +242,19 @@ void TChartText::Draw()
     p.setPen(ToQColor(Font.Colour));
     p.setFont(font);
     if (!t.Output) {
+        // The text's turned box clips it. A region is made row by row, so a box reaching far
+        // off the canvas is cut to the visible area first.
         static const int order[4] = {0, 1, 3, 2};
-        QPolygon outline;
-        for (int i : order)
-            outline << QPoint(t.X(Left + Corners[i].x), t.Y(Top + Corners[i].y));
-        p.setClipRegion(QRegion(outline), Qt::IntersectClip);
+        QPolygonF outline;
+        for (int i : order) {
+            const TPixelBox corner = PixelBox(t, ClampInt32(int64_t(Left) + Corners[i].x),
+                                              ClampInt32(int64_t(Top) + Corners[i].y), 0, 0);
+            outline << QPointF(double(corner.Left), double(corner.Top));
+        }
+        const QRectF area = VisibleArea(p, 2);
+        if (!area.contains(outline.boundingRect()))
+            outline = outline.intersected(QPolygonF(area));
+        p.setClipRegion(QRegion(outline.toPolygon()), Qt::IntersectClip);
     }
     const double a = RotationAngle(Rotation);
     const double degrees = a * 180.0 / M_PI;

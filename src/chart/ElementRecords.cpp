@@ -82,6 +82,22 @@ void FreeUnplacedElement(TChartElement *element)
 
 // ---------------------------------------------------------------- common part
 
+namespace {
+
+bool NormaliseBox(int32_t &origin, int32_t &size)
+{
+    if (size >= 0)
+        return true;
+    const int64_t start = int64_t(origin) + size;
+    if (start < -MaxChartCoordinate)
+        return false;
+    origin = int32_t(start);
+    size = -size;
+    return true;
+}
+
+} // namespace
+
 bool TChartElement::SaveToStream(TStreamWriter &s, bool selectedJoinsOnly)
 {
     s.Byte(Kind);
@@ -118,6 +134,10 @@ bool TChartElement::LoadFromStream(TChartReader &s)
         return false;
     if (!(s.ScaleX(Left) && s.ScaleX(Width) && s.ScaleY(Top) && s.ScaleY(Height)))
         return false;
+    // The program never makes a box of negative size; one read is turned the right way round,
+    // covering the same area, and refused where that area leaves the coordinate range.
+    if (!NormaliseBox(Left, Width) || !NormaliseBox(Top, Height))
+        return s.Fail();
     if (s.Before400())
         return true;
     int32_t count = 0;
@@ -218,7 +238,8 @@ bool TChartGroup::LoadFromStream(TChartReader &s)
     --s.Depth;
     if (!ok)
         return false;
-    RecalcBounds();
+    // Nested groups were bounded as they were read.
+    BoundChildren();
     return true;
 }
 
@@ -235,7 +256,7 @@ bool TChartImage::SaveToStream(TStreamWriter &s, bool selectedJoinsOnly)
 
 bool TChartImage::LoadFromStream(TChartReader &s)
 {
-    return TChart2D::LoadFromStream(s) && s.String(FileName) && ReadBmpFileImage(s, Picture);
+    return TChart2D::LoadFromStream(s) && s.String(FileName) && ReadBmpFileImage(s, Picture, s.PictureBudget);
 }
 
 // ---------------------------------------------------------------- curved lines

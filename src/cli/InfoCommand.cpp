@@ -1,5 +1,6 @@
 // orrimber info CHART.orc: what a chart file holds, as JSON.
 #include "chart/ChartEditor.h"
+#include "chart/ChartFileIO.h"
 #include "chart/ChartElement.h"
 #include "chart/ChartGroup.h"
 #include "cli/CliChart.h"
@@ -63,9 +64,15 @@ int RunInfo(const QStringList &args, QTextStream &out, QTextStream &err)
     TChartEditor editor;
     TScopedEditor scope(editor);
     TChartReadResult result;
-    const int code = LoadChartForCli(args[0], editor, result, err);
-    if (code != 0)
+    QString message;
+    const int code = ReadChartFile(args[0], editor, result, &message);
+    if (code != rcRead) {
+        // Refusals are JSON too, for callers that parse what the command says.
+        const QJsonObject refusal{{QStringLiteral("error"), message}, {QStringLiteral("code"), code}};
+        err << QJsonDocument(refusal).toJson(QJsonDocument::Compact) << "\n";
+        err.flush();
         return code;
+    }
 
     TCounts counts;
     Count(editor.Elements(), counts);

@@ -17,8 +17,11 @@
 #include <QTemporaryFile>
 #include <algorithm>
 #include <cstdio>
+#include <exception>
 
 namespace {
+
+constexpr int64_t MaxPrintedPages = 10000;
 
 int Usage(QTextStream &err)
 {
@@ -99,9 +102,29 @@ int RunPrint(const QStringList &args, QTextStream &out, QTextStream &err)
         return 1;
     }
 
+    // A box a billion units wide lies on a million million cells: the command prints what it
+    // can finish, and asks for a smaller block beyond that.
+    const int64_t cells = TPageWalk(block, setup, editor.Elements(), setup.AcrossThenDown, setup.PrintBlank).Count();
+    if (cells > MaxPrintedPages) {
+        err << "the block would print up to " << cells << " pages (at most " << MaxPrintedPages
+            << " at once); choose fewer with --pages\n";
+        err.flush();
+        return 1;
+    }
+
     QPrinter printer(QPrinter::HighResolution);
     const TLocalPaperSize &paper = papers.At(setup.PaperIndex);
     QString partial;
+    // The partial file goes however the run ends, unless it was renamed into place.
+    struct TRemovePartial
+    {
+        QString &Path;
+        ~TRemovePartial()
+        {
+            if (!Path.isEmpty())
+                QFile::remove(Path);
+        }
+    } removePartial{partial};
     if (!target.isEmpty()) {
         // Written beside the target and renamed into place, so a failed run leaves an
         // existing file alone.
@@ -131,8 +154,6 @@ int RunPrint(const QStringList &args, QTextStream &out, QTextStream &err)
     if (!target.isEmpty())
         printer.setFullPage(true);
     if (!SetPrinterDependant(setup, printer, false)) {
-        if (!partial.isEmpty())
-            QFile::remove(partial);
         err << "the printer cannot print the chart's page settings\n";
         err.flush();
         return 1;
@@ -141,21 +162,26 @@ int RunPrint(const QStringList &args, QTextStream &out, QTextStream &err)
         printer.setPageOrientation(setup.Portrait ? QPageLayout::Portrait : QPageLayout::Landscape);
 
     const TFontSpec footerFont = DefaultSettings(TSettingsDefaults{}).FooterFont;
-    const TPrintResult result = PrintOnPrinter(editor, setup, block, printer, 1, false, footerFont, true);
+    TPrintResult result;
+    try {
+        result = PrintOnPrinter(editor, setup, block, printer, 1, false, footerFont, true);
+    } catch (const std::exception &e) {
+        err << "printing failed: " << e.what() << "\n";
+        err.flush();
+        return 1;
+    }
     if (result.Outcome != TPrintOutcome::Printed) {
-        if (!partial.isEmpty())
-            QFile::remove(partial);
         err << (result.Outcome == TPrintOutcome::NothingToPrint ? "the selected pages have nothing to print\n"
                                                                  : "printing failed\n");
         err.flush();
         return 1;
     }
     if (!partial.isEmpty() && std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(target).constData()) != 0) {
-        QFile::remove(partial);
         err << "cannot write " << target << "\n";
         err.flush();
         return 1;
     }
+    partial.clear();
     out << "printed " << result.Sheets.size() << " page" << (result.Sheets.size() == 1 ? "" : "s")
         << " of block " << block.FirstCol << "," << block.FirstRow << "," << block.LastCol << "," << block.LastRow
         << " to " << (target.isEmpty() ? printerName : target) << "\n";

@@ -13,6 +13,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <algorithm>
+#include <climits>
 
 TPageBlock SelectedPageBlock(const TChartFileSettings &s)
 {
@@ -45,22 +46,157 @@ TPageBlock BlockCoveringElements(const TChartEditor &editor, const TPageSetup &s
     return TPageBlock{0, 0, columns - 1, rows - 1};
 }
 
-std::vector<TPageCell> PrintOrder(const TPageBlock &block, bool acrossThenDown)
+namespace {
+
+int64_t FloorDiv(int64_t a, int64_t b)
 {
-    std::vector<TPageCell> cells;
-    if (block.Empty())
-        return cells;
-    cells.reserve(size_t(block.Columns()) * size_t(block.Rows()));
-    if (acrossThenDown) {
-        for (int r = block.FirstRow; r <= block.LastRow; ++r)
-            for (int c = block.FirstCol; c <= block.LastCol; ++c)
-                cells.push_back({c, r, c - block.FirstCol + 1, r - block.FirstRow + 1});
-    } else {
-        for (int c = block.FirstCol; c <= block.LastCol; ++c)
-            for (int r = block.FirstRow; r <= block.LastRow; ++r)
-                cells.push_back({c, r, c - block.FirstCol + 1, r - block.FirstRow + 1});
+    const int64_t q = a / b;
+    return (a % b != 0 && a < 0) ? q - 1 : q;
+}
+
+} // namespace
+
+TPageWalk::TPageWalk(const TPageBlock &block, const TPageSetup &setup, const std::vector<TChartElement *> &elements,
+                     bool acrossThenDown, bool withBlank)
+    : Block(block), Setup(setup), Across(acrossThenDown), WithBlank(withBlank)
+{
+    if (block.Empty() || setup.CellWidth < 1 || setup.CellHeight < 1)
+        return;
+    int64_t firstCol = INT64_MAX, lastCol = INT64_MIN, firstRow = INT64_MAX, lastRow = INT64_MIN;
+    for (TChartElement *e : elements) {
+        // A cell's rectangle holds both its edges, as the elements' own test does: a box
+        // from a to b touches cells floor((a - 1) / w) to floor(b / w).
+        const int64_t x1 = e->Left, x2 = int64_t(e->Left) + e->Width;
+        const int64_t y1 = e->Top, y2 = int64_t(e->Top) + e->Height;
+        const int64_t c0 = std::max<int64_t>(FloorDiv(std::min(x1, x2) - 1, setup.CellWidth), block.FirstCol);
+        const int64_t c1 = std::min<int64_t>(FloorDiv(std::max(x1, x2), setup.CellWidth), block.LastCol);
+        const int64_t r0 = std::max<int64_t>(FloorDiv(std::min(y1, y2) - 1, setup.CellHeight), block.FirstRow);
+        const int64_t r1 = std::min<int64_t>(FloorDiv(std::max(y1, y2), setup.CellHeight), block.LastRow);
+        if (c0 > c1 || r0 > r1)
+            continue;
+        firstCol = std::min(firstCol, c0);
+        lastCol = std::max(lastCol, c1);
+        firstRow = std::min(firstRow, r0);
+        lastRow = std::max(lastRow, r1);
+        const size_t order = Spans.size();
+        Spans.push_back(Across ? TSpan{r0, r1, c0, c1, e, order} : TSpan{c0, c1, r0, r1, e, order});
     }
-    return cells;
+    if (Spans.empty())
+        return;
+    Clip = TPageBlock{int(firstCol), int(firstRow), int(lastCol), int(lastRow)};
+    OuterFirst = Across ? firstRow : firstCol;
+    OuterLast = Across ? lastRow : lastCol;
+    InnerFirst = Across ? firstCol : firstRow;
+    InnerLast = Across ? lastCol : lastRow;
+    // Stable, so elements on a cell keep their painting order.
+    std::stable_sort(Spans.begin(), Spans.end(), [](const TSpan &a, const TSpan &b) { return a.O0 < b.O0; });
+}
+
+bool TPageWalk::NextOuter()
+{
+    Outer = Started ? Outer + 1 : OuterFirst;
+    Started = true;
+    Active.erase(std::remove_if(Active.begin(), Active.end(), [&](const TSpan *s) { return s->O1 < Outer; }),
+                 Active.end());
+    if (Active.empty() && !WithBlank) {
+        // Nothing lies on this row (or column): go straight to the next one that holds some.
+        if (NextSpan >= Spans.size())
+            return false;
+        Outer = std::max(Outer, Spans[NextSpan].O0);
+    }
+    if (Outer > OuterLast)
+        return false;
+    // Active stays in painting order: spans join by their first cell, so order it again.
+    bool joined = false;
+    while (NextSpan < Spans.size() && Spans[NextSpan].O0 <= Outer) {
+        Active.push_back(&Spans[NextSpan++]);
+        joined = true;
+    }
+    if (joined)
+        std::sort(Active.begin(), Active.end(), [](const TSpan *a, const TSpan *b) { return a->Order < b->Order; });
+    Runs.clear();
+    if (WithBlank) {
+        Runs.push_back({InnerFirst, InnerLast});
+    } else {
+        for (const TSpan *s : Active)
+            Runs.push_back({s->I0, s->I1});
+        std::sort(Runs.begin(), Runs.end());
+        size_t n = 0;
+        for (const auto &r : Runs) {
+            if (n > 0 && r.first <= Runs[n - 1].second + 1)
+                Runs[n - 1].second = std::max(Runs[n - 1].second, r.second);
+            else
+                Runs[n++] = r;
+        }
+        Runs.resize(n);
+    }
+    RunIndex = 0;
+    Inner = Runs.front().first;
+    return true;
+}
+
+bool TPageWalk::Next(TPageCell &cell, std::vector<TChartElement *> &onCell)
+{
+    if (Spans.empty())
+        return false;
+    if (!Started || RunIndex >= Runs.size()) {
+        if (!NextOuter())
+            return false;
+    }
+    const int64_t column = Across ? Inner : Outer;
+    const int64_t row = Across ? Outer : Inner;
+    cell = TPageCell{int(column), int(row), column - Block.FirstCol + 1, row - Block.FirstRow + 1};
+    onCell.clear();
+    const TRectI rect = Setup.PageRect(cell.Column, cell.Row);
+    for (const TSpan *s : Active)
+        if (s->I0 <= Inner && Inner <= s->I1 && s->Element->IntersectsRect(rect, true))
+            onCell.push_back(s->Element);
+    if (++Inner > Runs[RunIndex].second && ++RunIndex < Runs.size())
+        Inner = Runs[RunIndex].first;
+    return true;
+}
+
+int64_t TPageWalk::Count() const
+{
+    if (Spans.empty())
+        return 0;
+    if (WithBlank)
+        return (OuterLast - OuterFirst + 1) * (InnerLast - InnerFirst + 1);
+    // The inner cells only change where a span begins or ends: count stretch by stretch.
+    std::vector<int64_t> events;
+    events.reserve(Spans.size() * 2);
+    for (const TSpan &s : Spans) {
+        events.push_back(s.O0);
+        events.push_back(s.O1 + 1);
+    }
+    std::sort(events.begin(), events.end());
+    events.erase(std::unique(events.begin(), events.end()), events.end());
+    int64_t total = 0;
+    std::vector<const TSpan *> active;
+    std::vector<std::pair<int64_t, int64_t>> runs;
+    size_t next = 0;
+    for (size_t k = 0; k + 1 < events.size(); ++k) {
+        const int64_t at = events[k];
+        active.erase(std::remove_if(active.begin(), active.end(), [&](const TSpan *s) { return s->O1 < at; }),
+                     active.end());
+        while (next < Spans.size() && Spans[next].O0 <= at)
+            active.push_back(&Spans[next++]);
+        if (active.empty())
+            continue;
+        runs.clear();
+        for (const TSpan *s : active)
+            runs.push_back({s->I0, s->I1});
+        std::sort(runs.begin(), runs.end());
+        int64_t cells = 0, end = INT64_MIN;
+        for (const auto &r : runs) {
+            const int64_t from = std::max(r.first, end + 1);
+            if (r.second >= from)
+                cells += r.second - from + 1;
+            end = std::max(end, r.second);
+        }
+        total += cells * (events[k + 1] - at);
+    }
+    return total;
 }
 
 QString PageNumberText(const TPageSetup &setup, const TPageBlock &block, const TPageCell &cell)
@@ -169,7 +305,6 @@ TPrintResult PrintSelectedPages(TChartEditor &editor, const TPageSetup &setup, c
     const bool passesMakeCopies = options.Collate || options.DeviceMakesCopies;
     const int passes = passesMakeCopies ? ((options.DeviceMakesCopies && !options.Collate) ? 1 : copies) : 1;
     const int repeats = passesMakeCopies ? 1 : copies;
-    const std::vector<TPageCell> cells = PrintOrder(block, setup.AcrossThenDown);
 
     TOutputScope restore(ed);
     TDrawContext &d = ed.Draw;
@@ -177,10 +312,13 @@ TPrintResult PrintSelectedPages(TChartEditor &editor, const TPageSetup &setup, c
     bool begun = false;
     bool aborted = false;
     const std::vector<TChartElement *> &elements = ed.Elements();
+    const TPageWalk walk(block, setup, elements, setup.AcrossThenDown, setup.PrintBlank);
 
-    // Progress: one step per element and cell.
-    const int64_t maximum = int64_t(block.Columns()) * int64_t(elements.size()) * int64_t(block.Rows()) *
-                            int64_t(passes) * int64_t(repeats);
+    // Progress: one step per cell visited (a block of billions of cells stops at the 64-bit
+    // range).
+    const int64_t runs = int64_t(passes) * repeats;
+    const int64_t cellCount = walk.Count();
+    const int64_t maximum = cellCount > INT64_MAX / runs ? INT64_MAX : cellCount * runs;
     ed.BeginBusy(maximum, options.ToPdf ? MiscText[96] : MiscText[97], true);
     restore.Busy = true;
 
@@ -198,22 +336,16 @@ TPrintResult PrintSelectedPages(TChartEditor &editor, const TPageSetup &setup, c
     const QString footerLine = FooterLineText(setup, options.Today);
 
     std::vector<TChartElement *> onCell;
+    TPageCell cell;
     for (int pass = 0; pass < passes && !aborted; ++pass) {
-        for (const TPageCell &cell : cells) {
+        TPageWalk cells = walk;
+        while (!aborted && cells.Next(cell, onCell)) {
             const TRectI rect = setup.PageRect(cell.Column, cell.Row);
-            for (int copy = 0; copy < repeats && !aborted; ++copy) {
-                // What lies on the cell; the progress advances per element.
-                onCell.clear();
-                for (TChartElement *e : elements) {
-                    if (!ed.StepBusy()) {
-                        aborted = true;
-                        break;
-                    }
-                    if (e->IntersectsRect(rect, true))
-                        onCell.push_back(e);
-                }
-                if (aborted)
+            for (int copy = 0; copy < repeats; ++copy) {
+                if (!ed.StepBusy()) {
+                    aborted = true;
                     break;
+                }
                 if (onCell.empty() && !setup.PrintBlank)
                     continue;
 
@@ -254,8 +386,6 @@ TPrintResult PrintSelectedPages(TChartEditor &editor, const TPageSetup &setup, c
                 painter.restore();
                 result.Sheets.push_back(sheet);
             }
-            if (aborted)
-                break;
         }
     }
 

@@ -13,6 +13,7 @@
 class QPagedPaintDevice;
 class QPainter;
 class TChartEditor;
+class TChartElement;
 class TPageSetup;
 struct TChartFileSettings;
 
@@ -22,8 +23,8 @@ struct TPageBlock
     int FirstCol = -1, FirstRow = 0, LastCol = 0, LastRow = 0;
 
     bool Empty() const { return FirstCol < 0 || LastCol < FirstCol || LastRow < FirstRow || FirstRow < 0; }
-    int Columns() const { return Empty() ? 0 : LastCol - FirstCol + 1; }
-    int Rows() const { return Empty() ? 0 : LastRow - FirstRow + 1; }
+    int64_t Columns() const { return Empty() ? 0 : int64_t(LastCol) - FirstCol + 1; }
+    int64_t Rows() const { return Empty() ? 0 : int64_t(LastRow) - FirstRow + 1; }
 };
 
 // The block a chart file selected.
@@ -36,12 +37,50 @@ TPageBlock BlockCoveringElements(const TChartEditor &editor, const TPageSetup &s
 struct TPageCell
 {
     int Column = 0, Row = 0;
-    int ColumnNumber = 1, RowNumber = 1;
+    int64_t ColumnNumber = 1, RowNumber = 1;
 };
 
-// The cells of a block in print order: across then down (rows outer) or down then across
-// (columns outer).
-std::vector<TPageCell> PrintOrder(const TPageBlock &block, bool acrossThenDown);
+// The cells of a block that the page loop visits, in print order (across then down: rows
+// outer; down then across: columns outer), one at a time and never as a list. Only cells that
+// an element's box touches are visited; with blank pages wanted, every cell from the first to
+// the last row and column such cells occupy. A block larger than the chart is thus clipped to
+// the chart, and the work grows with the cells that hold something, not with the block.
+class TPageWalk
+{
+public:
+    TPageWalk(const TPageBlock &block, const TPageSetup &setup, const std::vector<TChartElement *> &elements,
+              bool acrossThenDown, bool withBlank);
+
+    // The next cell, with the elements drawn on it (their boxes touch the cell and they pass
+    // the element's own test); false after the last cell.
+    bool Next(TPageCell &cell, std::vector<TChartElement *> &onCell);
+    // How many cells the walk visits in all, counted without visiting them.
+    int64_t Count() const;
+    // The block clipped to the cells elements lie on (empty when none does).
+    TPageBlock Clipped() const { return Clip; }
+
+private:
+    struct TSpan
+    {
+        int64_t O0, O1, I0, I1; // outer and inner cell ranges, inclusive
+        TChartElement *Element;
+        size_t Order; // painting order
+    };
+    bool NextOuter();
+
+    TPageBlock Block, Clip;
+    const TPageSetup &Setup;
+    bool Across, WithBlank;
+    int64_t OuterFirst = 0, OuterLast = -1, InnerFirst = 0, InnerLast = -1;
+    std::vector<TSpan> Spans; // by first outer cell
+    size_t NextSpan = 0;
+    std::vector<const TSpan *> Active;
+    int64_t Outer = 0;
+    bool Started = false;
+    std::vector<std::pair<int64_t, int64_t>> Runs; // inner ranges of the current outer cell
+    size_t RunIndex = 0;
+    int64_t Inner = 0;
+};
 
 // "Page 2-3": the number prefix and the column counter for a single row, the row counter for
 // a single column, otherwise both.

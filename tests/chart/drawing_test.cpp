@@ -277,3 +277,47 @@ TEST(RubberBand, DrawingTwiceErasesAndFollowersStretchFromTheFixedEnd)
     line->DrawOutline(line->Outline, true, false, false);
     EXPECT_EQ(ed.WindowImage, before) << "erasing restores every pixel";
 }
+
+TEST(ShapeDrawing, BoxesBeyondThe32BitPixelRangeDrawTheirVisiblePart)
+{
+    // 900,000,000 units at 1000 % are 9,000,000,000 pixels: the view shows a 200-pixel window.
+    const int32_t side = 900000000;
+    struct Case
+    {
+        uint8_t kind;
+        int32_t ox, oy;            // view origin
+        QPoint inside, outside;    // pixels
+    } cases[] = {
+        {skRectangle, side / 2, side / 2, {100, 100}, {-1, -1}}, // the middle of a rectangle
+        {skRectangle, -10, side / 2, {105, 100}, {95, 100}},     // its left edge at pixel 100
+        {skRoundRect, -10, side / 2, {105, 199}, {95, 0}},       // a rounded one's straight left edge
+        {skEllipse, -10, side / 2 - 10, {105, 100}, {95, 100}},  // an ellipse's leftmost point at (100, 100)
+        {skEllipse, side / 2 - 10, -10, {100, 105}, {100, 95}},  // and its topmost one
+    };
+    for (const Case &k : cases) {
+        TChartCanvas c;
+        TChartShape *s = AddShape(c.Ed, k.kind, 0, 0, side, side);
+        s->SetFillColour(clBlack);
+        s->Pen.Style = psNoneCode;
+        c.Ed.Draw.S = 0.1f;
+        c.Ed.Draw.OX = k.ox;
+        c.Ed.Draw.OY = k.oy;
+        DrawAll(c);
+        EXPECT_FALSE(c.IsWhite(k.inside.x(), k.inside.y())) << int(k.kind) << " " << k.ox;
+        if (k.outside.x() >= 0) {
+            EXPECT_TRUE(c.IsWhite(k.outside.x(), k.outside.y())) << int(k.kind) << " " << k.ox;
+        }
+    }
+
+    // A picture that large shows its middle too.
+    TChartCanvas c;
+    auto *image = new TChartImage(0);
+    image->Width = image->Height = side;
+    image->Picture = Solid(Qt::red, 8, 8);
+    c.Ed.AddElement(image);
+    c.Ed.Draw.S = 0.1f;
+    c.Ed.Draw.OX = c.Ed.Draw.OY = side / 3;
+    DrawAll(c);
+    EXPECT_EQ(c.Pixel(100, 100), QColor(Qt::red));
+    EXPECT_EQ(c.Pixel(0, 199), QColor(Qt::red));
+}

@@ -218,3 +218,25 @@ TEST_F(DrawingTest, RotationSheet)
     p.end();
     ASSERT_TRUE(sheet.save(QString::fromLocal8Bit(path)));
 }
+
+// Damaged data can give a text an outline reaching a billion units away: it still clips the
+// text, cut to what the canvas shows first, with no region of a billion rows built.
+TEST_F(DrawingTest, AnOutlineFarBeyondTheCanvasStillClips)
+{
+    TChartText *t = MakeText(QStringLiteral("WWWWWW"), 0, 20, 20);
+    const int32_t far = 1000000000;
+    t->Corners[1] = {far, 0};
+    t->Corners[2] = {0, far};
+    t->Corners[3] = {far, far};
+    for (float s : {1.0f, 0.25f}) {
+        const QImage img = Paint(QSize(400, 300), s, false);
+        EXPECT_GT(InkIn(img, img.rect()), 20) << s;
+    }
+    // Corners above and left of the canvas: the outline shows nothing of the text.
+    t->Corners[0] = {-far, -far};
+    t->Corners[1] = {-far + 1, -far};
+    t->Corners[2] = {-far, -far + 1};
+    t->Corners[3] = {-far + 1, -far + 1};
+    const QImage img = Paint(QSize(200, 100), 1.0f, false);
+    EXPECT_EQ(InkIn(img, img.rect()), 0);
+}

@@ -131,11 +131,15 @@ TEST(Cli, InfoExitCodesSayWhyAFileWasRefused)
         {dir.filePath(QStringLiteral("missing.orc")), 1, "Could not open file."},
         {write("text.orc", QByteArray(1024, 'a')), 2, "Not a valid Orrimber file."},
         {write("v1.orc", QByteArray("\x11\x00##Orrimber_Data##", 19)), 3, "V1 file"},
+        {QStringLiteral("/dev/zero"), 2, "Not a valid Orrimber file."}, // judged by its head alone
     };
     for (const Case &k : cases) {
         TCliRun r = Cli({QStringLiteral("info"), k.path});
         EXPECT_EQ(r.Code, k.code) << k.path.toStdString();
-        EXPECT_TRUE(r.Err.contains(QLatin1String(k.text))) << r.Err.toStdString();
+        // The refusal is a JSON object too.
+        const QJsonObject refusal = QJsonDocument::fromJson(r.Err.toUtf8()).object();
+        EXPECT_EQ(refusal[QStringLiteral("code")].toInt(), k.code) << r.Err.toStdString();
+        EXPECT_TRUE(refusal[QStringLiteral("error")].toString().contains(QLatin1String(k.text))) << r.Err.toStdString();
         EXPECT_TRUE(r.Out.isEmpty());
     }
 }

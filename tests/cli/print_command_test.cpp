@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <climits>
 #include <gtest/gtest.h>
 
 namespace {
@@ -28,7 +29,7 @@ TRun Print(const QStringList &args)
 
 // A chart made at 96 dpi on A4 with one-inch margins: a one-inch black square at the origin
 // and a box on each of the other three cells of the 2 x 2 block it selects.
-QString WriteChart(const QTemporaryDir &dir, bool selectBlock)
+QString WriteChart(const QTemporaryDir &dir, bool selectBlock, int lastSelected = 1)
 {
     TChartCanvas c;
     auto box = [&](int l, int t, int size) {
@@ -56,12 +57,14 @@ QString WriteChart(const QTemporaryDir &dir, bool selectBlock)
     if (selectBlock) {
         s.SelFirstCol = 0;
         s.SelFirstRow = 0;
-        s.SelLastCol = 1;
-        s.SelLastRow = 1;
+        s.SelLastCol = lastSelected;
+        s.SelLastRow = lastSelected;
     }
     QByteArray data;
     EXPECT_TRUE(WriteChart(data, c.Ed.Elements(), {}, s, nullptr, false));
-    const QString path = dir.filePath(selectBlock ? QStringLiteral("block.orc") : QStringLiteral("whole.orc"));
+    const QString path = dir.filePath(!selectBlock ? QStringLiteral("whole.orc")
+                                      : lastSelected == 1 ? QStringLiteral("block.orc")
+                                                          : QStringLiteral("wide.orc"));
     QFile f(path);
     EXPECT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(data);
@@ -133,6 +136,35 @@ TEST(PrintCommand, PagesOptionAndWholeChartAndErrors)
     EXPECT_TRUE(r.Out.contains(QStringLiteral("printed 1 page ")));
     if (HavePoppler()) {
         EXPECT_EQ(PdfInfo(pdf).Pages, 1);
+    }
+
+    // Blocks far larger than the chart, from the option or from the file, print the cells that
+    // hold elements.
+    r = Print({chart, QStringLiteral("--to"), pdf, QStringLiteral("--pages"), QStringLiteral("0,0,2147483647,2147483647")});
+    ASSERT_EQ(r.Code, 0) << r.Err.toStdString();
+    EXPECT_TRUE(r.Out.contains(QStringLiteral("printed 4 pages"))) << r.Out.toStdString();
+    r = Print({WriteChart(dir, true, INT_MAX), QStringLiteral("--to"), pdf});
+    ASSERT_EQ(r.Code, 0) << r.Err.toStdString();
+    EXPECT_TRUE(r.Out.contains(QStringLiteral("printed 4 pages"))) << r.Out.toStdString();
+
+    // A box a billion units wide lies on more cells than any run should print: refused
+    // before printing, with no file left behind.
+    {
+        TChartCanvas c;
+        auto *s = new TChartShape(0);
+        s->Width = s->Height = 900000000;
+        c.Ed.AddElement(s);
+        QByteArray data;
+        ASSERT_TRUE(::WriteChart(data, c.Ed.Elements(), {}, TChartFileSettings{}, nullptr, false));
+        const QString wide = dir.filePath(QStringLiteral("billion.orc"));
+        QFile f(wide);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(data);
+        f.close();
+        r = Print({wide, QStringLiteral("--to"), dir.filePath(QStringLiteral("billion.pdf"))});
+        EXPECT_EQ(r.Code, 1);
+        EXPECT_TRUE(r.Err.contains(QStringLiteral("choose fewer with --pages"))) << r.Err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("billion.pdf"))));
     }
 
     // A block with nothing on it is refused and leaves the earlier file alone.

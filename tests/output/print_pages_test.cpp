@@ -15,6 +15,7 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <climits>
 #include <gtest/gtest.h>
 
 namespace {
@@ -127,19 +128,90 @@ TEST_F(PrintFixture, PrintOrderAndPageNumbers)
         {{7, 0, 7, 2}, false, {"Page 1", "Page 2", "Page 3"}},
         {{1, 1, 1, 1}, true, {"Page 1"}},
     };
+    // One box over every cell of the blocks, blank cells wanted: every cell is walked.
+    Box(1, 1, 8 * Setup.CellWidth - 2, 7 * Setup.CellHeight - 2);
     for (const auto &c : cases) {
         Setup.AcrossThenDown = c.Across;
+        TPageWalk walk(c.Block, Setup, Ed.Elements(), c.Across, true);
+        EXPECT_EQ(walk.Count(), int64_t(c.Numbers.size()));
         std::vector<QString> numbers;
-        for (const TPageCell &cell : PrintOrder(c.Block, c.Across))
+        TPageCell cell;
+        std::vector<TChartElement *> onCell;
+        while (walk.Next(cell, onCell))
             numbers.push_back(PageNumberText(Setup, c.Block, cell));
         EXPECT_EQ(numbers, c.Numbers);
     }
-    // Across then down walks rows outer: the second sheet is the next column.
-    const auto cells = PrintOrder({2, 5, 4, 6}, true);
-    EXPECT_EQ(cells[1].Column, 3);
-    EXPECT_EQ(cells[1].Row, 5);
     Setup.NumberText.clear();
     EXPECT_EQ(PageNumberText(Setup, {0, 0, 1, 1}, {1, 1, 2, 2}), QStringLiteral("2-2"));
+}
+
+TEST_F(PrintFixture, TheWalkVisitsOnlyCellsThatElementsTouch)
+{
+    const int32_t w = Setup.CellWidth, h = Setup.CellHeight;
+    Box(w + 10, 10, 20, 20);            // inside cell (1, 0)
+    Box(3 * w - 10, 2 * h + 10, 20, 20); // across the border of cells (2, 2) and (3, 2)
+    Box(w, 4 * h, 5, 5);                 // on the corner shared by columns 0 and 1
+    const TPageBlock block{0, 0, 9, 9};
+    struct
+    {
+        bool Across, Blank;
+        std::vector<std::pair<int, int>> Cells;
+    } cases[] = {
+        {true, false, {{1, 0}, {2, 2}, {3, 2}, {0, 3}, {1, 3}, {0, 4}, {1, 4}}},
+        {false, false, {{0, 3}, {0, 4}, {1, 0}, {1, 3}, {1, 4}, {2, 2}, {3, 2}}},
+    };
+    for (const auto &k : cases) {
+        TPageWalk walk(block, Setup, Ed.Elements(), k.Across, k.Blank);
+        EXPECT_EQ(walk.Count(), int64_t(k.Cells.size()));
+        std::vector<std::pair<int, int>> seen;
+        TPageCell cell;
+        std::vector<TChartElement *> onCell;
+        while (walk.Next(cell, onCell))
+            seen.push_back({cell.Column, cell.Row});
+        EXPECT_EQ(seen, k.Cells);
+    }
+    // With blank pages, the block is clipped to the columns and rows the elements occupy.
+    TPageWalk blank(block, Setup, Ed.Elements(), true, true);
+    EXPECT_EQ(blank.Clipped().FirstCol, 0);
+    EXPECT_EQ(blank.Clipped().LastCol, 3);
+    EXPECT_EQ(blank.Clipped().FirstRow, 0);
+    EXPECT_EQ(blank.Clipped().LastRow, 4);
+    EXPECT_EQ(blank.Count(), 4 * 5);
+}
+
+TEST_F(PrintFixture, BlocksFarLargerThanTheChartPrintOnlyWhatHoldsElements)
+{
+    // A block of 2^31 columns and a box five million units out: each prints its two sheets
+    // after visiting two cells, whatever the block's size.
+    BoxInCell(0, 0);
+    auto *far = Box(5000000, 5000000, 50, 50);
+    const int farCol = 5000000 / Setup.CellWidth, farRow = 5000000 / Setup.CellHeight;
+    struct
+    {
+        TPageBlock Block;
+        std::vector<std::pair<int, int>> Cells;
+    } cases[] = {
+        {{0, 0, INT_MAX, INT_MAX}, {{0, 0}, {farCol, farRow}}},
+        {{0, 0, INT_MAX, 0}, {{0, 0}}},
+        {BlockCoveringElements(Ed, Setup), {{0, 0}, {farCol, farRow}}},
+    };
+    for (const auto &k : cases) {
+        const TPrintResult r = PrintToPdf(k.Block, QStringLiteral("far.pdf"));
+        EXPECT_EQ(r.Outcome, TPrintOutcome::Printed);
+        EXPECT_EQ(Cells(r), k.Cells);
+        EXPECT_EQ(Ed.Maximum, int64_t(k.Cells.size())) << "cells visited";
+    }
+    EXPECT_EQ(far->Left, 5000000);
+
+    // Blank pages wanted: only the cells between the elements' first and last rows and
+    // columns, never the rest of the block.
+    Ed.ClearChart();
+    BoxInCell(0, 0);
+    BoxInCell(2, 1);
+    Setup.PrintBlank = true;
+    const TPrintResult r = PrintToPdf({0, 0, INT_MAX, INT_MAX}, QStringLiteral("blank.pdf"));
+    EXPECT_EQ(r.Sheets.size(), 6u);
+    EXPECT_EQ(r.Sheets.back().PageNumber, QStringLiteral("Page 3-2"));
 }
 
 TEST_F(PrintFixture, FooterLine)
@@ -167,11 +239,13 @@ TEST_F(PrintFixture, BlankCellsMakeNoSheets)
         EXPECT_EQ(PdfInfo(Dir.filePath(QStringLiteral("skip.pdf"))).Pages, 2);
     }
 
+    // Blank pages wanted: the empty cell between the boxes prints; the one past the last
+    // box lies outside the chart and does not.
     Setup.PrintBlank = true;
     r = PrintToPdf(block, QStringLiteral("blank.pdf"));
-    EXPECT_EQ(r.Sheets.size(), 4u);
+    EXPECT_EQ(Cells(r), (std::vector<std::pair<int, int>>{{0, 0}, {1, 0}, {2, 0}}));
     if (HavePoppler()) {
-        EXPECT_EQ(PdfInfo(Dir.filePath(QStringLiteral("blank.pdf"))).Pages, 4);
+        EXPECT_EQ(PdfInfo(Dir.filePath(QStringLiteral("blank.pdf"))).Pages, 3);
     }
 
     // Nothing on any cell: no document at all.
@@ -209,7 +283,7 @@ TEST_F(PrintFixture, AbortStopsAfterTheFirstSheetAndRestoresTheDrawingState)
     BoxInCell(0, 0);
     BoxInCell(1, 0);
     BoxInCell(2, 0);
-    Ed.AbortAfter = 3; // the three elements of the first cell
+    Ed.AbortAfter = 1; // the first cell
     int aborted = 0;
     TPrintOptions options;
     options.AbortDevice = [&] { ++aborted; };
@@ -219,7 +293,7 @@ TEST_F(PrintFixture, AbortStopsAfterTheFirstSheetAndRestoresTheDrawingState)
     EXPECT_EQ(aborted, 1);
     EXPECT_EQ(Ed.Begun, 1);
     EXPECT_EQ(Ed.Ended, 1);
-    EXPECT_EQ(Ed.Maximum, 3 * 3);
+    EXPECT_EQ(Ed.Maximum, 3); // one step per cell that holds an element
     EXPECT_EQ(Ed.Draw.OutputCanvas, nullptr);
     EXPECT_FALSE(Ed.Draw.Printing);
     EXPECT_FALSE(Ed.Draw.AlwaysPatterned);
