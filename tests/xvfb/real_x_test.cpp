@@ -111,6 +111,9 @@ private:
                 if (Modal())
                     Failure += QStringLiteral(" (shown: ") + Modal()->metaObject()->className() + QStringLiteral(")");
             }
+        } else if (Modal() && Since.elapsed() > 30000) {
+            // The last step answered a dialog that is still there.
+            Failure = QStringLiteral("a dialog did not answer: ") + Modal()->metaObject()->className();
         }
         Acting = false;
     }
@@ -332,8 +335,8 @@ TEST_F(Printing, LandscapePdfIsWholeAndTheSameWhileTheWindowIsResized)
     ASSERT_EQ(b.size(), a.size());
     ASSERT_EQ(c.size(), a.size());
     for (size_t i = 0; i < a.size(); ++i) {
-        EXPECT_EQ(a[i], b[i]) << "page " << i + 1 << " differs when the window is resized while printing";
-        EXPECT_EQ(a[i], c[i]) << "page " << i + 1 << " differs from the companion's";
+        EXPECT_TRUE(a[i] == b[i]) << "page " << i + 1 << " differs when the window is resized while printing";
+        EXPECT_TRUE(a[i] == c[i]) << "page " << i + 1 << " differs from the companion's";
     }
 }
 
