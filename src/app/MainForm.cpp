@@ -362,7 +362,8 @@ void TMainForm::CreateToolBar()
     ToolBar->setObjectName(QStringLiteral("ToolBar"));
     ToolBar->setMovable(false);
     ToolBar->setIconSize(QSize(16, 16));
-    ToolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    // Pictures only, with the names in their tooltips: the whole bar fits a normal window.
+    ToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     auto button = [this](const QString &name, const QString &text, const QString &hint, const QIcon &icon,
                          void (TMainForm::*slot)(), bool checkable = false) {
         auto *a = new QAction(icon, text, this);
@@ -567,15 +568,22 @@ void TMainForm::FitStatusPanels()
         if (fits)
             room -= width + spacing;
     };
-    const int progress = std::clamp(room - spacing, 0, ProgressPanelWidth);
-    if (progress >= AbortBtn->width() + 40) {
-        ProgressPanel->setFixedWidth(progress);
-        place(ProgressPanel, progress);
-    } else {
-        ProgressPanel->setVisible(false);
-    }
+    auto placeProgress = [&] {
+        const int progress = std::clamp(room - spacing, 0, ProgressPanelWidth);
+        if (progress >= AbortBtn->width() + 40) {
+            ProgressPanel->setFixedWidth(progress);
+            place(ProgressPanel, progress);
+        } else {
+            ProgressPanel->setVisible(false);
+        }
+    };
+    // While work runs its progress goes first; otherwise the zoom and the coordinates do.
+    if (Busy)
+        placeProgress();
     place(ZoomPanel, ZoomPanel->sizeHint().width());
     place(CoordPanel, CoordPanel->sizeHint().width());
+    if (!Busy)
+        placeProgress();
     place(SelectedPanel, SelectedPanel->sizeHint().width());
 }
 
@@ -1485,6 +1493,7 @@ void TMainForm::BeginBusy(int64_t maximum, const QString &caption, bool abortabl
     ProgressBar->setValue(0);
     SetPanelText(CaptionPanel, caption);
     Busy = true;
+    FitStatusPanels();
     ToolBar->setEnabled(false);
     NavControl->setEnabled(false);
     AbortRequested = false;
@@ -1518,6 +1527,7 @@ void TMainForm::EndBusy()
     AbortBtn->setEnabled(false);
     ProgressBar->setValue(0);
     SetPanelText(CaptionPanel, QString());
+    FitStatusPanels();
     ToolBar->setEnabled(true);
     NavControl->setEnabled(true);
     UpdateCommandStates();

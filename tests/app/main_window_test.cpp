@@ -792,6 +792,24 @@ TEST_F(MainWindow, SettingsAreAppliedAndWrittenBack)
          [](TMainForm &w) { EXPECT_EQ(w.ToolBar->actions().value(0), w.OpenBtn); },
          [](TMainForm &) {},
          {{"ToolBarBtns/Btn0", "00YOpenBtn"}, {"ToolBarBtns/Btn3", "03YSpace1"}, {"ToolBar/Position", "top"}}},
+        {"web page of panel 0", "[Links]\nWeb=https://example.org/orrimber\n",
+         [](TMainForm &w) {
+             EXPECT_EQ(w.PanelText(w.CoordPanel), QStringLiteral("   Orrimber Viewer on the web"));
+             EXPECT_EQ(w.CoordPanel->cursor().shape(), Qt::PointingHandCursor);
+             EXPECT_TRUE(w.Website1->isEnabled());
+             // No help file is installed: its commands are not offered.
+             for (QAction *a : {w.Helpcontents1, w.Searchforhelpon1, w.Usinghelp1, w.Otherproducts1})
+                 EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+             EXPECT_TRUE(w.About1->isEnabled());
+         },
+         [](TMainForm &) {}, {{"Links/Web", "https://example.org/orrimber"}}},
+        {"no web page", "",
+         [](TMainForm &w) {
+             EXPECT_EQ(w.PanelText(w.CoordPanel), QStringLiteral("   Orrimber Viewer"));
+             EXPECT_NE(w.CoordPanel->cursor().shape(), Qt::PointingHandCursor);
+             EXPECT_FALSE(w.Website1->isEnabled());
+         },
+         [](TMainForm &) {}, {}},
         {"palette and magnifier places kept", "[Windows]\nPalLeft=33\nPalTop=44\nMagLeft=55\nMagTop=66\n",
          [](TMainForm &) {}, [](TMainForm &) {},
          {{"Windows/PalLeft", "33"}, {"Windows/PalTop", "44"}, {"Windows/MagLeft", "55"}, {"Windows/MagTop", "66"}}},

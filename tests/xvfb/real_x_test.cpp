@@ -1,6 +1,9 @@
 // The viewer under a real X server, used as a user would: keys and clicks go through the window
 // system to whatever window has them, and the program's own dialogs appear while it works.
 #include "app/GeneratedChart.h"
+#include "app/NavControl.h"
+#include "app/forms/FindTextForm.h"
+#include "chart/ChartText.h"
 #include "app/MainForm.h"
 #include "chart/ChartFileIO.h"
 #include "gedcom/forms/GEDImportForms.h"
@@ -13,6 +16,12 @@
 #include <QFile>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <QSizeGrip>
+#include <QStatusBar>
+#include <QToolBar>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -338,6 +347,156 @@ TEST_F(Printing, LandscapePdfIsWholeAndTheSameWhileTheWindowIsResized)
         EXPECT_TRUE(a[i] == b[i]) << "page " << i + 1 << " differs when the window is resized while printing";
         EXPECT_TRUE(a[i] == c[i]) << "page " << i + 1 << " differs from the companion's";
     }
+}
+
+
+// ---------------------------------------------------------------------------------------------
+
+// Saves a picture of a window (or of the screen) when ORRIMBER_SCREENSHOTS names a folder.
+void Snapshot(QWidget *w, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("ORRIMBER_SCREENSHOTS");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    const QPixmap picture = w ? w->grab() : QGuiApplication::primaryScreen()->grabWindow(0);
+    picture.save(QDir(folder).filePath(name + QStringLiteral(".png")));
+}
+
+// Whether two visible widgets of the status bar overlap, or one reaches outside it.
+QString StatusBarClash(QStatusBar *bar)
+{
+    QList<QWidget *> shown;
+    for (QWidget *w : bar->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        if (w->isVisible() && !qobject_cast<QSizeGrip *>(w))
+            shown << w;
+    for (QWidget *w : shown) {
+        if (!bar->rect().contains(w->geometry()))
+            return w->objectName() + QStringLiteral(" leaves the bar");
+        for (QWidget *o : shown)
+            if (o != w && o->geometry().intersects(w->geometry()))
+                return w->objectName() + QStringLiteral(" overlaps ") + o->objectName();
+    }
+    return QString();
+}
+
+using Window = RealX;
+
+TEST_F(Window, EveryBarButtonHasAPictureAtBothSizes)
+{
+    auto w = MakeWindow({});
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->StartupDone; }));
+    for (QAction *large : {w->Smallicons1, w->Largeicons1}) {
+        large->trigger();
+        const int size = large == w->Smallicons1 ? 16 : 24;
+        EXPECT_EQ(w->ToolBar->iconSize(), QSize(size, size));
+        QApplication::processEvents();
+        for (QAction *a : w->ToolBar->actions()) {
+            if (a->isSeparator() || !a->isVisible())
+                continue;
+            SCOPED_TRACE(a->objectName().toStdString());
+            const QImage picture = a->icon().pixmap(size, size).toImage();
+            ASSERT_FALSE(picture.isNull());
+            EXPECT_EQ(picture.width() / picture.devicePixelRatio(), size);
+            // Something is drawn: not every pixel is transparent.
+            int drawn = 0;
+            for (int y = 0; y < picture.height(); ++y)
+                for (int x = 0; x < picture.width(); ++x)
+                    drawn += qAlpha(picture.pixel(x, y)) > 0;
+            EXPECT_GT(drawn, picture.width() * picture.height() / 10);
+        }
+        Snapshot(w.get(), size == 16 ? QStringLiteral("main-small-icons") : QStringLiteral("main-large-icons"));
+    }
+}
+
+TEST_F(Window, NarrowWindowKeepsItsStatusPanelsApart)
+{
+    auto w = MakeWindow({});
+    w->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->StartupDone; }));
+    // Panel 0 names the program whole; there is no web page in this settings file.
+    const QString product = w->PanelText(w->CoordPanel);
+    EXPECT_EQ(product.trimmed(), QStringLiteral("Orrimber Viewer"));
+    EXPECT_GE(w->CoordPanel->contentsRect().width(), w->CoordPanel->fontMetrics().horizontalAdvance(product));
+    // A zoom below 1 % keeps its per cent sign in view.
+    w->NavControl->ZoomEdit->setText(QStringLiteral("0.125"));
+    w->ApplyZoom(false);
+    QApplication::processEvents();
+    EXPECT_EQ(w->ZoomPanel->text(), QStringLiteral("Zoom:0.125%"));
+    EXPECT_GE(w->ZoomPanel->contentsRect().width(), w->ZoomPanel->fontMetrics().horizontalAdvance(w->ZoomPanel->text()));
+    EXPECT_EQ(StatusBarClash(w->statusBar()), QString());
+
+    // A long caption while busy is shortened in its middle; both ends stay.
+    const QString caption = QStringLiteral("Reading GEDCOM file /home/someone/Family history/A very long folder name/"
+                                           "and another one/kennedy-family.ged");
+    w->BeginBusy(10, caption, true);
+    QApplication::processEvents();
+    const QString shown = w->CaptionPanel->text();
+    EXPECT_NE(shown, caption);
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Reading"))) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("ged"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+
+    w->resize(320, 300);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->width() <= 330; }));
+    QApplication::processEvents();
+    EXPECT_EQ(StatusBarClash(w->statusBar()), QString());
+    EXPECT_TRUE(w->ProgressPanel->isVisible()) << "the progress of the running work goes first";
+    Snapshot(w.get(), QStringLiteral("main-narrow-busy"));
+    w->EndBusy();
+    QApplication::processEvents();
+    EXPECT_EQ(StatusBarClash(w->statusBar()), QString());
+    EXPECT_TRUE(w->ZoomPanel->isVisible()) << "with no work running the zoom goes first";
+    Snapshot(w.get(), QStringLiteral("main-narrow"));
+}
+
+TEST_F(Window, FindDialogFindsByKeysAndCentresTheText)
+{
+    const QString chart = Path(QStringLiteral("find.orc"));
+    WriteChart(chart, 600, true, TPageBlock{});
+    auto w = MakeWindow({chart});
+    w->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->StartupDone; }));
+    // The button on the bar, clicked through the window.
+    QWidget *button = w->ToolBar->widgetForAction(w->FindBtn);
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {}, button->mapTo(w.get(), button->rect().center()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->FindTextForm && w->FindTextForm->isVisible(); }));
+    QWindow *dialog = w->FindTextForm->windowHandle();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    w->FindTextForm->activateWindow();
+    QTest::keyClicks(w->FindTextForm->FindEdit, QStringLiteral("[P400]"));
+    QTest::keyClick(dialog, Qt::Key_Return);
+    QApplication::processEvents();
+    const TChartElement *found = nullptr;
+    for (TChartElement *e : w->Elements())
+        if (auto *t = dynamic_cast<TChartText *>(e); t && t->Text.contains(QStringLiteral("[P400]")))
+            found = e;
+    ASSERT_NE(found, nullptr);
+    const int32_t cx = w->Draw.OX + (w->ViewRight - w->Draw.OX) / 2;
+    const int32_t cy = w->Draw.OY + (w->ViewBottom - w->Draw.OY) / 2;
+    EXPECT_NEAR(cx, found->Left + found->Width / 2, 2);
+    EXPECT_NEAR(cy, found->Top + found->Height / 2, 2);
+    QTest::qWait(100);
+    Snapshot(nullptr, QStringLiteral("find-dialog-found"));
+}
+
+TEST_F(Window, ChartViewControlStartsAtTheWorkAreasLowerRight)
+{
+    auto w = MakeWindow({});
+    w->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->StartupDone; }));
+    w->Nav1->trigger();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w->NavControl));
+    QApplication::processEvents();
+    const QRect work = w->NavControl->screen()->availableGeometry();
+    const QRect frame = w->NavControl->frameGeometry();
+    EXPECT_TRUE(work.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+    EXPECT_NEAR(frame.right(), work.right(), 2);
+    EXPECT_NEAR(frame.bottom(), work.bottom(), 2);
+    Snapshot(nullptr, QStringLiteral("chart-view-control-at-start"));
 }
 
 } // namespace
