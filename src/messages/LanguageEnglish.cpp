@@ -216,7 +216,7 @@ void LoadEnglishTable(const QString &product)
                QString());
     SetMessage(8, u"Unable to clear folder %s\r\nDo you want to continue?"_s,
                P + u" was unable to clear the contents of the above folder. "_s + u"This is usually because one or more of the files in the folder "_s + u"are read-only or in use."_s,
-               u"Use Windows Explorer to examine the contents of the folder. Right-click on files to check their properties and remove the read-only flag from any which require it. Also, close down any applications which may be using any of these files."_s);
+               u"Use your file manager to examine the contents of the folder. Check the permissions of the files and make writable any which require it. Also, close down any applications which may be using any of these files."_s);
     SetMessage(9, u"This chart is too big to import."_s,
                P + u" has run out of internal memory when trying to import the chart. Usually this is because there are too many generations."_s,
                u"Try importing the chart in two parts, limiting the number of generations for each part."_s);

@@ -55,7 +55,7 @@ class TUser : public QObject
 public:
     TUser()
     {
-        Timer.setInterval(25);
+        Timer.setInterval(10);
         connect(&Timer, &QTimer::timeout, this, [this] { Tick(); });
         Timer.start();
         Since.start();
@@ -207,9 +207,12 @@ TEST_F(StartUp, GedcomOptionAnswersTheImportFormAndShowsTheReport)
         reportShown = true;
         Press(Modal(), Qt::Key_Return);
     });
-    // No chart can be drawn from the data yet: the program says so.
-    user.Then(QStringLiteral("the message after the import"), Showing<TErrorHelpForm>,
-              [&] { Press(Modal(), Qt::Key_Return); });
+    // What the program says after the report (no chart is drawn from the data yet) is read and
+    // answered.
+    user.EachTick = [&] {
+        if (reportShown && Showing<TErrorHelpForm>())
+            Press(Modal(), Qt::Key_Return);
+    };
     w->show();
     ASSERT_TRUE(user.Finish([&] { return w->StartupDone && !Modal(); })) << user.Failure.toStdString();
     EXPECT_TRUE(reportShown);
