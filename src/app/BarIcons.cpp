@@ -11,8 +11,7 @@ const QColor Paper(252, 252, 250);
 const QColor Glass(200, 225, 245);
 
 // A magnifying glass in the 16-unit grid, with what the lens shows drawn by `inside`.
-template <class F>
-void Magnifier(QPainter &p, F inside)
+template <class F> void Magnifier(QPainter &p, F inside)
 {
     p.setPen(QPen(Ink, 1.5));
     p.setBrush(Glass);
@@ -36,7 +35,8 @@ void DrawGlyph(QPainter &p, TBarGlyph glyph)
     case TBarGlyph::Open: {
         p.setPen(QPen(QColor(140, 100, 20), 1));
         p.setBrush(QColor(236, 190, 80));
-        p.drawPolygon(QPolygonF({{1.5, 3.5}, {6, 3.5}, {7.5, 5}, {13.5, 5}, {13.5, 13.5}, {1.5, 13.5}}));
+        p.drawPolygon(
+            QPolygonF({{1.5, 3.5}, {6, 3.5}, {7.5, 5}, {13.5, 5}, {13.5, 13.5}, {1.5, 13.5}}));
         p.setBrush(QColor(250, 215, 120));
         p.drawPolygon(QPolygonF({{3, 7.5}, {15, 7.5}, {13.5, 13.5}, {1.5, 13.5}}));
         break;
@@ -81,7 +81,8 @@ void DrawGlyph(QPainter &p, TBarGlyph glyph)
     case TBarGlyph::WholeChart: {
         Page(p, QRectF(3.5, 3.5, 9, 9));
         p.setPen(QPen(QColor(40, 110, 200), 1.4, Qt::SolidLine, Qt::RoundCap));
-        for (const QPointF &c : {QPointF(1.5, 1.5), QPointF(14.5, 1.5), QPointF(1.5, 14.5), QPointF(14.5, 14.5)}) {
+        for (const QPointF &c :
+             {QPointF(1.5, 1.5), QPointF(14.5, 1.5), QPointF(1.5, 14.5), QPointF(14.5, 14.5)}) {
             const double dx = c.x() < 8 ? 3 : -3, dy = c.y() < 8 ? 3 : -3;
             p.drawLine(c, c + QPointF(dx, 0));
             p.drawLine(c, c + QPointF(0, dy));

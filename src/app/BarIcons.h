@@ -4,8 +4,20 @@
 #include <QIcon>
 
 enum class TBarGlyph {
-    Open, Save, Print, Find, ZoomIn, ZoomOut, Normal, WholeChart, Nav, PageBreaks, SelectPages, Status,
-    Enlarge, Exit
+    Open,
+    Save,
+    Print,
+    Find,
+    ZoomIn,
+    ZoomOut,
+    Normal,
+    WholeChart,
+    Nav,
+    PageBreaks,
+    SelectPages,
+    Status,
+    Enlarge,
+    Exit
 };
 
 // `themeName` is a freedesktop icon name, or empty for pictures no theme has.

@@ -1,11 +1,11 @@
 // The viewer under a real X server, used as a user would: keys and clicks go through the window
 // system to whatever window has them, and the program's own dialogs appear while it works.
 #include "app/GeneratedChart.h"
+#include "app/MainForm.h"
 #include "app/NavControl.h"
 #include "app/forms/FindTextForm.h"
-#include "chart/ChartText.h"
-#include "app/MainForm.h"
 #include "chart/ChartFileIO.h"
+#include "chart/ChartText.h"
 #include "gedcom/forms/GEDImportForms.h"
 #include "messages/HelpMessage.h"
 #include "messages/forms/ErrorHelpForm.h"
@@ -13,30 +13,33 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScreen>
-#include <QSizeGrip>
-#include <QStatusBar>
-#include <QToolBar>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QScreen>
+#include <QSizeGrip>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <deque>
 #include <functional>
 #include <gtest/gtest.h>
 
 namespace {
 
-QWidget *Modal() { return QApplication::activeModalWidget(); }
+QWidget *Modal()
+{
+    return QApplication::activeModalWidget();
+}
 
 // A key pressed while `w`'s window has the keyboard.
 void Press(QWidget *w, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
@@ -74,7 +77,7 @@ public:
     {
         const bool done = QTest::qWaitFor(
             [&] { return !Failure.isEmpty() || (Steps.empty() && Pending == 0 && finished()); },
-                                          timeoutMs);
+            timeoutMs);
         if (!done && Failure.isEmpty())
             Failure = QStringLiteral("the program did not finish");
         return Failure.isEmpty();
@@ -118,11 +121,13 @@ private:
             } else if (Since.elapsed() > 30000) {
                 Failure = QStringLiteral("timed out waiting for ") + Steps.front().What;
                 if (Modal())
-                    Failure += QStringLiteral(" (shown: ") + Modal()->metaObject()->className() + QStringLiteral(")");
+                    Failure += QStringLiteral(" (shown: ") + Modal()->metaObject()->className() +
+                               QStringLiteral(")");
             }
         } else if (Modal() && Since.elapsed() > 30000) {
             // The last step answered a dialog that is still there.
-            Failure = QStringLiteral("a dialog did not answer: ") + Modal()->metaObject()->className();
+            Failure =
+                QStringLiteral("a dialog did not answer: ") + Modal()->metaObject()->className();
         }
         Acting = false;
     }
@@ -134,8 +139,7 @@ private:
     int Pending = 0; // steps whose action has not returned yet
 };
 
-template <class T>
-bool Showing()
+template <class T> bool Showing()
 {
     return qobject_cast<T *>(Modal()) != nullptr;
 }
@@ -166,10 +170,13 @@ protected:
 };
 
 // A chart of generated family trees, with the given page block selected.
-void WriteChart(const QString &path, int elements, bool portrait, const TPageBlock &block, int32_t version = 0)
+void WriteChart(const QString &path, int elements, bool portrait, const TPageBlock &block,
+                int32_t version = 0, int dpi = 0)
 {
     TChartEditor ed;
     TScopedEditor scope(ed);
+    if (dpi)
+        ed.ScreenDpiX = ed.ScreenDpiY = dpi;
     generatedchart::Generate(ed, elements, 5);
     ed.ChartSettings.Portrait = portrait;
     ed.ChartSettings.SelFirstCol = block.FirstCol;
@@ -214,27 +221,46 @@ TEST_F(StartUp, GedcomOptionAnswersTheImportFormAndShowsTheReport)
             Press(Modal(), Qt::Key_Return);
     };
     w->show();
-    ASSERT_TRUE(user.Finish([&] { return w->StartupDone && !Modal(); })) << user.Failure.toStdString();
+    ASSERT_TRUE(user.Finish([&] { return w->StartupDone && !Modal(); }))
+        << user.Failure.toStdString();
     EXPECT_TRUE(reportShown);
     EXPECT_TRUE(busyOnForm) << "the form was shown outside the busy state; the test shows nothing";
     EXPECT_FALSE(w->Busy);
 }
 
-TEST_F(StartUp, LaterVersionChartOpensAfterItsWarning)
+TEST_F(StartUp, LaterVersionChartOpensAfterItsWarnings)
 {
+    // Written by a later version on a screen of another resolution: two warnings, both
+    // answered with Return while the opening is under way.
     const QString chart = Path(QStringLiteral("later.orc"));
-    WriteChart(chart, 40, true, TPageBlock{}, 430);
+    WriteChart(chart, 40, true, TPageBlock{}, 430, 144);
     auto w = MakeWindow({chart});
     TUser user;
-    QString warning;
+    QString warning, resolution;
     user.Then(QStringLiteral("the later-version warning"), Showing<TErrorHelpForm>, [&] {
         auto *form = static_cast<TErrorHelpForm *>(Modal());
         warning = form->MessageMemo->toPlainText();
         Press(form, Qt::Key_Return);
     });
+    user.Then(
+        QStringLiteral("the resolution warning"),
+        [&] {
+            return Showing<TErrorHelpForm>() &&
+                   !static_cast<TErrorHelpForm *>(Modal())->MessageMemo->toPlainText().startsWith(
+                       QStringLiteral("You are about"));
+        },
+        [&] {
+            auto *form = static_cast<TErrorHelpForm *>(Modal());
+            resolution = form->MessageMemo->toPlainText();
+            Press(form, Qt::Key_Return);
+        });
     w->show();
-    ASSERT_TRUE(user.Finish([&] { return w->StartupDone && !Modal(); })) << user.Failure.toStdString();
-    EXPECT_TRUE(warning.startsWith(QStringLiteral("You are about to open a V4.3.0 file."))) << warning.toStdString();
+    ASSERT_TRUE(user.Finish([&] { return w->StartupDone && !Modal(); }))
+        << user.Failure.toStdString();
+    EXPECT_TRUE(warning.startsWith(QStringLiteral("You are about to open a V4.3.0 file.")))
+        << warning.toStdString();
+    EXPECT_EQ(resolution,
+              QStringLiteral("This file was created on a PC with a different screen resolution."));
     EXPECT_EQ(w->CurrentChartFile, chart);
     EXPECT_EQ(w->Elements().size(), 40u);
     EXPECT_FALSE(w->Busy);
@@ -251,15 +277,17 @@ struct TPdfPage
 std::vector<TPdfPage> PdfPages(const QString &pdf)
 {
     QProcess p;
-    p.start(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
-                                        QStringLiteral("999"), pdf});
+    p.start(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"),
+                                        QStringLiteral("-l"), QStringLiteral("999"), pdf});
     p.waitForFinished(60000);
     std::vector<TPdfPage> pages;
-    for (const QString &line : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+    for (const QString &line :
+         QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'))) {
         // "Page    1 size: 841.89 x 595.276 pts (A4)"
         if (!line.startsWith(QLatin1String("Page")) || !line.contains(QLatin1String(" size:")))
             continue;
-        const QStringList parts = line.section(QLatin1String("size:"), 1).simplified().split(QLatin1Char(' '));
+        const QStringList parts =
+            line.section(QLatin1String("size:"), 1).simplified().split(QLatin1Char(' '));
         if (parts.size() >= 3)
             pages.push_back({parts[0].toDouble(), parts[2].toDouble()});
     }
@@ -270,11 +298,13 @@ std::vector<TPdfPage> PdfPages(const QString &pdf)
 std::vector<QImage> RenderPdf(const QString &pdf, const QString &prefix)
 {
     QProcess p;
-    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-png"), pdf, prefix});
+    p.start(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-png"), pdf, prefix});
     p.waitForFinished(120000);
     std::vector<QImage> images;
     QDir dir = QFileInfo(prefix).absoluteDir();
-    QStringList files = dir.entryList({QFileInfo(prefix).fileName() + QStringLiteral("-*.png")}, QDir::Files, QDir::Name);
+    QStringList files = dir.entryList({QFileInfo(prefix).fileName() + QStringLiteral("-*.png")},
+                                      QDir::Files, QDir::Name);
     for (const QString &f : files)
         images.push_back(QImage(dir.filePath(f)).convertToFormat(QImage::Format_RGB32));
     return images;
@@ -308,17 +338,22 @@ TEST_F(Printing, LandscapePdfIsWholeAndTheSameWhileTheWindowIsResized)
                 ++resizes;
             }
         };
-        user.Then(QStringLiteral("the main window"), [&] { return !Modal() && !w->Busy; },
-                  [&] { Press(w.get(), Qt::Key_P, Qt::ControlModifier); });
-        user.Then(QStringLiteral("the print dialog"), Showing<QPrintDialog>, [&] { Press(Modal(), Qt::Key_Return); });
-        user.Then(QStringLiteral("the printing"), [&] { return w->Busy; }, [] {});
-        user.Then(QStringLiteral("the end of printing"), [&] { return !w->Busy && !Modal(); },
-                  [&] { printed = QFileInfo(pdf).size() > 0; });
+        user.Then(
+            QStringLiteral("the main window"), [&] { return !Modal() && !w->Busy; },
+            [&] { Press(w.get(), Qt::Key_P, Qt::ControlModifier); });
+        user.Then(QStringLiteral("the print dialog"), Showing<QPrintDialog>,
+                  [&] { Press(Modal(), Qt::Key_Return); });
+        user.Then(
+            QStringLiteral("the printing"), [&] { return w->Busy; }, [] {});
+        user.Then(
+            QStringLiteral("the end of printing"), [&] { return !w->Busy && !Modal(); },
+            [&] { printed = QFileInfo(pdf).size() > 0; });
         EXPECT_TRUE(user.Finish([] { return true; })) << user.Failure.toStdString();
         EXPECT_TRUE(printed);
         return resizes;
     };
-    const QString still = Path(QStringLiteral("still.pdf")), moving = Path(QStringLiteral("moving.pdf"));
+    const QString still = Path(QStringLiteral("still.pdf")),
+                  moving = Path(QStringLiteral("moving.pdf"));
     print(still, false);
     const int resizes = print(moving, true);
     EXPECT_GT(resizes, 0) << "the window was not resized while printing";
@@ -335,8 +370,8 @@ TEST_F(Printing, LandscapePdfIsWholeAndTheSameWhileTheWindowIsResized)
     const QString companion = Path(QStringLiteral("companion.pdf"));
     QProcess cli;
     cli.start(testpaths::binary(QStringLiteral("orrimber")),
-              {QStringLiteral("print"), chart, QStringLiteral("--to"), companion, QStringLiteral("--dpi"),
-               QString::number(w->ScreenDpiX)});
+              {QStringLiteral("print"), chart, QStringLiteral("--to"), companion,
+               QStringLiteral("--dpi"), QString::number(w->ScreenDpiX)});
     ASSERT_TRUE(cli.waitForFinished(120000));
     ASSERT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
 
@@ -347,11 +382,11 @@ TEST_F(Printing, LandscapePdfIsWholeAndTheSameWhileTheWindowIsResized)
     ASSERT_EQ(b.size(), a.size());
     ASSERT_EQ(c.size(), a.size());
     for (size_t i = 0; i < a.size(); ++i) {
-        EXPECT_TRUE(a[i] == b[i]) << "page " << i + 1 << " differs when the window is resized while printing";
+        EXPECT_TRUE(a[i] == b[i]) << "page " << i + 1
+                                  << " differs when the window is resized while printing";
         EXPECT_TRUE(a[i] == c[i]) << "page " << i + 1 << " differs from the companion's";
     }
 }
-
 
 // ---------------------------------------------------------------------------------------------
 
@@ -410,7 +445,8 @@ TEST_F(Window, EveryBarButtonHasAPictureAtBothSizes)
                     drawn += qAlpha(picture.pixel(x, y)) > 0;
             EXPECT_GT(drawn, picture.width() * picture.height() / 10);
         }
-        Snapshot(w.get(), size == 16 ? QStringLiteral("main-small-icons") : QStringLiteral("main-large-icons"));
+        Snapshot(w.get(), size == 16 ? QStringLiteral("main-small-icons")
+                                     : QStringLiteral("main-large-icons"));
     }
 }
 
@@ -422,18 +458,21 @@ TEST_F(Window, NarrowWindowKeepsItsStatusPanelsApart)
     // Panel 0 names the program whole; there is no web page in this settings file.
     const QString product = w->PanelText(w->CoordPanel);
     EXPECT_EQ(product.trimmed(), QStringLiteral("Orrimber Viewer"));
-    EXPECT_GE(w->CoordPanel->contentsRect().width(), w->CoordPanel->fontMetrics().horizontalAdvance(product));
+    EXPECT_GE(w->CoordPanel->contentsRect().width(),
+              w->CoordPanel->fontMetrics().horizontalAdvance(product));
     // A zoom below 1 % keeps its per cent sign in view.
     w->NavControl->ZoomEdit->setText(QStringLiteral("0.125"));
     w->ApplyZoom(false);
     QApplication::processEvents();
     EXPECT_EQ(w->ZoomPanel->text(), QStringLiteral("Zoom:0.125%"));
-    EXPECT_GE(w->ZoomPanel->contentsRect().width(), w->ZoomPanel->fontMetrics().horizontalAdvance(w->ZoomPanel->text()));
+    EXPECT_GE(w->ZoomPanel->contentsRect().width(),
+              w->ZoomPanel->fontMetrics().horizontalAdvance(w->ZoomPanel->text()));
     EXPECT_EQ(StatusBarClash(w->statusBar()), QString());
 
     // A long caption while busy is shortened in its middle; both ends stay.
-    const QString caption = QStringLiteral("Reading GEDCOM file /home/someone/Family history/A very long folder name/"
-                                           "and another one/kennedy-family.ged");
+    const QString caption =
+        QStringLiteral("Reading GEDCOM file /home/someone/Family history/A very long folder name/"
+                       "and another one/kennedy-family.ged");
     w->BeginBusy(10, caption, true);
     QApplication::processEvents();
     const QString shown = w->CaptionPanel->text();
@@ -465,7 +504,8 @@ TEST_F(Window, FindDialogFindsByKeysAndCentresTheText)
     // The button on the bar, clicked through the window.
     QWidget *button = w->ToolBar->widgetForAction(w->FindBtn);
     ASSERT_NE(button, nullptr);
-    QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {}, button->mapTo(w.get(), button->rect().center()));
+    QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {},
+                      button->mapTo(w.get(), button->rect().center()));
     ASSERT_TRUE(QTest::qWaitFor([&] { return w->FindTextForm && w->FindTextForm->isVisible(); }));
     QWindow *dialog = w->FindTextForm->windowHandle();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
@@ -475,7 +515,8 @@ TEST_F(Window, FindDialogFindsByKeysAndCentresTheText)
     QApplication::processEvents();
     const TChartElement *found = nullptr;
     for (TChartElement *e : w->Elements())
-        if (auto *t = dynamic_cast<TChartText *>(e); t && t->Text.contains(QStringLiteral("[P400]")))
+        if (auto *t = dynamic_cast<TChartText *>(e);
+            t && t->Text.contains(QStringLiteral("[P400]")))
             found = e;
     ASSERT_NE(found, nullptr);
     const int32_t cx = w->Draw.OX + (w->ViewRight - w->Draw.OX) / 2;
@@ -496,7 +537,8 @@ TEST_F(Window, ChartViewControlStartsAtTheWorkAreasLowerRight)
     QApplication::processEvents();
     const QRect work = w->NavControl->screen()->availableGeometry();
     const QRect frame = w->NavControl->frameGeometry();
-    EXPECT_TRUE(work.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+    EXPECT_TRUE(work.contains(frame))
+        << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
     EXPECT_NEAR(frame.right(), work.right(), 2);
     EXPECT_NEAR(frame.bottom(), work.bottom(), 2);
     Snapshot(nullptr, QStringLiteral("chart-view-control-at-start"));

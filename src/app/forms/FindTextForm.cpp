@@ -45,7 +45,8 @@ TFindTextForm::TFindTextForm(QWidget *parent) : QDialog(parent)
     all->addLayout(left, 1);
     all->addWidget(buttons);
 
-    connect(FindEdit, &QLineEdit::textChanged, this, [this](const QString &text) { FindBtn->setEnabled(!text.isEmpty()); });
+    connect(FindEdit, &QLineEdit::textChanged, this,
+            [this](const QString &text) { FindBtn->setEnabled(!text.isEmpty()); });
     connect(FindBtn, &QPushButton::clicked, this, [this] {
         if (!Text().isEmpty())
             Q_EMIT FindRequested();
@@ -53,6 +54,15 @@ TFindTextForm::TFindTextForm(QWidget *parent) : QDialog(parent)
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
 
-QString TFindTextForm::Text() const { return FindEdit->text(); }
-bool TFindTextForm::MatchCase() const { return MatchCaseCB->isChecked(); }
-bool TFindTextForm::WholeWords() const { return WholeWordsCB->isChecked(); }
+QString TFindTextForm::Text() const
+{
+    return FindEdit->text();
+}
+bool TFindTextForm::MatchCase() const
+{
+    return MatchCaseCB->isChecked();
+}
+bool TFindTextForm::WholeWords() const
+{
+    return WholeWordsCB->isChecked();
+}
