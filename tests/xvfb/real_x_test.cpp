@@ -22,6 +22,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QScreen>
 #include <QSizeGrip>
 #include <QStandardPaths>
@@ -542,6 +543,30 @@ TEST_F(Window, ChartViewControlStartsAtTheWorkAreasLowerRight)
     EXPECT_NEAR(frame.right(), work.right(), 2);
     EXPECT_NEAR(frame.bottom(), work.bottom(), 2);
     Snapshot(nullptr, QStringLiteral("chart-view-control-at-start"));
+}
+
+TEST_F(Window, BusyWindowTakesTheAbortButtonAndRefusesCommands)
+{
+    auto w = MakeWindow({});
+    w->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->StartupDone; }));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    w->BeginBusy(100, QStringLiteral("Working"), true);
+    const float scale = w->Draw.S;
+    Press(w.get(), Qt::Key_I, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(w->Draw.S, scale) << "a command ran while busy";
+    EXPECT_FALSE(w->AbortRequested);
+    // The abort button, clicked through the window as a user clicks it.
+    QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {},
+                      w->AbortBtn->mapTo(w.get(), w->AbortBtn->rect().center()));
+    QApplication::processEvents();
+    EXPECT_TRUE(w->AbortRequested);
+    EXPECT_FALSE(w->StepBusy());
+    w->EndBusy();
+    Press(w.get(), Qt::Key_I, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_NE(w->Draw.S, scale) << "the command does not run once the work has ended";
 }
 
 } // namespace
