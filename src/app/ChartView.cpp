@@ -7,9 +7,11 @@
 #include "chart/ChartElement.h"
 #include "chart/ChartText.h"
 #include "chart/Outline.h"
+#include "chart/forms/OrrimberEdit.h"
 
 #include <QApplication>
 #include <QCursor>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -59,6 +61,12 @@ void TDrawingArea::leaveEvent(QEvent *)
 void TDrawingArea::resizeEvent(QResizeEvent *)
 {
     Form->FormResize();
+}
+
+void TDrawingArea::keyPressEvent(QKeyEvent *event)
+{
+    if (!Form->DrawingAreaKey(event->key(), event->modifiers()))
+        QWidget::keyPressEvent(event);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -136,7 +144,7 @@ TViewOverlay TMainForm::CurrentOverlay() const
 void TMainForm::FormPaint(const QRect &clip)
 {
     QPainter wp(DrawingAreaWidget);
-    if (Draw.OutputCanvas) {
+    if (OutputRunning()) {
         // Printing or exporting: the window keeps its last picture.
         if (!OffscreenBitmap.isNull())
             wp.drawImage(QPoint(0, 0), OffscreenBitmap);
@@ -175,8 +183,18 @@ void TMainForm::FormPaint(const QRect &clip)
         ScrollTimer->stop();
 }
 
+bool TMainForm::OutputRunning() const
+{
+    return Draw.OutputCanvas || Draw.Printing;
+}
+
 void TMainForm::FormResize()
 {
+    // Printing and exporting own the drawing state; the view catches up when they end.
+    if (OutputRunning()) {
+        FullRedraw = true;
+        return;
+    }
     ClampViewOrigin();
     if (SelectionList.size() == 1 && SelectionList.front()->Element)
         SelectionList.front()->Element->PlaceHandles();
@@ -200,7 +218,9 @@ void TMainForm::ClampViewOrigin()
         Draw.OY = int32_t(std::max<int64_t>(0, limY));
     ViewRight = int32_t(std::min<int64_t>(INT32_MAX, int64_t(R(double(w) * S)) + Draw.OX));
     ViewBottom = int32_t(std::min<int64_t>(INT32_MAX, int64_t(R(double(h) * S)) + Draw.OY));
-    Draw.SetClip(0, 0, w, h);
+    // The clip belongs to the page while printing or exporting runs.
+    if (!OutputRunning())
+        Draw.SetClip(0, 0, w, h);
 }
 
 bool TMainForm::ChangeWindowOrigin(int32_t delta, int32_t &origin, int extent)
@@ -247,14 +267,14 @@ void TMainForm::CentreOnElement(bool selectedOnly)
 
 void TMainForm::DisplayZoomInStatusBar()
 {
-    ZoomPanel->setText(ZoomStatusText(Draw.S));
+    SetPanelText(ZoomPanel, ZoomStatusText(Draw.S));
 }
 
 void TMainForm::UpdateStatusCoords(int x, int y)
 {
     if (!StartupDone)
         return;
-    CoordPanel->setText(QStringLiteral(" X:%1  Y:%2").arg(Draw.cx(x)).arg(Draw.cy(y)));
+    SetPanelText(CoordPanel, QStringLiteral(" X:%1  Y:%2").arg(Draw.cx(x)).arg(Draw.cy(y)));
 }
 
 bool TMainForm::ZoomInEnabled() const { return Draw.S > MinZoomScale; }
@@ -297,6 +317,7 @@ void TMainForm::ApplyZoom(bool withSender)
     PreviousZoomText = box->text();
     ClampViewOrigin();
     CentreView(keep);
+    KeepChartInView();
     DisplayZoomInStatusBar();
     for (TChartElement *e : Elements())
         e->UpdateBounds();
@@ -330,6 +351,86 @@ void TMainForm::Normal1Click()
     ApplyZoom(false);
 }
 
+bool TMainForm::ChartExtent(TRectI &extent) const
+{
+    const auto &elements = const_cast<TMainForm *>(this)->Elements();
+    if (elements.empty())
+        return false;
+    int64_t left = INT64_MAX, top = INT64_MAX, right = INT64_MIN, bottom = INT64_MIN;
+    for (const TChartElement *e : elements) {
+        left = std::min<int64_t>(left, e->Left);
+        top = std::min<int64_t>(top, e->Top);
+        right = std::max<int64_t>(right, int64_t(e->Left) + e->Width);
+        bottom = std::max<int64_t>(bottom, int64_t(e->Top) + e->Height);
+    }
+    auto clampI = [](int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
+    extent = {clampI(left), clampI(top), clampI(right), clampI(bottom)};
+    return true;
+}
+
+void TMainForm::KeepChartInView()
+{
+    TRectI extent;
+    if (!ChartExtent(extent))
+        return;
+    if (Draw.OX <= extent.right && ViewRight >= extent.left && Draw.OY <= extent.bottom && ViewBottom >= extent.top)
+        return;
+    const TPointI centre{int32_t(Draw.OX + (int64_t(ViewRight) - Draw.OX) / 2),
+                         int32_t(Draw.OY + (int64_t(ViewBottom) - Draw.OY) / 2)};
+    CentreView({std::clamp(centre.x, extent.left, std::max(extent.left, extent.right)),
+                std::clamp(centre.y, extent.top, std::max(extent.top, extent.bottom))});
+}
+
+void TMainForm::Wholechart1Click()
+{
+    TRectI extent;
+    if (!ChartExtent(extent) || !DrawingAreaWidget)
+        return;
+    FinishEditingText();
+    // A little room around the chart; the zoom stays within the commands' limits.
+    const double w = std::max(1, DrawingAreaWidget->width()), h = std::max(1, DrawingAreaWidget->height());
+    const double scale = std::max((double(extent.right) - extent.left) / w, (double(extent.bottom) - extent.top) / h) * 1.04;
+    const float S = std::clamp(float(scale), MinZoomScale, MaxZoomScale);
+    NavControl->ZoomEdit->setText(GetNewZoomPercent(S));
+    ApplyZoom(false);
+    CentreView({int32_t((int64_t(extent.left) + extent.right) / 2), int32_t((int64_t(extent.top) + extent.bottom) / 2)});
+    for (TChartElement *e : Elements())
+        e->UpdateBounds();
+    InvalidateDrawingArea();
+}
+
+bool TMainForm::DrawingAreaKey(int key, Qt::KeyboardModifiers modifiers)
+{
+    if (Busy || OutputRunning() || (InPlaceEditor && InPlaceEditor->IsEditing()) ||
+        (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        return false;
+    const int64_t viewW = int64_t(ViewRight) - Draw.OX, viewH = int64_t(ViewBottom) - Draw.OY;
+    int64_t dx = 0, dy = 0;
+    switch (key) {
+    case Qt::Key_Left: dx = -viewW / 10; break;
+    case Qt::Key_Right: dx = viewW / 10; break;
+    case Qt::Key_Up: dy = -viewH / 10; break;
+    case Qt::Key_Down: dy = viewH / 10; break;
+    case Qt::Key_PageUp: dy = -viewH * 9 / 10; break;
+    case Qt::Key_PageDown: dy = viewH * 9 / 10; break;
+    default: return false;
+    }
+    // Shift scrolls sideways with the page keys.
+    if (modifiers & Qt::ShiftModifier)
+        std::swap(dx, dy);
+    const auto step = [](int64_t v) { return int32_t(std::clamp<int64_t>(v == 0 ? 0 : v, -INT32_MAX, INT32_MAX)); };
+    ChangeWindowOrigin(step(dx), Draw.OX, DrawingAreaWidget->width());
+    ChangeWindowOrigin(step(dy), Draw.OY, DrawingAreaWidget->height());
+    ClampViewOrigin();
+    KeepChartInView();
+    for (TChartElement *e : Elements())
+        e->UpdateBounds();
+    if (SelectionList.size() == 1 && SelectionList.front()->Element)
+        SelectionList.front()->Element->PlaceHandles();
+    InvalidateDrawingArea();
+    return true;
+}
+
 void TMainForm::FormMouseWheel(int delta)
 {
     if (Busy)
@@ -348,8 +449,10 @@ void TMainForm::DrawingAreaMiddleClick(const QPoint &pos)
 
 void TMainForm::ScrollTimerTimer()
 {
-    FinishEditingText();
     ScrollTimer->stop();
+    if (OutputRunning())
+        return;
+    FinishEditingText();
     const float S = Draw.S;
     const int32_t step = R(ScrollStep * double(S));
     int32_t dx = 0, dy = 0;

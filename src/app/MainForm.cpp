@@ -6,6 +6,7 @@
 #include "gedcom/forms/GEDImportForms.h"
 #include <QPrinter>
 
+#include "app/BarIcons.h"
 #include "app/DrawingArea.h"
 #include "app/NavControl.h"
 #include "app/TextOverForm.h"
@@ -20,6 +21,8 @@
 #include "messages/MessageCatalogue.h"
 #include "messages/forms/ErrorHelpForm.h"
 #include "output/forms/PageSetupForm.h"
+#include "output/PageDefaults.h"
+#include "platform/IniFile.h"
 #include "platform/ProductInfo.h"
 
 #include <QActionGroup>
@@ -34,6 +37,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -155,6 +159,9 @@ TMainForm::TMainForm(const QStringList &arguments, const QString &settingsFile) 
     TSettingsDefaults defaults{Folders.DocumentsFolder};
     TSettingsFile reader(readPath);
     Settings = reader.Read(defaults);
+    SettingsReadPath = readPath;
+    for (const TUserPaper &paper : Settings.UserPapers)
+        Papers.AddUserPaper(paper.Name, paper.Width, paper.Height);
     SettingsStore = std::make_unique<TSettingsFile>(Folders.SettingsFile);
     if (readPath == Folders.SettingsFile && reader.ReadFailed()) {
         // Keep the unreadable file for the first write.
@@ -291,6 +298,7 @@ void TMainForm::CreateMenus()
     Zoomin1 = AddItem(View1, QStringLiteral("Zoomin1"), QStringLiteral("Zoom &in"), &TMainForm::Zoomin1Click, QKeySequence(Qt::CTRL | Qt::Key_I));
     Zoomout1 = AddItem(View1, QStringLiteral("Zoomout1"), QStringLiteral("Zoom &out"), &TMainForm::Zoomout1Click, QKeySequence(Qt::CTRL | Qt::Key_O));
     Normal1 = AddItem(View1, QStringLiteral("Normal1"), QStringLiteral("&Normal view"), &TMainForm::Normal1Click, QKeySequence(Qt::CTRL | Qt::Key_N));
+    Wholechart1 = AddItem(View1, QStringLiteral("Wholechart1"), QStringLiteral("&Whole chart"), &TMainForm::Wholechart1Click);
     Separator(View1, QStringLiteral("N20"));
     Nav1 = AddItem(View1, QStringLiteral("Nav1"), QStringLiteral("&Chart view control"), &TMainForm::Nav1Click);
     Magnifier1 = AddItem(View1, QStringLiteral("Magnifier1"), QStringLiteral("&Magnifier"), &TMainForm::Magnifier1Click);
@@ -299,7 +307,7 @@ void TMainForm::CreateMenus()
     Separator(View1, QStringLiteral("N21"));
     Buttonbar1 = AddItem(View1, QStringLiteral("Buttonbar1"), QStringLiteral("&Button bar"), &TMainForm::Buttonbar1Click);
     Coordinates1 = AddItem(View1, QStringLiteral("Coordinates1"), QStringLiteral("&Status bar"), &TMainForm::Coordinates1Click);
-    Displaypagebreaks1 = AddItem(View1, QStringLiteral("Displaypagebreaks1"), QStringLiteral("Display page &breaks"), &TMainForm::Displaypagebreaks1Click);
+    Displaypagebreaks1 = AddItem(View1, QStringLiteral("Displaypagebreaks1"), QStringLiteral("&Display page breaks"), &TMainForm::Displaypagebreaks1Click);
     for (QAction *a : {Nav1, Magnifier1, Colourpalette1, Ruler1, Buttonbar1, Coordinates1, Displaypagebreaks1})
         a->setCheckable(true);
     Buttonbar1->setChecked(true);
@@ -352,8 +360,8 @@ void TMainForm::CreateToolBar()
     ToolBar->setObjectName(QStringLiteral("ToolBar"));
     ToolBar->setMovable(false);
     ToolBar->setIconSize(QSize(16, 16));
-    ToolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    QStyle *st = style();
+    // Pictures only, with the names in their tooltips: the whole bar fits a normal window.
+    ToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     auto button = [this](const QString &name, const QString &text, const QString &hint, const QIcon &icon,
                          void (TMainForm::*slot)(), bool checkable = false) {
         auto *a = new QAction(icon, text, this);
@@ -364,67 +372,139 @@ void TMainForm::CreateToolBar()
         return a;
     };
     OpenBtn = button(QStringLiteral("OpenBtn"), QStringLiteral("Open"), QStringLiteral("Open a chart"),
-                     st->standardIcon(QStyle::SP_DialogOpenButton), &TMainForm::Open1Click);
+                     BarIcon(QStringLiteral("document-open"), TBarGlyph::Open), &TMainForm::Open1Click);
     SaveBtn = button(QStringLiteral("SaveBtn"), QStringLiteral("Save"), QStringLiteral("Save the chart"),
-                     st->standardIcon(QStyle::SP_DialogSaveButton), &TMainForm::Save1Click);
+                     BarIcon(QStringLiteral("document-save"), TBarGlyph::Save), &TMainForm::Save1Click);
     PrintBtn = button(QStringLiteral("PrintBtn"), QStringLiteral("Print"), QStringLiteral("Print"),
-                      QIcon(), &TMainForm::Print1Click);
+                      BarIcon(QStringLiteral("document-print"), TBarGlyph::Print), &TMainForm::Print1Click);
     FindBtn = button(QStringLiteral("FindBtn"), QStringLiteral("Find"), QStringLiteral("Find text"),
-                     st->standardIcon(QStyle::SP_FileDialogContentsView), &TMainForm::Findtext1Click);
+                     BarIcon(QStringLiteral("edit-find"), TBarGlyph::Find), &TMainForm::Findtext1Click);
     ZoomInBtn = button(QStringLiteral("ZoomInBtn"), QStringLiteral("Zoom in"), QStringLiteral("Zoom in"),
-                       QIcon(), &TMainForm::Zoomin1Click);
+                       BarIcon(QStringLiteral("zoom-in"), TBarGlyph::ZoomIn), &TMainForm::Zoomin1Click);
     ZoomOutBtn = button(QStringLiteral("ZoomOutBtn"), QStringLiteral("Zoom out"), QStringLiteral("Zoom out"),
-                        QIcon(), &TMainForm::Zoomout1Click);
+                        BarIcon(QStringLiteral("zoom-out"), TBarGlyph::ZoomOut), &TMainForm::Zoomout1Click);
     NormalBtn = button(QStringLiteral("NormalBtn"), QStringLiteral("100%"), QStringLiteral("Normal view"),
-                       QIcon(), &TMainForm::Normal1Click);
+                       BarIcon(QStringLiteral("zoom-original"), TBarGlyph::Normal), &TMainForm::Normal1Click);
+    WholeBtn = button(QStringLiteral("WholeBtn"), QStringLiteral("Whole chart"), QStringLiteral("Show the whole chart"),
+                      BarIcon(QStringLiteral("zoom-fit-best"), TBarGlyph::WholeChart), &TMainForm::Wholechart1Click);
     NavBtn = button(QStringLiteral("NavBtn"), QStringLiteral("Chart view"), QStringLiteral("Chart view control"),
-                    QIcon(), &TMainForm::Nav1Click, true);
+                    BarIcon(QString(), TBarGlyph::Nav), &TMainForm::Nav1Click, true);
     PageBrkBtn = button(QStringLiteral("PageBrkBtn"), QStringLiteral("Page breaks"), QStringLiteral("Display page breaks"),
-                        QIcon(), &TMainForm::Displaypagebreaks1Click, true);
+                        BarIcon(QString(), TBarGlyph::PageBreaks), &TMainForm::Displaypagebreaks1Click, true);
     PageSelBtn = button(QStringLiteral("PageSelBtn"), QStringLiteral("Select pages"), QStringLiteral("Select pages"),
-                        QIcon(), &TMainForm::Pointer1Click, true);
+                        BarIcon(QString(), TBarGlyph::SelectPages), &TMainForm::Pointer1Click, true);
     PageSelBtn->setData(7);
     CoordBtn = button(QStringLiteral("CoordBtn"), QStringLiteral("Status"), QStringLiteral("Status bar"),
-                      QIcon(), &TMainForm::Coordinates1Click, true);
+                      BarIcon(QString(), TBarGlyph::Status), &TMainForm::Coordinates1Click, true);
     CoordBtn->setChecked(true);
     EnlargeBtn = button(QStringLiteral("EnlargeBtn"), QStringLiteral("Enlarge"), QStringLiteral("Enlarge text"),
-                        QIcon(), &TMainForm::EnlargeBtnClick, true);
+                        BarIcon(QString(), TBarGlyph::Enlarge), &TMainForm::EnlargeBtnClick, true);
     CloseBtn = button(QStringLiteral("CloseBtn"), QStringLiteral("Exit"), QStringLiteral("Exit"),
-                      st->standardIcon(QStyle::SP_DialogCloseButton), &TMainForm::Exit1Click);
+                      BarIcon(QStringLiteral("application-exit"), TBarGlyph::Exit), &TMainForm::Exit1Click);
+    // The menu items show the pictures of their buttons.
+    const std::pair<QAction *, QAction *> twins[] = {
+        {Open1, OpenBtn}, {Save1, SaveBtn}, {Print1, PrintBtn}, {Findtext1, FindBtn}, {Zoomin1, ZoomInBtn},
+        {Zoomout1, ZoomOutBtn}, {Normal1, NormalBtn}, {Wholechart1, WholeBtn}, {Exit1, CloseBtn}};
+    for (const auto &[item, btn] : twins)
+        item->setIcon(btn->icon());
     // The viewer's bar; the editing buttons are not on it.
     for (QAction *a : {OpenBtn, PrintBtn, FindBtn})
         ToolBar->addAction(a);
-    ToolBar->addSeparator();
-    for (QAction *a : {ZoomInBtn, ZoomOutBtn, NormalBtn, NavBtn})
+    ToolBar->addSeparator()->setObjectName(QStringLiteral("Space1"));
+    for (QAction *a : {ZoomInBtn, ZoomOutBtn, NormalBtn, WholeBtn, NavBtn})
         ToolBar->addAction(a);
-    ToolBar->addSeparator();
+    ToolBar->addSeparator()->setObjectName(QStringLiteral("Space2"));
     for (QAction *a : {PageBrkBtn, PageSelBtn, CoordBtn})
         ToolBar->addAction(a);
-    ToolBar->addSeparator();
+    ToolBar->addSeparator()->setObjectName(QStringLiteral("Space3"));
     ToolBar->addAction(CloseBtn);
     PageSelBtn->setEnabled(false);
 }
+
+namespace {
+
+// A status-bar panel: as wide as its designed width or its text, whichever is more, and able
+// to give way (the bar hides panels that do not fit rather than squeeze them). With an elide
+// mode it takes any width and shortens its text to fit, the whole text in its tooltip.
+class TStatusPanel : public QLabel
+{
+public:
+    TStatusPanel(int designedWidth, Qt::TextElideMode elide, QWidget *parent)
+        : QLabel(parent), Designed(designedWidth), Elide(elide)
+    {
+        setTextFormat(Qt::PlainText);
+        setFrameShape(QFrame::StyledPanel);
+        setSizePolicy(elide == Qt::ElideNone ? QSizePolicy::Fixed : QSizePolicy::Ignored, QSizePolicy::Preferred);
+    }
+    void SetFullText(const QString &text)
+    {
+        Full = text;
+        Fit();
+        updateGeometry();
+    }
+    QString FullText() const { return Full; }
+    // The width the text needs with the frame.
+    int TextWidth() const
+    {
+        return fontMetrics().horizontalAdvance(Full) + 2 * frameWidth() + 2 * margin() + 6;
+    }
+    QSize sizeHint() const override
+    {
+        const QSize base = QLabel::sizeHint();
+        return QSize(Elide == Qt::ElideNone ? std::max(Designed, TextWidth()) : Designed, base.height());
+    }
+    QSize minimumSizeHint() const override { return QSize(0, QLabel::minimumSizeHint().height()); }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QLabel::resizeEvent(event);
+        Fit();
+    }
+
+private:
+    void Fit()
+    {
+        if (Elide == Qt::ElideNone) {
+            setText(Full);
+            return;
+        }
+        const int room = std::max(0, contentsRect().width() - 2 * margin() - 4);
+        const QString shown = fontMetrics().elidedText(Full, Elide, room);
+        setText(shown);
+        setToolTip(shown == Full ? QString() : Full);
+    }
+
+    int Designed;
+    Qt::TextElideMode Elide;
+    QString Full;
+};
+
+TStatusPanel *Panel(QLabel *label)
+{
+    return static_cast<TStatusPanel *>(label);
+}
+
+} // namespace
 
 void TMainForm::CreateStatusBar()
 {
     QStatusBar *bar = statusBar();
     bar->setObjectName(QStringLiteral("StatusBar"));
     bar->setSizeGripEnabled(true);
-    auto panel = [bar](const QString &name, const QString &text, int width) {
-        auto *l = new QLabel(text, bar);
+    auto panel = [bar](const QString &name, const QString &text, int width, Qt::TextElideMode elide, int stretch) {
+        auto *l = new TStatusPanel(width, elide, bar);
         l->setObjectName(name);
-        l->setTextFormat(Qt::PlainText);
-        l->setFixedWidth(width);
-        l->setFrameShape(QFrame::StyledPanel);
-        bar->addWidget(l);
+        l->SetFullText(text);
+        bar->addWidget(l, stretch);
         return l;
     };
-    CoordPanel = panel(QStringLiteral("Panel0"), QStringLiteral(" X:0  Y:0"), 150);
-    ZoomPanel = panel(QStringLiteral("Panel1"), QStringLiteral("Zoom:100%"), 80);
-    SelectedPanel = panel(QStringLiteral("Panel2"), QString(), 120);
+    CoordPanel = panel(QStringLiteral("Panel0"), QStringLiteral(" X:0  Y:0"), 150, Qt::ElideNone, 0);
+    ZoomPanel = panel(QStringLiteral("Panel1"), QStringLiteral("Zoom:100%"), 80, Qt::ElideNone, 0);
+    SelectedPanel = panel(QStringLiteral("Panel2"), QString(), 120, Qt::ElideNone, 0);
     ProgressPanel = new QWidget(bar);
     ProgressPanel->setObjectName(QStringLiteral("Panel3"));
-    ProgressPanel->setFixedWidth(200);
+    ProgressPanel->setFixedWidth(ProgressPanelWidth);
     auto *row = new QHBoxLayout(ProgressPanel);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(1);
@@ -442,16 +522,67 @@ void TMainForm::CreateStatusBar()
     ProgressBar->setRange(0, 1);
     ProgressBar->setValue(0);
     ProgressBar->setFixedHeight(h - 4);
+    ProgressBar->setMinimumWidth(0);
     row->addWidget(AbortBtn);
     row->addWidget(ProgressBar, 1);
     row->addSpacing(3);
     bar->addWidget(ProgressPanel);
-    CaptionPanel = new QLabel(bar);
-    CaptionPanel->setObjectName(QStringLiteral("Panel4"));
-    CaptionPanel->setTextFormat(Qt::PlainText);
-    CaptionPanel->setMinimumWidth(50);
-    bar->addWidget(CaptionPanel, 1);
+    // Long captions (a GEDCOM file's path) are shortened in the middle.
+    CaptionPanel = panel(QStringLiteral("Panel4"), QString(), 0, Qt::ElideMiddle, 1);
+    CaptionPanel->setFrameShape(QFrame::NoFrame);
     CoordPanel->installEventFilter(this);
+    bar->installEventFilter(this);
+}
+
+void TMainForm::SetPanelText(QLabel *panel, const QString &text)
+{
+    TStatusPanel *p = Panel(panel);
+    if (p->FullText() == text)
+        return;
+    const int before = p->sizeHint().width();
+    p->SetFullText(text);
+    if (p->sizeHint().width() != before)
+        FitStatusPanels();
+}
+
+QString TMainForm::PanelText(const QLabel *panel) const
+{
+    return static_cast<const TStatusPanel *>(panel)->FullText();
+}
+
+void TMainForm::FitStatusPanels()
+{
+    QStatusBar *bar = statusBar();
+    if (!bar || !CaptionPanel)
+        return;
+    // The panels in the order they keep their place when the bar is narrow; the caption takes
+    // what is left. A panel that does not fit whole is hidden, never squeezed.
+    const int spacing = std::max(0, bar->layout() ? bar->layout()->spacing() : 6) + 2;
+    const int grip = bar->isSizeGripEnabled() ? 18 : 0;
+    int room = bar->width() - grip - 8 - 40; // the caption keeps a little room
+    auto place = [&](QWidget *w, int width) {
+        const bool fits = width + spacing <= room;
+        w->setVisible(fits);
+        if (fits)
+            room -= width + spacing;
+    };
+    auto placeProgress = [&] {
+        const int progress = std::clamp(room - spacing, 0, ProgressPanelWidth);
+        if (progress >= AbortBtn->width() + 40) {
+            ProgressPanel->setFixedWidth(progress);
+            place(ProgressPanel, progress);
+        } else {
+            ProgressPanel->setVisible(false);
+        }
+    };
+    // While work runs its progress goes first; otherwise the zoom and the coordinates do.
+    if (Busy)
+        placeProgress();
+    place(ZoomPanel, ZoomPanel->sizeHint().width());
+    place(CoordPanel, CoordPanel->sizeHint().width());
+    if (!Busy)
+        placeProgress();
+    place(SelectedPanel, SelectedPanel->sizeHint().width());
 }
 
 void TMainForm::SetCommandEnabled(QAction *action, bool enabled)
@@ -503,6 +634,11 @@ void TMainForm::ApplyViewerConfiguration()
 {
     for (QMenu *m : {Edit1, Format1, Align1, Tools1})
         HideMenuDeep(m);
+    // Finding text is part of viewing: the Edit menu keeps that one item.
+    Edit1->menuAction()->setVisible(true);
+    Edit1->menuAction()->setEnabled(true);
+    Findtext1->setVisible(true);
+    SetCommandEnabled(Findtext1, true);
     for (QAction *a : {New1, Import1Act, Export1Act, Save1, Saveas1, Databases1, Preparetosend1}) {
         HideCommand(a, true);
         GiveOwnShortcut(a);
@@ -555,9 +691,17 @@ void TMainForm::RunStartup()
     if (StartupDone)
         return;
     StartupDone = true;
-    CoordPanel->setText(QStringLiteral("   ") + ProductName() + QStringLiteral(" on the web"));
-    CoordPanel->setCursor(Qt::PointingHandCursor);
-    CaptionPanel->clear();
+    // Panel 0 names the program, as a way to its web page when there is one.
+    if (Settings.WebLink.isEmpty()) {
+        SetPanelText(CoordPanel, QStringLiteral("   ") + ProductName());
+        CoordPanel->unsetCursor();
+        CoordPanel->setToolTip(QString());
+    } else {
+        SetPanelText(CoordPanel, QStringLiteral("   ") + ProductName() + QStringLiteral(" on the web"));
+        CoordPanel->setCursor(Qt::PointingHandCursor);
+        CoordPanel->setToolTip(Settings.WebLink);
+    }
+    SetPanelText(CaptionPanel, QString());
     ScreenDpiX = DrawingAreaWidget->logicalDpiX();
     ScreenDpiY = DrawingAreaWidget->logicalDpiY();
     NextId = 1;
@@ -568,6 +712,7 @@ void TMainForm::RunStartup()
         box.exec();
     }
     ApplySettings();
+    ApplyPageDefaults();
     About1->setText(MiscText[17] + QLatin1Char(' ') + ProductName() + QStringLiteral("..."));
     ShowChartFileName();
     FirstPaintPending = false;
@@ -606,17 +751,102 @@ void TMainForm::ApplySettings()
     Website1->setEnabled(!s.WebLink.isEmpty());
     Checkforupdates1->setEnabled(!s.WebLink.isEmpty());
     SupportForum1->setEnabled(!s.ForumLink.isEmpty());
-    if (s.NavLeft && s.NavTop) {
-        QScreen *screen = QGuiApplication::primaryScreen();
-        QRect r(*s.NavLeft, *s.NavTop, NavControl->width(), NavControl->height());
-        if (screen)
-            r.moveTopLeft(PullInsideWorkArea(r, screen->availableGeometry()));
+    // The chart view control: where it was left, else with its lower-right corner at the work
+    // area's lower-right corner.
+    NavControl->adjustSize();
+    if (QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect work = screen->availableGeometry();
+        QRect r(s.NavLeft.value_or(0), s.NavTop.value_or(0), NavControl->width(), NavControl->height());
+        if (s.NavLeft && s.NavTop)
+            r.moveTopLeft(PullInsideWorkArea(r, work));
+        else
+            r.moveBottomRight(work.bottomRight());
         NavControl->move(r.topLeft());
-    } else {
-        NavControl->move(geometry().topRight() - QPoint(NavControl->width() + 40, -80));
     }
     if (s.Nav && !Nav1->isChecked())
         Nav1Click();
+    // Help that has nothing to show yet is not offered.
+    const bool help = QFileInfo::exists(HelpFile());
+    for (QAction *a : {Helpcontents1, Searchforhelpon1, Usinghelp1, Otherproducts1})
+        a->setEnabled(help);
+
+    // The message dialog's toggles start as they were left.
+    if (TErrorHelpForm *form = MessageSink->Form()) {
+        form->InfoBtn->setChecked(s.ErrInfo);
+        form->SoundBtn->setChecked(s.ErrSound);
+    }
+    ApplyToolBarButtons(s.ToolBarBtns);
+    static const QHash<QString, Qt::ToolBarArea> areas{{QStringLiteral("top"), Qt::TopToolBarArea},
+                                                       {QStringLiteral("bottom"), Qt::BottomToolBarArea},
+                                                       {QStringLiteral("left"), Qt::LeftToolBarArea},
+                                                       {QStringLiteral("right"), Qt::RightToolBarArea}};
+    const Qt::ToolBarArea area = areas.value(s.ToolBarPosition, Qt::TopToolBarArea);
+    if (toolBarArea(ToolBar) != area) {
+        addToolBar(area, ToolBar);
+        ToolBar->setVisible(s.ToolBar);
+    }
+    // Windows this configuration does not show keep their places in the file: the colour
+    // palette below the bar at the work area's left, the magnifier centred.
+    if (QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect work = screen->availableGeometry();
+        if (!Settings.PalLeft || !Settings.PalTop) {
+            const int caption = style()->pixelMetric(QStyle::PM_TitleBarHeight);
+            Settings.PalLeft = work.left() + 2;
+            Settings.PalTop = work.top() + caption + menuBar()->sizeHint().height() + ToolBar->sizeHint().height() + 2;
+        }
+        if (!Settings.MagLeft || !Settings.MagTop) {
+            Settings.MagLeft = work.center().x() - Settings.MagSize / 2;
+            Settings.MagTop = work.center().y() - Settings.MagSize / 2;
+        }
+    }
+
+    // The page setup new charts start from.
+    TIniFile ini;
+    ini.Load(SettingsReadPath);
+    ReadPageDefaults(ini, PageDefaults, DefaultChartPrefs, ScreenDpiX, ScreenDpiY);
+}
+
+void TMainForm::ApplyPageDefaults()
+{
+    TPageSetup fresh = PageDefaults;
+    fresh.Inches = Settings.Inches;
+    fresh.AcrossThenDown = Settings.AccDown;
+    fresh.PrintBlank = Settings.Blank;
+    PageSetup = fresh;
+    PageSetup.SetNonPrinterDependant(ScreenDpiX, ScreenDpiY, false);
+    ChartSettings = DefaultChartPrefs;
+    PageSetup.ToChartSettings(ChartSettings);
+}
+
+void TMainForm::ApplyToolBarButtons(const std::vector<TToolBarButton> &buttons)
+{
+    if (buttons.empty())
+        return;
+    const QList<QAction *> designed = ToolBar->actions();
+    QList<QAction *> order;
+    for (const TToolBarButton &b : buttons) {
+        for (QAction *a : designed)
+            if (a->objectName().compare(b.Name, Qt::CaseInsensitive) == 0 && !order.contains(a)) {
+                order << a;
+                a->setVisible(b.Visible);
+                break;
+            }
+    }
+    for (QAction *a : designed)
+        if (!order.contains(a))
+            order << a;
+    for (QAction *a : designed)
+        ToolBar->removeAction(a);
+    ToolBar->addActions(order);
+}
+
+std::vector<TToolBarButton> TMainForm::ToolBarButtons() const
+{
+    std::vector<TToolBarButton> buttons;
+    for (QAction *a : ToolBar->actions())
+        if (!a->objectName().isEmpty())
+            buttons.push_back({a->isVisible(), a->objectName()});
+    return buttons;
 }
 
 void TMainForm::WriteSettingsOnClose()
@@ -635,6 +865,21 @@ void TMainForm::WriteSettingsOnClose()
     s.Inches = PageSetup.Inches;
     s.AccDown = PageSetup.AcrossThenDown;
     s.Blank = PageSetup.PrintBlank;
+    s.UserPapers.clear();
+    for (const TLocalPaperSize &paper : Papers.Entries)
+        if (paper.UserDefined)
+            s.UserPapers.push_back({paper.PaperName, paper.PaperWidth, paper.PaperHeight});
+    if (TErrorHelpForm *form = MessageSink->Form()) {
+        s.ErrInfo = form->InfoBtn->isChecked();
+        s.ErrSound = form->SoundBtn->isChecked();
+    }
+    s.ToolBarBtns = ToolBarButtons();
+    switch (toolBarArea(ToolBar)) {
+    case Qt::BottomToolBarArea: s.ToolBarPosition = QStringLiteral("bottom"); break;
+    case Qt::LeftToolBarArea: s.ToolBarPosition = QStringLiteral("left"); break;
+    case Qt::RightToolBarArea: s.ToolBarPosition = QStringLiteral("right"); break;
+    default: s.ToolBarPosition = QStringLiteral("top"); break;
+    }
     s.Maximized = isMaximized();
     const QRect g = isMaximized() || isMinimized() ? normalGeometry() : geometry();
     if (g.isValid()) {
@@ -683,7 +928,7 @@ void TMainForm::UpdateCommandStates()
     PrintBtn->setEnabled(Print1->isEnabled());
     FindBtn->setEnabled(!editing);
     SaveBtn->setEnabled(CommandEnabled(Save1));
-    SelectedPanel->setText(any ? QStringLiteral("Selected:%1").arg(SelectionList.size()) : QString());
+    SetPanelText(SelectedPanel, any ? QStringLiteral("Selected:%1").arg(SelectionList.size()) : QString());
 }
 
 void TMainForm::MarkModified()
@@ -729,14 +974,7 @@ void TMainForm::New1Click()
 {
     ClearChartAsk(true);
     // A new chart starts from the default page setup with the user's page preferences.
-    TPageSetup fresh(Papers);
-    fresh.Inches = Settings.Inches;
-    fresh.AcrossThenDown = Settings.AccDown;
-    fresh.PrintBlank = Settings.Blank;
-    PageSetup = fresh;
-    PageSetup.SetNonPrinterDependant(ScreenDpiX, ScreenDpiY, false);
-    ChartSettings = TChartFileSettings();
-    PageSetup.ToChartSettings(ChartSettings);
+    ApplyPageDefaults();
     InvalidateDrawingArea();
 }
 
@@ -913,12 +1151,9 @@ TPrintCommandContext TMainForm::PrintContext()
     c.Printer = Printer.get();
     c.Parent = this;
     c.Block = SelectedPageBlock(ChartSettings);
+    c.FooterFont = Settings.FooterFont;
     c.FinishEditing = [this] { FinishEditingText(); };
-    c.SelectPagesTool = [this] {
-        if (!PageBreaksShown())
-            Displaypagebreaks1Click();
-        ToolOfTag(7);
-    };
+    c.SelectPagesTool = [this] { SelectPagesTool(); };
     c.OpenPageSetup = [this] { Pagesetup1Click(); };
     return c;
 }
@@ -964,7 +1199,6 @@ void TMainForm::TakeUndoSnapshot(const QString &action)
 {
     History.TakeSnapshotFor(action);
 }
-void TMainForm::Findtext1Click() {}
 void TMainForm::Prefs1Click() {}
 void TMainForm::Magnifier1Click() {}
 
@@ -995,16 +1229,46 @@ void TMainForm::Pointer1Click()
     ToolOfTag(a ? a->data().toInt() : 0);
 }
 
+// The checked state a toggle command asks for: that of the menu item or button that was
+// triggered, or the opposite of the current one when the command is called directly (a
+// sender that is neither, such as another command's action, says nothing).
+static bool ToggledState(QObject *sender, QAction *item, QAction *button)
+{
+    auto *from = qobject_cast<QAction *>(sender);
+    if (from && (from == item || from == button))
+        return from->isChecked();
+    return !item->isChecked();
+}
+
 void TMainForm::Nav1Click()
 {
-    // Triggered actions have toggled themselves; keep menu item and button in step.
-    auto *from = qobject_cast<QAction *>(sender());
-    const bool checked = from ? from->isChecked() : !Nav1->isChecked();
+    const bool checked = ToggledState(sender(), Nav1, NavBtn);
     Nav1->setChecked(checked);
     NavBtn->setChecked(checked);
     NavControl->setVisible(checked);
-    if (checked)
+    if (checked) {
         NavControl->raise();
+        KeepNavOnScreen();
+        // Again once a window manager has framed it.
+        QTimer::singleShot(0, this, &TMainForm::KeepNavOnScreen);
+    }
+}
+
+void TMainForm::KeepNavOnScreen()
+{
+    QScreen *screen = NavControl->screen() ? NavControl->screen() : QGuiApplication::primaryScreen();
+    if (!screen || !NavControl->isVisible())
+        return;
+    // The frame is known once the window shows; the whole window, frame and all, stays in the
+    // work area (a window larger than it keeps its top-left corner inside).
+    const QRect work = screen->availableGeometry();
+    const QRect frame = NavControl->frameGeometry();
+    const QPoint offset = NavControl->pos() - frame.topLeft();
+    QPoint at = frame.topLeft();
+    at.setX(std::max(work.left(), std::min(at.x(), work.right() + 1 - frame.width())));
+    at.setY(std::max(work.top(), std::min(at.y(), work.bottom() + 1 - frame.height())));
+    if (at != frame.topLeft())
+        NavControl->move(at + offset);
 }
 
 void TMainForm::Buttonbar1Click()
@@ -1014,8 +1278,7 @@ void TMainForm::Buttonbar1Click()
 
 void TMainForm::Coordinates1Click()
 {
-    auto *from = qobject_cast<QAction *>(sender());
-    const bool checked = from ? from->isChecked() : !Coordinates1->isChecked();
+    const bool checked = ToggledState(sender(), Coordinates1, CoordBtn);
     Coordinates1->setChecked(checked);
     CoordBtn->setChecked(checked);
     statusBar()->setVisible(checked);
@@ -1023,21 +1286,30 @@ void TMainForm::Coordinates1Click()
 
 void TMainForm::Displaypagebreaks1Click()
 {
-    auto *from = qobject_cast<QAction *>(sender());
-    const bool checked = from ? from->isChecked() : !Displaypagebreaks1->isChecked();
-    Displaypagebreaks1->setChecked(checked);
-    PageBrkBtn->setChecked(checked);
-    if (!checked && CurrentTool == 7)
+    SetPageBreaks(ToggledState(sender(), Displaypagebreaks1, PageBrkBtn));
+}
+
+void TMainForm::SetPageBreaks(bool shown)
+{
+    Displaypagebreaks1->setChecked(shown);
+    PageBrkBtn->setChecked(shown);
+    if (!shown && CurrentTool == 7)
         ToolOfTag(0);
     Selectpages1->setEnabled(false); // its menu is out of reach; the button selects pages
-    PageSelBtn->setEnabled(checked);
+    PageSelBtn->setEnabled(shown);
     InvalidateDrawingArea();
+}
+
+void TMainForm::SelectPagesTool()
+{
+    SetPageBreaks(true);
+    if (CurrentTool != 7)
+        ToolOfTag(7);
 }
 
 void TMainForm::EnlargeBtnClick()
 {
-    auto *from = qobject_cast<QAction *>(sender());
-    const bool checked = from ? from->isChecked() : !Enlarge1->isChecked();
+    const bool checked = ToggledState(sender(), Enlarge1, EnlargeBtn);
     Enlarge1->setChecked(checked);
     EnlargeBtn->setChecked(checked);
     Settings.ETOn = checked;
@@ -1067,9 +1339,14 @@ void TMainForm::OpenLink(const QString &url)
         QDesktopServices::openUrl(QUrl(url));
 }
 
+QString TMainForm::HelpFile() const
+{
+    return Folders.HelpFolder + QStringLiteral("OrrimberViewer.chm");
+}
+
 void TMainForm::Helpcontents1Click()
 {
-    const QString help = Folders.HelpFolder + QStringLiteral("OrrimberViewer.chm");
+    const QString help = HelpFile();
     if (QFileInfo::exists(help))
         QDesktopServices::openUrl(QUrl::fromLocalFile(help));
 }
@@ -1123,8 +1400,9 @@ void TMainForm::BeginBusy(int64_t maximum, const QString &caption, bool abortabl
     BusyPosition = 0;
     ProgressBar->setRange(0, int(std::min<int64_t>(BusyMaximum, INT32_MAX)));
     ProgressBar->setValue(0);
-    CaptionPanel->setText(caption);
+    SetPanelText(CaptionPanel, caption);
     Busy = true;
+    FitStatusPanels();
     ToolBar->setEnabled(false);
     NavControl->setEnabled(false);
     AbortRequested = false;
@@ -1157,7 +1435,8 @@ void TMainForm::EndBusy()
     Busy = false;
     AbortBtn->setEnabled(false);
     ProgressBar->setValue(0);
-    CaptionPanel->clear();
+    SetPanelText(CaptionPanel, QString());
+    FitStatusPanels();
     ToolBar->setEnabled(true);
     NavControl->setEnabled(true);
     UpdateCommandStates();
@@ -1199,17 +1478,46 @@ static bool IsUserInput(QEvent::Type t)
     }
 }
 
+// The window an object's input belongs to: a widget's top-level window, or for actions and
+// shortcut objects the window of the nearest widget that owns them.
+static QWidget *InputWindow(QObject *o)
+{
+    for (; o; o = o->parent())
+        if (o->isWidgetType())
+            return static_cast<QWidget *>(o)->window();
+    return nullptr;
+}
+
+bool TMainForm::RefusedWhileBusy(QObject *watched, QEvent *event)
+{
+    const QEvent::Type t = event->type();
+    if (!watched->isWidgetType()) {
+        // Input reaches the window first and its widgets next, where it is judged; only the
+        // window's own commands arrive as shortcut events on actions and shortcut objects.
+        return t == QEvent::Shortcut && IsOwnWindow(InputWindow(watched));
+    }
+    // Dialogs shown during the work (questions, warnings, the import forms) answer as usual.
+    if (!IsOwnWindow(InputWindow(watched)))
+        return false;
+    if (t == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape && AbortBtn->isEnabled())
+        RequestAbort();
+    const bool key = t == QEvent::KeyPress || t == QEvent::KeyRelease || t == QEvent::ShortcutOverride ||
+                     t == QEvent::Shortcut;
+    return !(watched == AbortBtn && !key);
+}
+
+bool TMainForm::IsOwnWindow(const QWidget *window) const
+{
+    return window && (window == this || window == NavControl || window == TextOverForm);
+}
+
 bool TMainForm::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type t = event->type();
-    if (Busy && IsUserInput(t)) {
-        if (t == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape &&
-            AbortBtn->isEnabled())
-            RequestAbort();
-        const bool onAbort = watched == AbortBtn && t != QEvent::KeyPress && t != QEvent::KeyRelease &&
-                             t != QEvent::ShortcutOverride && t != QEvent::Shortcut;
-        return !onAbort;
-    }
+    if (Busy && IsUserInput(t))
+        return RefusedWhileBusy(watched, event);
+    if (watched == statusBar() && t == QEvent::Resize)
+        FitStatusPanels();
     if (watched == CoordPanel && t == QEvent::MouseButtonPress && StartupDone) {
         auto *me = static_cast<QMouseEvent *>(event);
         const QPoint p = me->position().toPoint();

@@ -61,6 +61,7 @@ using TGedcomImportFunction =
 TGedcomImportFunction &GedcomImportEntry();
 
 class THistoryForm;
+class TFindTextForm;
 class QPrinter;
 
 class TMainForm : public QMainWindow, public TChartEditor
@@ -108,6 +109,12 @@ public:
     // ---- pages ----
     TPaperList Papers;
     TPageSetup PageSetup{Papers};
+    // The page setup and chart preferences new charts start from ([Page] and [Prefs] of the
+    // settings file).
+    TPageSetup PageDefaults{Papers};
+    TChartFileSettings DefaultChartPrefs;
+    // Gives the chart in the window the default page setup and preferences.
+    void ApplyPageDefaults();
 
     // ---- forms and controls ----
     TDrawingArea *DrawingAreaWidget = nullptr;
@@ -117,6 +124,13 @@ public:
     // Undo history of the chart; declared after the editor base so it goes first.
     TUndoHistory History{*this};
     THistoryForm *HistoryForm = nullptr;
+    TFindTextForm *FindTextForm = nullptr;
+    // Find text: where the next search starts in the element list, and the text last searched.
+    size_t FindPosition = 0;
+    QString LastSearchText;
+    // Searches from FindPosition on and centres the view on the first element holding the text;
+    // answers whether one was found (message 5 tells when none was).
+    bool FindTextFromHere();
     std::unique_ptr<QPrinter> Printer;
     TPrintMemory PrintMemory;
     TOrrimberEdit *InPlaceEditor = nullptr;
@@ -134,12 +148,12 @@ public:
         *Pagesetup1, *Printsetup1, *Print1, *N5, *Databases1, *Preparetosend1, *FileBreak, *ExitBreak, *Exit1;
     QAction *Undo1, *Redo1, *Undohistory1, *Cut1, *Copy1, *Paste1, *Delete1, *Selectall1, *Findtext1;
     QAction *Pointer1, *Line1, *Ellipse1, *Roundrectangle1, *Rectangle1, *Text1, *Rightline1, *Selectpages1, *Arc1;
-    QAction *Zoomin1, *Zoomout1, *Normal1, *Nav1, *Magnifier1, *Colourpalette1, *Ruler1, *Buttonbar1,
+    QAction *Zoomin1, *Zoomout1, *Normal1, *Wholechart1, *Nav1, *Magnifier1, *Colourpalette1, *Ruler1, *Buttonbar1,
         *Coordinates1, *Displaypagebreaks1;
     QAction *Snaptogrid1, *Enlarge1, *Smallicons1, *Largeicons1, *Customizebuttonbar1, *Prefs1;
     QAction *Helpcontents1, *Searchforhelpon1, *Usinghelp1, *Gettingstarted1, *Videotutorials1, *SupportForum1,
         *Website1, *Otherproducts1, *Checkforupdates1, *About1;
-    QAction *OpenBtn, *PrintBtn, *FindBtn, *ZoomInBtn, *ZoomOutBtn, *NormalBtn, *NavBtn, *PageBrkBtn,
+    QAction *OpenBtn, *PrintBtn, *FindBtn, *ZoomInBtn, *ZoomOutBtn, *NormalBtn, *WholeBtn, *NavBtn, *PageBrkBtn,
         *PageSelBtn, *CoordBtn, *CloseBtn, *EnlargeBtn, *SaveBtn;
     QActionGroup *ToolGroup = nullptr;
     std::vector<QAction *> RecentFileItems;
@@ -192,18 +206,39 @@ public:
     void InvalidateDrawingArea();
     void MyInvalidateRect(const QRect &rect, bool now);
     void ClampViewOrigin();
+    // Printing or exporting draws through the shared drawing state now: the view leaves its
+    // clip and transform alone.
+    bool OutputRunning() const;
     bool ChangeWindowOrigin(int32_t delta, int32_t &origin, int extent);
     void CentreView(TPointI point);
     void DisplayZoomInStatusBar();
+    // Status-bar panels: the text, the panel widened to it, and the bar's panels fitted again.
+    void SetPanelText(QLabel *panel, const QString &text);
+    QString PanelText(const QLabel *panel) const;
+    // Shows the panels that fit the bar's width whole, from the most needed on.
+    void FitStatusPanels();
+    static constexpr int ProgressPanelWidth = 200;
     void UpdateStatusCoords(int x, int y);
     void FormPaint(const QRect &clip);
     void FormMouseWheel(int delta);
     void DrawingAreaMouseMove(const QPoint &pos);
     void DrawingAreaMiddleClick(const QPoint &pos);
     void FormResize();
+    // Arrow keys and Page Up/Down on the drawing area scroll the view; answers whether the key
+    // was one of them.
+    bool DrawingAreaKey(int key, Qt::KeyboardModifiers modifiers);
+    // The box around every element, or false for an empty chart.
+    bool ChartExtent(TRectI &extent) const;
+    // Moves the view, when it shows nothing of the chart's extent, so that its centre is on
+    // the extent's nearest point: zooming and scrolling never lose the chart.
+    void KeepChartInView();
     TViewOverlay CurrentOverlay() const;
     bool GridShown() const;
     bool PageBreaksShown() const;
+    // Shows or hides the page breaks; the select-pages button goes with them.
+    void SetPageBreaks(bool shown);
+    // Message 0's "Page select": page breaks on and the select-pages tool chosen.
+    void SelectPagesTool();
     // The zoom box: apply it; `withSender` centres on NavPoint.
     void ApplyZoom(bool withSender);
     QString PreviousZoomText = QStringLiteral("100");
@@ -215,6 +250,10 @@ public:
 
     // ---- the keyboard hook ----
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // While busy: whether user input to `watched` is held back. The main window and its tool
+    // windows take only the abort button and Escape; other windows answer.
+    bool RefusedWhileBusy(QObject *watched, QEvent *event);
+    bool IsOwnWindow(const QWidget *window) const;
 
 public Q_SLOTS:
     void New1Click();
@@ -233,11 +272,14 @@ public Q_SLOTS:
     void Redo1Click();
     void Undohistory1Click();
     void Findtext1Click();
+    void FindTextDialogFind();
     void Exit1Click();
     void Pointer1Click();
     void Zoomin1Click();
     void Zoomout1Click();
     void Normal1Click();
+    // Zooms and scrolls so that the whole chart fills the view.
+    void Wholechart1Click();
     void ZoomUpdBtnClick();
     void Nav1Click();
     void Magnifier1Click();
@@ -275,11 +317,19 @@ private:
     void ReadSettings();
     void ApplySettings();
     void WriteSettingsOnClose();
+    // The bar's buttons in the order and visibility the settings give; names not on the bar
+    // are ignored, and buttons the settings do not name keep their designed place after them.
+    void ApplyToolBarButtons(const std::vector<TToolBarButton> &buttons);
+    std::vector<TToolBarButton> ToolBarButtons() const;
+    QString SettingsReadPath;
     QAction *AddItem(QMenu *menu, const QString &name, const QString &caption, void (TMainForm::*slot)() = nullptr,
                      const QKeySequence &key = QKeySequence());
     void HideCommand(QAction *action, bool disable);
     void GiveOwnShortcut(QAction *action);
     void OpenLink(const QString &url);
+    QString HelpFile() const;
+    // Moves a shown chart view control back into the work area.
+    void KeepNavOnScreen();
     void ToolOfTag(int tag);
     bool FormCloseQuery();
 

@@ -195,7 +195,7 @@ void LoadEnglishTable(const QString &product)
                u"Before you can print a chart or create a PDF file from a chart you must first tell "_s + P
                    + u" which pages you want to "_s + u"print or export so that the program does not print/export blank "_s
                    + u"or unwanted pages."_s,
-               u"Turn on the page breaks display if it is not already on, using \"Options | Display page breaks\". You will see red dotted lines on the chart showing where the page edges are. Then select the \"Select pages\" tool from the button bar and drag this tool over the pages you want to print/export.\r\nClick \"Select pages\" below to do all this automatically."_s);
+               u"Turn on the page breaks display if it is not already on, using \"View | Display page breaks\" or the \"Page breaks\" button. You will see red dotted lines on the chart showing where the page edges are. Then select the \"Select pages\" tool from the button bar and drag this tool over the pages you want to print/export.\r\nClick \"Select pages\" below to do all this automatically."_s);
     SetMessage(1, u"There was a problem copying to the clipboard."_s,
                u"The selected chart elements could not be placed on the clipboard. Another program may be using the clipboard, or the selection may be too large."_s,
                u"Close any other program that may be using the clipboard and try again, or select fewer elements."_s);
@@ -216,7 +216,7 @@ void LoadEnglishTable(const QString &product)
                QString());
     SetMessage(8, u"Unable to clear folder %s\r\nDo you want to continue?"_s,
                P + u" was unable to clear the contents of the above folder. "_s + u"This is usually because one or more of the files in the folder "_s + u"are read-only or in use."_s,
-               u"Use Windows Explorer to examine the contents of the folder. Right-click on files to check their properties and remove the read-only flag from any which require it. Also, close down any applications which may be using any of these files."_s);
+               u"Use your file manager to examine the contents of the folder. Check the permissions of the files and make writable any which require it. Also, close down any applications which may be using any of these files."_s);
     SetMessage(9, u"This chart is too big to import."_s,
                P + u" has run out of internal memory when trying to import the chart. Usually this is because there are too many generations."_s,
                u"Try importing the chart in two parts, limiting the number of generations for each part."_s);
@@ -255,7 +255,7 @@ void LoadEnglishTable(const QString &product)
                u"Visit the Orrimber web site to get the latest version of "_s + P + u"."_s);
     SetMessage(24, u"This file was created on a PC with a different screen resolution."_s,
                u"The screen resolution used to create this Orrimber chart was %s which is not the same as the resolution on this computer. As a result the chart may not display correctly."_s,
-               u"You could change your system's display settings in \"Start | Settings | Control Panel | Display | Settings | Advanced | Font size\" to match those of the chart file."_s);
+               u"You could change your desktop's display settings (the screen scaling or font resolution) to match those of the chart file."_s);
     SetMessage(25, P + u" is trying to modify the structure of one of the database tables, but there is not enough free disk space on drive %s to do this."_s,
                u"Changing the structure of a table needs enough free disk space to hold a complete copy of the table while it is rebuilt."_s,
                u"Free some space on the drive named above and try again."_s);

@@ -5,14 +5,19 @@
 #include "app/MainForm.h"
 #include "app/NavControl.h"
 #include "app/TextOverForm.h"
+#include "app/forms/FindTextForm.h"
 #include "app/GeneratedChart.h"
 #include "chart/ChartElement.h"
 #include "chart/ChartFileIO.h"
 #include "chart/ChartText.h"
 #include "messages/HelpMessage.h"
+#include "messages/forms/ErrorHelpForm.h"
+#include "platform/IniFile.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
@@ -285,7 +290,7 @@ TEST_F(MainWindow, ZoomKeepsTheViewCentreOrCentresTheSelection)
     const QString chart = ChartPath(QStringLiteral("tree.orc"));
     WriteChart(chart, 300);
     TMainForm &w = Make({chart});
-    w.Draw.OX = 3000;
+    w.Draw.OX = 2000; // the view's centre on the chart, which zooming keeps
     w.Draw.OY = 200;
     w.ClampViewOrigin();
     const int32_t cx = w.Draw.OX + (w.ViewRight - w.Draw.OX) / 2;
@@ -519,8 +524,11 @@ TEST_F(MainWindow, HiddenMenusDoNotFireTheirShortcuts)
     WriteChart(chart, 30);
     TMainForm &w = Make({chart});
     for (QMenu *m : {w.Edit1, w.Format1, w.Align1, w.Tools1}) {
-        EXPECT_FALSE(m->menuAction()->isVisible());
+        // The Edit menu shows Find text only.
+        EXPECT_EQ(m->menuAction()->isVisible(), m == w.Edit1);
         for (QAction *a : m->actions()) {
+            if (a == w.Findtext1)
+                continue;
             EXPECT_FALSE(a->isVisible()) << a->objectName().toStdString();
             EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
         }
@@ -614,4 +622,375 @@ TEST_F(MainWindow, SnapshotsThroughTheEditorHookUndoAndRedo)
     w.New1Click();
     EXPECT_FALSE(w.History.UndoEnabled);
     EXPECT_FALSE(w.History.RedoEnabled);
+}
+
+namespace {
+
+// Answers every message with its action button ("Page select" for message 0).
+class TActionSink : public THelpMessageSink
+{
+public:
+    TActionSink() { Previous = SetHelpMessageSink(this); }
+    ~TActionSink() override { SetHelpMessageSink(Previous); }
+    int Show(const THelpMessage &message) override
+    {
+        Shown.push_back(message);
+        return mrAction;
+    }
+    std::vector<THelpMessage> Shown;
+    THelpMessageSink *Previous = nullptr;
+};
+
+} // namespace
+
+TEST_F(MainWindow, PageSelectOfTheNoPagesMessageTurnsBreaksOnAndSelectsTheTool)
+{
+    const QString chart = ChartPath(QStringLiteral("family.orc"));
+    WriteChart(chart, 30);
+    TMainForm &w = Make({chart});
+    ASSERT_FALSE(w.Displaypagebreaks1->isChecked());
+    TActionSink answer;
+    // Through the menu item, as a user prints: the command's sender is Print1, not the
+    // page-break toggle.
+    w.Print1->trigger();
+    ASSERT_EQ(answer.Shown.size(), 1u);
+    EXPECT_TRUE(answer.Shown[0].Remedy.contains(QLatin1String("\"View | Display page breaks\"")));
+    EXPECT_TRUE(w.Displaypagebreaks1->isChecked());
+    EXPECT_TRUE(w.PageBrkBtn->isChecked());
+    EXPECT_TRUE(w.PageSelBtn->isEnabled());
+    EXPECT_TRUE(w.PageSelBtn->isChecked());
+    EXPECT_EQ(w.CurrentTool, 7);
+    // Asked again with breaks already on, the tool stays chosen.
+    w.Print1->trigger();
+    EXPECT_TRUE(w.Displaypagebreaks1->isChecked());
+    EXPECT_EQ(w.CurrentTool, 7);
+    // The toggle itself still turns the breaks off, and the tool with them.
+    w.Displaypagebreaks1->trigger();
+    EXPECT_FALSE(w.Displaypagebreaks1->isChecked());
+    EXPECT_FALSE(w.PageSelBtn->isEnabled());
+    EXPECT_EQ(w.CurrentTool, 0);
+}
+
+TEST_F(MainWindow, ViewMenuMnemonicsAreDistinct)
+{
+    TMainForm &w = Make();
+    QStringList letters;
+    for (QAction *a : w.View1->actions()) {
+        const QString text = a->text();
+        const qsizetype at = text.indexOf(QLatin1Char('&'));
+        if (!a->isVisible() || a->isSeparator() || at < 0 || at + 1 >= text.size())
+            continue;
+        const QString letter = text.mid(at + 1, 1).toLower();
+        EXPECT_FALSE(letters.contains(letter)) << text.toStdString();
+        letters << letter;
+    }
+    EXPECT_EQ(w.Displaypagebreaks1->text(), QStringLiteral("&Display page breaks"));
+}
+
+// Each case: a settings file, what the window shows after start-up, a change the user makes,
+// and what the file holds after closing.
+TEST_F(MainWindow, SettingsAreAppliedAndWrittenBack)
+{
+    struct TCase
+    {
+        const char *Name;
+        const char *Ini;
+        std::function<void(TMainForm &)> Applied;
+        std::function<void(TMainForm &)> Change;
+        std::vector<std::pair<const char *, const char *>> Written; // "Section/Key", value
+        std::vector<const char *> Absent = {};                      // "Section/Key"
+    };
+    const std::vector<TCase> cases = {
+        {"user papers",
+         "[Prefs]\nUserPapers=2\nUserPaperN1=Poster\nUserPaperW1=6000\nUserPaperH1=9000\nUserPaperN2=Card\n"
+         "UserPaperW2=1000\nUserPaperH2=1500\n",
+         [](TMainForm &w) {
+             const int poster = w.Papers.Find(QStringLiteral("*Poster"));
+             ASSERT_GT(poster, 0);
+             EXPECT_EQ(w.Papers.At(poster).PaperWidth, 6000);
+             EXPECT_EQ(w.Papers.At(poster).PaperHeight, 9000);
+             EXPECT_GT(w.Papers.Find(QStringLiteral("*Card")), 0);
+         },
+         [](TMainForm &w) {
+             w.Papers.RemoveUserPaper(w.Papers.Find(QStringLiteral("*Poster")));
+             w.Papers.AddUserPaper(QStringLiteral("Banner"), 3000, 20000);
+         },
+         {{"Prefs/UserPapers", "2"}, {"Prefs/UserPaperN1", "Card"}, {"Prefs/UserPaperW1", "1000"},
+          {"Prefs/UserPaperN2", "Banner"}, {"Prefs/UserPaperH2", "20000"}},
+         {"Prefs/UserPaperN3"}},
+        {"message dialog toggles",
+         "[Prefs]\nErrInfo=Y\nErrSound=N\n",
+         [](TMainForm &w) {
+             TErrorHelpForm *f = w.MessageSink->Form();
+             EXPECT_TRUE(f->InfoBtn->isChecked());
+             EXPECT_FALSE(f->SoundBtn->isChecked());
+         },
+         [](TMainForm &w) {
+             w.MessageSink->Form()->InfoBtn->setChecked(false);
+             w.MessageSink->Form()->SoundBtn->setChecked(true);
+         },
+         {{"Prefs/ErrInfo", "N"}, {"Prefs/ErrSound", "Y"}}},
+        {"message dialog defaults", "",
+         [](TMainForm &w) {
+             EXPECT_FALSE(w.MessageSink->Form()->InfoBtn->isChecked());
+             EXPECT_TRUE(w.MessageSink->Form()->SoundBtn->isChecked());
+         },
+         [](TMainForm &) {}, {{"Prefs/ErrInfo", "N"}, {"Prefs/ErrSound", "Y"}}},
+        {"page defaults of new charts",
+         "[Page]\nLeftMargin=500\nBottomMargin=300\nFooterText=Family of Anna\nPrtSizeN=A3 297x420mm\nPrtOrient=N\n"
+         "Number=N\n",
+         [](TMainForm &w) {
+             for (int pass = 0; pass < 2; ++pass) {
+                 EXPECT_EQ(w.PageSetup.LeftMargin, 500);
+                 EXPECT_EQ(w.PageSetup.BottomMargin, 300);
+                 EXPECT_EQ(w.PageSetup.FooterText, QStringLiteral("Family of Anna"));
+                 EXPECT_FALSE(w.PageSetup.Portrait);
+                 EXPECT_FALSE(w.PageSetup.Number);
+                 EXPECT_EQ(w.PageSetup.Papers->At(w.PageSetup.PaperIndex).PaperName, QStringLiteral("A3 297x420mm"));
+                 EXPECT_EQ(w.ChartSettings.MarginLeft, 500);
+                 EXPECT_FALSE(w.ChartSettings.Portrait);
+                 // A chart made with New starts from them too.
+                 w.PageSetup.LeftMargin = 100;
+                 w.New1Click();
+             }
+         },
+         [](TMainForm &) {}, {{"Page/LeftMargin", "500"}, {"Page/PrtOrient", "N"}}},
+        {"button bar order and hidden buttons",
+         "[ToolBarBtns]\nBtn0=00YCloseBtn\nBtn1=01NPrintBtn\nBtn2=02YNoSuchBtn\n[ToolBar]\nPosition=bottom\n",
+         [](TMainForm &w) {
+             const QList<QAction *> bar = w.ToolBar->actions();
+             ASSERT_GE(bar.size(), 3);
+             EXPECT_EQ(bar[0], w.CloseBtn);
+             EXPECT_EQ(bar[1], w.PrintBtn);
+             EXPECT_FALSE(w.PrintBtn->isVisible());
+             EXPECT_EQ(bar[2], w.OpenBtn); // the others follow in their designed order
+             EXPECT_EQ(w.toolBarArea(w.ToolBar), Qt::BottomToolBarArea);
+         },
+         [](TMainForm &) {},
+         {{"ToolBarBtns/Btn0", "00YCloseBtn"}, {"ToolBarBtns/Btn1", "01NPrintBtn"}, {"ToolBarBtns/Btn2", "02YOpenBtn"},
+          {"ToolBarBtns/Btn3", "03YFindBtn"}, {"ToolBar/Position", "bottom"}},
+         {"ToolBarBtns/Btn16"}},
+        {"designed button bar", "",
+         [](TMainForm &w) { EXPECT_EQ(w.ToolBar->actions().value(0), w.OpenBtn); },
+         [](TMainForm &) {},
+         {{"ToolBarBtns/Btn0", "00YOpenBtn"}, {"ToolBarBtns/Btn3", "03YSpace1"}, {"ToolBar/Position", "top"}}},
+        {"web page of panel 0", "[Links]\nWeb=https://example.org/orrimber\n",
+         [](TMainForm &w) {
+             EXPECT_EQ(w.PanelText(w.CoordPanel), QStringLiteral("   Orrimber Viewer on the web"));
+             EXPECT_EQ(w.CoordPanel->cursor().shape(), Qt::PointingHandCursor);
+             EXPECT_TRUE(w.Website1->isEnabled());
+             // No help file is installed: its commands are not offered.
+             for (QAction *a : {w.Helpcontents1, w.Searchforhelpon1, w.Usinghelp1, w.Otherproducts1})
+                 EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+             EXPECT_TRUE(w.About1->isEnabled());
+         },
+         [](TMainForm &) {}, {{"Links/Web", "https://example.org/orrimber"}}},
+        {"no web page", "",
+         [](TMainForm &w) {
+             EXPECT_EQ(w.PanelText(w.CoordPanel), QStringLiteral("   Orrimber Viewer"));
+             EXPECT_NE(w.CoordPanel->cursor().shape(), Qt::PointingHandCursor);
+             EXPECT_FALSE(w.Website1->isEnabled());
+         },
+         [](TMainForm &) {}, {}},
+        {"palette and magnifier places kept", "[Windows]\nPalLeft=33\nPalTop=44\nMagLeft=55\nMagTop=66\n",
+         [](TMainForm &) {}, [](TMainForm &) {},
+         {{"Windows/PalLeft", "33"}, {"Windows/PalTop", "44"}, {"Windows/MagLeft", "55"}, {"Windows/MagTop", "66"}}},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        QFile::remove(SettingsPath);
+        if (*c.Ini) {
+            QFile f(SettingsPath);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.Ini);
+        }
+        TMainForm &w = Make();
+        c.Applied(w);
+        c.Change(w);
+        w.close();
+        QApplication::processEvents();
+        TIniFile ini;
+        ASSERT_EQ(ini.Load(SettingsPath), TIniFile::TLoadResult::Loaded);
+        for (const auto &[key, value] : c.Written) {
+            const QString k = QString::fromLatin1(key);
+            EXPECT_EQ(ini.ReadString(k.section(QLatin1Char('/'), 0, 0), k.section(QLatin1Char('/'), 1), QStringLiteral("(absent)")),
+                      QString::fromUtf8(value))
+                << key;
+        }
+        for (const char *key : c.Absent) {
+            const QString k = QString::fromLatin1(key);
+            EXPECT_FALSE(ini.ValueExists(k.section(QLatin1Char('/'), 0, 0), k.section(QLatin1Char('/'), 1))) << key;
+        }
+        Sink.reset();
+        Form.reset();
+    }
+}
+
+TEST_F(MainWindow, PaletteAndMagnifierPlacesAreWrittenWithTheirDefaults)
+{
+    TMainForm &w = Make();
+    const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+    w.close();
+    QApplication::processEvents();
+    TIniFile ini;
+    ASSERT_EQ(ini.Load(SettingsPath), TIniFile::TLoadResult::Loaded);
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("Windows"), QStringLiteral("PalLeft"), -1), work.left() + 2);
+    EXPECT_GT(ini.ReadInteger(QStringLiteral("Windows"), QStringLiteral("PalTop"), -1), work.top());
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("Windows"), QStringLiteral("MagLeft"), -1), work.center().x() - 100);
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("Windows"), QStringLiteral("MagTop"), -1), work.center().y() - 100);
+}
+
+namespace {
+
+// Texts far apart on the chart, in this list order.
+void WriteTextChart(const QString &path, const std::vector<std::pair<TPointI, QString>> &texts)
+{
+    TChartEditor ed;
+    TScopedEditor scope(ed);
+    for (const auto &[at, words] : texts) {
+        auto *t = new TChartText(0);
+        t->Left = at.x;
+        t->Top = at.y;
+        t->TextWidth = 200;
+        t->Text = words;
+        t->Measure();
+        ed.AddElement(t);
+    }
+    TCaptureSink sink;
+    ASSERT_TRUE(SaveChartFile(path));
+}
+
+// The chart point in the middle of the view.
+TPointI ViewCentre(const TMainForm &w)
+{
+    return {int32_t(w.Draw.OX + (int64_t(w.ViewRight) - w.Draw.OX) / 2),
+            int32_t(w.Draw.OY + (int64_t(w.ViewBottom) - w.Draw.OY) / 2)};
+}
+
+} // namespace
+
+TEST_F(MainWindow, FindTextCentresEachFoundTextInTurn)
+{
+    const QString chart = ChartPath(QStringLiteral("texts.orc"));
+    const std::vector<std::pair<TPointI, QString>> texts = {
+        {{6000, 4000}, QStringLiteral("Anna Smith")},
+        {{20000, 300}, QStringLiteral("anna smithson")},
+        {{300, 15000}, QStringLiteral("Joanna Brown")},
+        {{9000, 9000}, QStringLiteral("Peter Smith-Jones")}};
+    WriteTextChart(chart, texts);
+    TMainForm &w = Make({chart});
+    // The viewer shows the command in its Edit menu and on the bar.
+    EXPECT_TRUE(w.Edit1->menuAction()->isVisible());
+    EXPECT_TRUE(w.Findtext1->isVisible());
+    EXPECT_TRUE(w.Findtext1->isEnabled());
+    EXPECT_TRUE(w.FindBtn->isVisible());
+    EXPECT_TRUE(w.FindBtn->isEnabled());
+
+    struct TSearch
+    {
+        const char *Text;
+        bool MatchCase, WholeWords;
+        std::vector<int> Found; // indexes into `texts`, in the order found
+    };
+    const std::vector<TSearch> searches = {
+        {"anna", false, false, {0, 1, 2}},
+        {"anna", true, false, {1, 2}},
+        {"smith", false, true, {0, 3}},
+        {"Smith", true, true, {0, 3}},
+        {"anna smith", false, true, {0}},
+        {"nobody", false, false, {}},
+    };
+    QWidget *findButton = w.ToolBar->widgetForAction(w.FindBtn);
+    ASSERT_NE(findButton, nullptr);
+    for (const TSearch &s : searches) {
+        SCOPED_TRACE(s.Text);
+        QTest::mouseClick(findButton, Qt::LeftButton);
+        ASSERT_NE(w.FindTextForm, nullptr);
+        ASSERT_TRUE(w.FindTextForm->isVisible());
+        TFindTextForm &f = *w.FindTextForm;
+        f.FindEdit->clear();
+        QTest::keyClicks(f.FindEdit, QString::fromLatin1(s.Text));
+        f.MatchCaseCB->setChecked(s.MatchCase);
+        f.WholeWordsCB->setChecked(s.WholeWords);
+        Sink->Shown.clear();
+        for (int index : s.Found) {
+            QTest::mouseClick(f.FindBtn, Qt::LeftButton);
+            const TChartElement *e = w.Elements()[size_t(index)];
+            const TPointI centre = ViewCentre(w);
+            EXPECT_NEAR(centre.x, std::max(centre.x, e->Left + e->Width / 2), 2) << index;
+            EXPECT_NEAR(centre.y, std::max(centre.y, e->Top + e->Height / 2), 2) << index;
+            EXPECT_LE(w.Draw.OX, e->Left);
+            EXPECT_GE(w.ViewRight, e->Left + e->Width);
+            EXPECT_TRUE(Sink->Shown.empty());
+        }
+        // Past the last one: message 5, and again until the text changes.
+        QTest::mouseClick(f.FindBtn, Qt::LeftButton);
+        ASSERT_EQ(Sink->Shown.size(), 1u);
+        EXPECT_EQ(Sink->Shown[0].Message, QStringLiteral("' %1 ' not found.").arg(QString::fromLatin1(s.Text)));
+        QTest::mouseClick(f.FindBtn, Qt::LeftButton);
+        EXPECT_EQ(Sink->Shown.size(), 2u);
+    }
+    // Busy: the dialog's Find does nothing.
+    TFindTextForm &f = *w.FindTextForm;
+    f.FindEdit->setText(QStringLiteral("Joanna"));
+    const int32_t ox = w.Draw.OX;
+    w.BeginBusy(10, QStringLiteral("Working"), true);
+    w.FindTextDialogFind();
+    EXPECT_EQ(w.Draw.OX, ox);
+    w.EndBusy();
+    w.FindTextDialogFind();
+    EXPECT_NE(w.Draw.OX, ox);
+}
+
+TEST_F(MainWindow, WholeChartKeysAndDeepZoomKeepTheChartInView)
+{
+    const QString chart = ChartPath(QStringLiteral("tree.orc"));
+    WriteChart(chart, 900);
+    TMainForm &w = Make({chart});
+    TRectI extent;
+    ASSERT_TRUE(w.ChartExtent(extent));
+    auto shown = [&w](const TRectI &r) {
+        return w.Draw.OX <= r.left && w.ViewRight >= r.right && w.Draw.OY <= r.top && w.ViewBottom >= r.bottom;
+    };
+    ASSERT_FALSE(shown(extent));
+    w.Wholechart1->trigger();
+    EXPECT_TRUE(shown(extent));
+    // It fills the view in one direction at least.
+    const double fillX = double(extent.right - extent.left) / (w.ViewRight - w.Draw.OX);
+    const double fillY = double(extent.bottom - extent.top) / (w.ViewBottom - w.Draw.OY);
+    EXPECT_GT(std::max(fillX, fillY), 0.9);
+
+    // Keys on the drawing area scroll by a tenth of the view, the page keys by nine tenths.
+    w.Normal1Click();
+    w.Draw.OX = extent.left + 200;
+    w.Draw.OY = extent.top + 200;
+    w.ClampViewOrigin();
+    w.DrawingAreaWidget->setFocus();
+    const int32_t ox = w.Draw.OX, oy = w.Draw.OY;
+    const int64_t viewH = int64_t(w.ViewBottom) - w.Draw.OY, viewW = int64_t(w.ViewRight) - w.Draw.OX;
+    QTest::keyClick(w.DrawingAreaWidget, Qt::Key_Right);
+    EXPECT_EQ(w.Draw.OX, ox + viewW / 10);
+    QTest::keyClick(w.DrawingAreaWidget, Qt::Key_Left);
+    EXPECT_EQ(w.Draw.OX, ox);
+    QTest::keyClick(w.DrawingAreaWidget, Qt::Key_PageDown);
+    EXPECT_EQ(w.Draw.OY, oy + viewH * 9 / 10);
+    QTest::keyClick(w.DrawingAreaWidget, Qt::Key_PageUp);
+    EXPECT_EQ(w.Draw.OY, oy);
+    // Scrolling far past the chart stops with the view's centre on its edge.
+    for (int i = 0; i < 200; ++i)
+        QTest::keyClick(w.DrawingAreaWidget, Qt::Key_PageDown);
+    EXPECT_LE(ViewCentre(w).y, extent.bottom);
+    EXPECT_GT(w.ViewBottom, extent.bottom);
+
+    // Zooming out as far as it goes and back in ends on the chart.
+    w.Wholechart1Click();
+    while (w.Zoomout1->isEnabled())
+        w.Zoomout1Click();
+    while (w.Draw.S > 1.0f)
+        w.Zoomin1Click();
+    const TPointI centre = ViewCentre(w);
+    EXPECT_GE(centre.x, extent.left);
+    EXPECT_LE(centre.x, extent.right);
+    EXPECT_GE(centre.y, extent.top);
+    EXPECT_LE(centre.y, extent.bottom);
 }

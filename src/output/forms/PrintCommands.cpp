@@ -104,7 +104,11 @@ TPrintOutcome Print1Click(TPrintCommandContext &c, TPrintMemory &memory)
     }
 
     const bool printerPortrait = printer.pageLayout().orientation() == QPageLayout::Portrait;
-    if (printer.outputFormat() != QPrinter::PdfFormat && printerPortrait != setup.Portrait) {
+    if (printer.outputFormat() == QPrinter::PdfFormat) {
+        // A PDF file has no paper of its own: its sheets take the chart's orientation, as the
+        // companion's print command gives them.
+        printer.setPageOrientation(setup.Portrait ? QPageLayout::Portrait : QPageLayout::Landscape);
+    } else if (printerPortrait != setup.Portrait) {
         const int answer = ShowHelpMessageAction(MsgText[34], MsgInfo[34], MsgDo[34], 8,
                                                  mbYes | mbNo | mbCancel | mbAction, mkConfirm,
                                                  MiscText[35]);

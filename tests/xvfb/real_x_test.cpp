@@ -1,0 +1,572 @@
+// The viewer under a real X server, used as a user would: keys and clicks go through the window
+// system to whatever window has them, and the program's own dialogs appear while it works.
+#include "app/GeneratedChart.h"
+#include "app/MainForm.h"
+#include "app/NavControl.h"
+#include "app/forms/FindTextForm.h"
+#include "chart/ChartFileIO.h"
+#include "chart/ChartText.h"
+#include "gedcom/forms/GEDImportForms.h"
+#include "messages/HelpMessage.h"
+#include "messages/forms/ErrorHelpForm.h"
+#include "support/TestPaths.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QSizeGrip>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <deque>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+QWidget *Modal()
+{
+    return QApplication::activeModalWidget();
+}
+
+// A key pressed while `w`'s window has the keyboard.
+void Press(QWidget *w, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget *top = w->window();
+    top->activateWindow();
+    QTest::keyClick(top->windowHandle(), key, modifiers);
+}
+
+// A user at the keyboard: each step waits until what it needs is on screen, then acts. The
+// steps run from a timer, so they go on inside the event loops of modal dialogs. A step that
+// waits too long fails the test, and every dialog shown from then on is closed so that the
+// program can unwind.
+class TUser : public QObject
+{
+public:
+    TUser()
+    {
+        Timer.setInterval(10);
+        connect(&Timer, &QTimer::timeout, this, [this] { Tick(); });
+        Timer.start();
+        Since.start();
+    }
+
+    void Then(const QString &what, std::function<bool()> ready, std::function<void()> act)
+    {
+        Steps.push_back({what, std::move(ready), std::move(act)});
+    }
+
+    // Called on every tick while the steps run.
+    std::function<void()> EachTick;
+
+    // Waits until the steps have run and `finished` holds.
+    bool Finish(const std::function<bool()> &finished, int timeoutMs = 120000)
+    {
+        const bool done = QTest::qWaitFor(
+            [&] { return !Failure.isEmpty() || (Steps.empty() && Pending == 0 && finished()); },
+            timeoutMs);
+        if (!done && Failure.isEmpty())
+            Failure = QStringLiteral("the program did not finish");
+        return Failure.isEmpty();
+    }
+
+    QString Failure;
+
+private:
+    struct TStep
+    {
+        QString What;
+        std::function<bool()> Ready;
+        std::function<void()> Act;
+    };
+
+    void Tick()
+    {
+        if (Acting)
+            return;
+        Acting = true;
+        if (EachTick)
+            EachTick();
+        if (!Failure.isEmpty()) {
+            if (auto *dialog = qobject_cast<QDialog *>(Modal()))
+                dialog->reject();
+        } else if (!Steps.empty()) {
+            if (Steps.front().Ready()) {
+                TStep step = std::move(Steps.front());
+                Steps.pop_front();
+                Since.restart();
+                if (qEnvironmentVariableIsSet("ORRIMBER_TRACE_USER"))
+                    qInfo("user: %s", qPrintable(step.What));
+                // What the step starts may open a dialog with its own event loop, in which the
+                // next steps must go on: it runs apart from this timer, which Qt does not
+                // fire again while its own call is still running.
+                ++Pending;
+                QTimer::singleShot(0, this, [this, act = std::move(step.Act)] {
+                    act();
+                    --Pending;
+                });
+            } else if (Since.elapsed() > 30000) {
+                Failure = QStringLiteral("timed out waiting for ") + Steps.front().What;
+                if (Modal())
+                    Failure += QStringLiteral(" (shown: ") + Modal()->metaObject()->className() +
+                               QStringLiteral(")");
+            }
+        } else if (Modal() && Since.elapsed() > 30000) {
+            // The last step answered a dialog that is still there.
+            Failure =
+                QStringLiteral("a dialog did not answer: ") + Modal()->metaObject()->className();
+        }
+        Acting = false;
+    }
+
+    std::deque<TStep> Steps;
+    QTimer Timer;
+    QElapsedTimer Since;
+    bool Acting = false;
+    int Pending = 0; // steps whose action has not returned yet
+};
+
+template <class T> bool Showing()
+{
+    return qobject_cast<T *>(Modal()) != nullptr;
+}
+
+QString SharedFile(const QString &name)
+{
+    return QDir::cleanPath(testpaths::sharedTestData(name));
+}
+
+class RealX : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { QStandardPaths::setTestModeEnabled(true); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(Dir.isValid());
+        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")) << "run these under Xvfb";
+    }
+    QString Path(const QString &name) const { return Dir.filePath(name); }
+    std::unique_ptr<TMainForm> MakeWindow(const QStringList &args)
+    {
+        auto w = std::make_unique<TMainForm>(args, Path(QStringLiteral("OrrimberViewer.ini")));
+        w->resize(900, 650);
+        w->move(20, 20);
+        return w;
+    }
+    QTemporaryDir Dir;
+};
+
+// A chart of generated family trees, with the given page block selected.
+void WriteChart(const QString &path, int elements, bool portrait, const TPageBlock &block,
+                int32_t version = 0, int dpi = 0)
+{
+    TChartEditor ed;
+    TScopedEditor scope(ed);
+    if (dpi)
+        ed.ScreenDpiX = ed.ScreenDpiY = dpi;
+    generatedchart::Generate(ed, elements, 5);
+    ed.ChartSettings.Portrait = portrait;
+    ed.ChartSettings.SelFirstCol = block.FirstCol;
+    ed.ChartSettings.SelFirstRow = block.FirstRow;
+    ed.ChartSettings.SelLastCol = block.LastCol;
+    ed.ChartSettings.SelLastRow = block.LastRow;
+    ASSERT_TRUE(SaveChartFile(path));
+    if (version) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.seek(22);
+        const char bytes[4] = {char(version & 0xFF), char((version >> 8) & 0xFF), 0, 0};
+        f.write(bytes, 4);
+    }
+}
+
+using StartUp = RealX;
+
+TEST_F(StartUp, GedcomOptionAnswersTheImportFormAndShowsTheReport)
+{
+    const QString ged = SharedFile(QStringLiteral("gedcom/samples/basic.ged"));
+    if (!QFileInfo::exists(ged)) {
+        if (qEnvironmentVariable("ORRIMBER_REQUIRE_SHARED") == QLatin1String("1"))
+            FAIL() << "missing shared file " << ged.toStdString();
+        GTEST_SKIP() << "the shared GEDCOM files are not beside the project";
+    }
+    auto w = MakeWindow({QStringLiteral("-d"), ged});
+    TUser user;
+    bool reportShown = false, busyOnForm = false;
+    user.Then(QStringLiteral("the import form"), Showing<TGEDImportForm>, [&] {
+        busyOnForm = w->Busy;
+        Press(Modal(), Qt::Key_Return);
+    });
+    user.Then(QStringLiteral("the import report"), Showing<TGEDStatsForm>, [&] {
+        reportShown = true;
+        Press(Modal(), Qt::Key_Return);
+    });
+    // What the program says after the report (no chart is drawn from the data yet) is read and
+    // answered.
+    user.EachTick = [&] {
+        if (reportShown && Showing<TErrorHelpForm>())
+            Press(Modal(), Qt::Key_Return);
+    };
+    w->show();
+    ASSERT_TRUE(user.Finish([&] { return w->StartupDone && !Modal(); }))
+        << user.Failure.toStdString();
+    EXPECT_TRUE(reportShown);
+    EXPECT_TRUE(busyOnForm) << "the form was shown outside the busy state; the test shows nothing";
+    EXPECT_FALSE(w->Busy);
+}
+
+TEST_F(StartUp, LaterVersionChartOpensAfterItsWarnings)
+{
+    // Written by a later version on a screen of another resolution: two warnings, both
+    // answered with Return while the opening is under way.
+    const QString chart = Path(QStringLiteral("later.orc"));
+    WriteChart(chart, 40, true, TPageBlock{}, 430, 144);
+    auto w = MakeWindow({chart});
+    TUser user;
+    QString warning, resolution;
+    user.Then(QStringLiteral("the later-version warning"), Showing<TErrorHelpForm>, [&] {
+        auto *form = static_cast<TErrorHelpForm *>(Modal());
+        warning = form->MessageMemo->toPlainText();
+        Press(form, Qt::Key_Return);
+    });
+    user.Then(
+        QStringLiteral("the resolution warning"),
+        [&] {
+            return Showing<TErrorHelpForm>() &&
+                   !static_cast<TErrorHelpForm *>(Modal())->MessageMemo->toPlainText().startsWith(
+                       QStringLiteral("You are about"));
+        },
+        [&] {
+            auto *form = static_cast<TErrorHelpForm *>(Modal());
+            resolution = form->MessageMemo->toPlainText();
+            Press(form, Qt::Key_Return);
+        });
+    w->show();
+    ASSERT_TRUE(user.Finish([&] { return w->StartupDone && !Modal(); }))
+        << user.Failure.toStdString();
+    EXPECT_TRUE(warning.startsWith(QStringLiteral("You are about to open a V4.3.0 file.")))
+        << warning.toStdString();
+    EXPECT_EQ(resolution,
+              QStringLiteral("This file was created on a PC with a different screen resolution."));
+    EXPECT_EQ(w->CurrentChartFile, chart);
+    EXPECT_EQ(w->Elements().size(), 40u);
+    EXPECT_FALSE(w->Busy);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+struct TPdfPage
+{
+    double Width = 0, Height = 0;
+};
+
+// Page sizes in points, from pdfinfo.
+std::vector<TPdfPage> PdfPages(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"),
+                                        QStringLiteral("-l"), QStringLiteral("999"), pdf});
+    p.waitForFinished(60000);
+    std::vector<TPdfPage> pages;
+    for (const QString &line :
+         QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        // "Page    1 size: 841.89 x 595.276 pts (A4)"
+        if (!line.startsWith(QLatin1String("Page")) || !line.contains(QLatin1String(" size:")))
+            continue;
+        const QStringList parts =
+            line.section(QLatin1String("size:"), 1).simplified().split(QLatin1Char(' '));
+        if (parts.size() >= 3)
+            pages.push_back({parts[0].toDouble(), parts[2].toDouble()});
+    }
+    return pages;
+}
+
+// The pages drawn at a low resolution, one image each.
+std::vector<QImage> RenderPdf(const QString &pdf, const QString &prefix)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-png"), pdf, prefix});
+    p.waitForFinished(120000);
+    std::vector<QImage> images;
+    QDir dir = QFileInfo(prefix).absoluteDir();
+    QStringList files = dir.entryList({QFileInfo(prefix).fileName() + QStringLiteral("-*.png")},
+                                      QDir::Files, QDir::Name);
+    for (const QString &f : files)
+        images.push_back(QImage(dir.filePath(f)).convertToFormat(QImage::Format_RGB32));
+    return images;
+}
+
+using Printing = RealX;
+
+TEST_F(Printing, LandscapePdfIsWholeAndTheSameWhileTheWindowIsResized)
+{
+    const QString chart = Path(QStringLiteral("landscape.orc"));
+    const TPageBlock block{0, 0, 3, 2};
+    WriteChart(chart, 400, false, block);
+    auto w = MakeWindow({chart});
+    w->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->StartupDone; }, 30000));
+    ASSERT_EQ(w->CurrentChartFile, chart);
+    ASSERT_FALSE(w->PageSetup.Portrait);
+
+    // Prints through Ctrl+P and the print dialog into a PDF file; while `resize` is set the
+    // window changes its size on every tick of the printing.
+    auto print = [&](const QString &pdf, bool resize) {
+        w->Printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        w->Printer->setOutputFormat(QPrinter::PdfFormat);
+        w->Printer->setOutputFileName(pdf);
+        TUser user;
+        int resizes = 0;
+        bool printed = false;
+        user.EachTick = [&] {
+            if (resize && w->Busy) {
+                w->resize(resizes % 2 ? QSize(640, 420) : QSize(1000, 760));
+                ++resizes;
+            }
+        };
+        user.Then(
+            QStringLiteral("the main window"), [&] { return !Modal() && !w->Busy; },
+            [&] { Press(w.get(), Qt::Key_P, Qt::ControlModifier); });
+        user.Then(QStringLiteral("the print dialog"), Showing<QPrintDialog>,
+                  [&] { Press(Modal(), Qt::Key_Return); });
+        user.Then(
+            QStringLiteral("the printing"), [&] { return w->Busy; }, [] {});
+        user.Then(
+            QStringLiteral("the end of printing"), [&] { return !w->Busy && !Modal(); },
+            [&] { printed = QFileInfo(pdf).size() > 0; });
+        EXPECT_TRUE(user.Finish([] { return true; })) << user.Failure.toStdString();
+        EXPECT_TRUE(printed);
+        return resizes;
+    };
+    const QString still = Path(QStringLiteral("still.pdf")),
+                  moving = Path(QStringLiteral("moving.pdf"));
+    print(still, false);
+    const int resizes = print(moving, true);
+    EXPECT_GT(resizes, 0) << "the window was not resized while printing";
+
+    // Landscape sheets, one for each cell of the block.
+    const std::vector<TPdfPage> pages = PdfPages(still);
+    ASSERT_EQ(pages.size(), size_t(block.Columns() * block.Rows()));
+    for (const TPdfPage &p : pages) {
+        EXPECT_NEAR(p.Width, 841.9, 1.0);
+        EXPECT_NEAR(p.Height, 595.3, 1.0);
+    }
+
+    // The companion prints the same chart into the same sheets.
+    const QString companion = Path(QStringLiteral("companion.pdf"));
+    QProcess cli;
+    cli.start(testpaths::binary(QStringLiteral("orrimber")),
+              {QStringLiteral("print"), chart, QStringLiteral("--to"), companion,
+               QStringLiteral("--dpi"), QString::number(w->ScreenDpiX)});
+    ASSERT_TRUE(cli.waitForFinished(120000));
+    ASSERT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
+
+    const std::vector<QImage> a = RenderPdf(still, Path(QStringLiteral("still")));
+    const std::vector<QImage> b = RenderPdf(moving, Path(QStringLiteral("moving")));
+    const std::vector<QImage> c = RenderPdf(companion, Path(QStringLiteral("companion")));
+    ASSERT_EQ(a.size(), pages.size());
+    ASSERT_EQ(b.size(), a.size());
+    ASSERT_EQ(c.size(), a.size());
+    for (size_t i = 0; i < a.size(); ++i) {
+        EXPECT_TRUE(a[i] == b[i]) << "page " << i + 1
+                                  << " differs when the window is resized while printing";
+        EXPECT_TRUE(a[i] == c[i]) << "page " << i + 1 << " differs from the companion's";
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+
+// Saves a picture of a window (or of the screen) when ORRIMBER_SCREENSHOTS names a folder.
+void Snapshot(QWidget *w, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("ORRIMBER_SCREENSHOTS");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    const QPixmap picture = w ? w->grab() : QGuiApplication::primaryScreen()->grabWindow(0);
+    picture.save(QDir(folder).filePath(name + QStringLiteral(".png")));
+}
+
+// Whether two visible widgets of the status bar overlap, or one reaches outside it.
+QString StatusBarClash(QStatusBar *bar)
+{
+    QList<QWidget *> shown;
+    for (QWidget *w : bar->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        if (w->isVisible() && !qobject_cast<QSizeGrip *>(w))
+            shown << w;
+    for (QWidget *w : shown) {
+        if (!bar->rect().contains(w->geometry()))
+            return w->objectName() + QStringLiteral(" leaves the bar");
+        for (QWidget *o : shown)
+            if (o != w && o->geometry().intersects(w->geometry()))
+                return w->objectName() + QStringLiteral(" overlaps ") + o->objectName();
+    }
+    return QString();
+}
+
+using Window = RealX;
+
+TEST_F(Window, EveryBarButtonHasAPictureAtBothSizes)
+{
+    auto w = MakeWindow({});
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->StartupDone; }));
+    for (QAction *large : {w->Smallicons1, w->Largeicons1}) {
+        large->trigger();
+        const int size = large == w->Smallicons1 ? 16 : 24;
+        EXPECT_EQ(w->ToolBar->iconSize(), QSize(size, size));
+        QApplication::processEvents();
+        for (QAction *a : w->ToolBar->actions()) {
+            if (a->isSeparator() || !a->isVisible())
+                continue;
+            SCOPED_TRACE(a->objectName().toStdString());
+            const QImage picture = a->icon().pixmap(size, size).toImage();
+            ASSERT_FALSE(picture.isNull());
+            EXPECT_EQ(picture.width() / picture.devicePixelRatio(), size);
+            // Something is drawn: not every pixel is transparent.
+            int drawn = 0;
+            for (int y = 0; y < picture.height(); ++y)
+                for (int x = 0; x < picture.width(); ++x)
+                    drawn += qAlpha(picture.pixel(x, y)) > 0;
+            EXPECT_GT(drawn, picture.width() * picture.height() / 10);
+        }
+        Snapshot(w.get(), size == 16 ? QStringLiteral("main-small-icons")
+                                     : QStringLiteral("main-large-icons"));
+    }
+}
+
+TEST_F(Window, NarrowWindowKeepsItsStatusPanelsApart)
+{
+    auto w = MakeWindow({});
+    w->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->StartupDone; }));
+    // Panel 0 names the program whole; there is no web page in this settings file.
+    const QString product = w->PanelText(w->CoordPanel);
+    EXPECT_EQ(product.trimmed(), QStringLiteral("Orrimber Viewer"));
+    EXPECT_GE(w->CoordPanel->contentsRect().width(),
+              w->CoordPanel->fontMetrics().horizontalAdvance(product));
+    // A zoom below 1 % keeps its per cent sign in view.
+    w->NavControl->ZoomEdit->setText(QStringLiteral("0.125"));
+    w->ApplyZoom(false);
+    QApplication::processEvents();
+    EXPECT_EQ(w->ZoomPanel->text(), QStringLiteral("Zoom:0.125%"));
+    EXPECT_GE(w->ZoomPanel->contentsRect().width(),
+              w->ZoomPanel->fontMetrics().horizontalAdvance(w->ZoomPanel->text()));
+    EXPECT_EQ(StatusBarClash(w->statusBar()), QString());
+
+    // A long caption while busy is shortened in its middle; both ends stay.
+    const QString caption =
+        QStringLiteral("Reading GEDCOM file /home/someone/Family history/A very long folder name/"
+                       "and another one/kennedy-family.ged");
+    w->BeginBusy(10, caption, true);
+    QApplication::processEvents();
+    const QString shown = w->CaptionPanel->text();
+    EXPECT_NE(shown, caption);
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Reading"))) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("ged"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+
+    w->resize(320, 300);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->width() <= 330; }));
+    QApplication::processEvents();
+    EXPECT_EQ(StatusBarClash(w->statusBar()), QString());
+    EXPECT_TRUE(w->ProgressPanel->isVisible()) << "the progress of the running work goes first";
+    Snapshot(w.get(), QStringLiteral("main-narrow-busy"));
+    w->EndBusy();
+    QApplication::processEvents();
+    EXPECT_EQ(StatusBarClash(w->statusBar()), QString());
+    EXPECT_TRUE(w->ZoomPanel->isVisible()) << "with no work running the zoom goes first";
+    Snapshot(w.get(), QStringLiteral("main-narrow"));
+}
+
+TEST_F(Window, FindDialogFindsByKeysAndCentresTheText)
+{
+    const QString chart = Path(QStringLiteral("find.orc"));
+    WriteChart(chart, 600, true, TPageBlock{});
+    auto w = MakeWindow({chart});
+    w->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->StartupDone; }));
+    // The button on the bar, clicked through the window.
+    QWidget *button = w->ToolBar->widgetForAction(w->FindBtn);
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {},
+                      button->mapTo(w.get(), button->rect().center()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->FindTextForm && w->FindTextForm->isVisible(); }));
+    QWindow *dialog = w->FindTextForm->windowHandle();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    w->FindTextForm->activateWindow();
+    QTest::keyClicks(w->FindTextForm->FindEdit, QStringLiteral("[P400]"));
+    QTest::keyClick(dialog, Qt::Key_Return);
+    QApplication::processEvents();
+    const TChartElement *found = nullptr;
+    for (TChartElement *e : w->Elements())
+        if (auto *t = dynamic_cast<TChartText *>(e);
+            t && t->Text.contains(QStringLiteral("[P400]")))
+            found = e;
+    ASSERT_NE(found, nullptr);
+    const int32_t cx = w->Draw.OX + (w->ViewRight - w->Draw.OX) / 2;
+    const int32_t cy = w->Draw.OY + (w->ViewBottom - w->Draw.OY) / 2;
+    EXPECT_NEAR(cx, found->Left + found->Width / 2, 2);
+    EXPECT_NEAR(cy, found->Top + found->Height / 2, 2);
+    QTest::qWait(100);
+    Snapshot(nullptr, QStringLiteral("find-dialog-found"));
+}
+
+TEST_F(Window, ChartViewControlStartsAtTheWorkAreasLowerRight)
+{
+    auto w = MakeWindow({});
+    w->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->StartupDone; }));
+    w->Nav1->trigger();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w->NavControl));
+    QApplication::processEvents();
+    const QRect work = w->NavControl->screen()->availableGeometry();
+    const QRect frame = w->NavControl->frameGeometry();
+    EXPECT_TRUE(work.contains(frame))
+        << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+    EXPECT_NEAR(frame.right(), work.right(), 2);
+    EXPECT_NEAR(frame.bottom(), work.bottom(), 2);
+    Snapshot(nullptr, QStringLiteral("chart-view-control-at-start"));
+}
+
+TEST_F(Window, BusyWindowTakesTheAbortButtonAndRefusesCommands)
+{
+    auto w = MakeWindow({});
+    w->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->StartupDone; }));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    w->BeginBusy(100, QStringLiteral("Working"), true);
+    const float scale = w->Draw.S;
+    Press(w.get(), Qt::Key_I, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(w->Draw.S, scale) << "a command ran while busy";
+    EXPECT_FALSE(w->AbortRequested);
+    // The abort button, clicked through the window as a user clicks it.
+    QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {},
+                      w->AbortBtn->mapTo(w.get(), w->AbortBtn->rect().center()));
+    QApplication::processEvents();
+    EXPECT_TRUE(w->AbortRequested);
+    EXPECT_FALSE(w->StepBusy());
+    w->EndBusy();
+    Press(w.get(), Qt::Key_I, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_NE(w->Draw.S, scale) << "the command does not run once the work has ended";
+}
+
+} // namespace
