@@ -125,4 +125,14 @@ inline QStringList Wrap(const QStringList &records, const QString &charset = QSt
     return lines;
 }
 
+// Asks to abort at the fifth step of the import's progress.
+class TAbortingProgress : public TProgress
+{
+public:
+    void Begin(int64_t, const QString &, bool) override {}
+    bool Step() override { return ++Steps < 5; }
+    void End() override {}
+    int Steps = 0;
+};
+
 } // namespace gedtest

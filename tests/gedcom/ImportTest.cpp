@@ -315,21 +315,11 @@ TEST(GedcomImport, NotesMergePerOwnerAndCitationsLinkTheirSources)
     EXPECT_TRUE(run.Result.Stats2.contains(QStringLiteral("3 INDI records\r\n")));
 }
 
-// Abort from the progress indicator: what was loaded stays, and no statistics follow.
-class TAbortingProgress : public TProgress
-{
-public:
-    void Begin(int64_t, const QString &, bool) override {}
-    bool Step() override { return ++Steps < 5; }
-    void End() override {}
-    int Steps = 0;
-};
-
 TEST(GedcomImport, CancelKeepsWhatWasLoaded)
 {
     const QString path = gedtest::SharedFile(QStringLiteral("gedcom/samples/royal92.ged"));
     ORRIMBER_NEED_SHARED(path);
-    TAbortingProgress progress;
+    gedtest::TAbortingProgress progress;
     TImportRun run;
     run.Progress = &progress;
     ASSERT_TRUE(run.ImportFile(path));

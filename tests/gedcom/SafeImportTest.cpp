@@ -97,15 +97,6 @@ TEST(GedcomImport, Utf8ValuesAreCutByCharacters)
     }
 }
 
-class TAbortingProgress : public TProgress
-{
-public:
-    void Begin(int64_t, const QString &, bool) override {}
-    bool Step() override { return ++Steps < 5; }
-    void End() override {}
-    int Steps = 0;
-};
-
 QString WriteFile(TImportRun &run, const QString &name, const QByteArray &bytes)
 {
     const QString path = run.Dir.filePath(name);
@@ -158,7 +149,7 @@ TEST(GedcomImport, ReplacingImportKeepsThePreviousDataUnlessItSucceeds)
     const QString newer = WriteFile(run, QStringLiteral("new.ged"),
                                     (Wrap({S("0 @I1@ INDI"), S("1 NAME Cy /New/"), S("0 @I2@ INDI"), S("0 @I3@ INDI")})
                                          .join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1());
-    TAbortingProgress abort;
+    gedtest::TAbortingProgress abort;
     TGedImportResult r = replace(newer, &abort);
     EXPECT_TRUE(r.Cancelled);
     EXPECT_TRUE(r.RolledBack);

@@ -191,15 +191,6 @@ TEST(GedcomSession, TheSameFileAgainMayReuseTheLoadedData)
     tables.ActivateDatabase(false);
 }
 
-class TAbortingProgress : public TProgress
-{
-public:
-    void Begin(int64_t, const QString &, bool) override {}
-    bool Step() override { return ++Steps < 5; }
-    void End() override {}
-    int Steps = 0;
-};
-
 // A file that is not GEDCOM is refused with a message before anything changes; a cancelled
 // import leaves the data of the file before; an error file that cannot be written is named.
 TEST(GedcomSession, RefusedCancelledAndUnreportedImportsAreTold)
@@ -239,7 +230,7 @@ TEST(GedcomSession, RefusedCancelledAndUnreportedImportsAreTold)
     EXPECT_EQ(GedcomSession().LastGedcomPath, QFileInfo(anna).absoluteFilePath());
 
     sink.Shown.clear();
-    TAbortingProgress abort;
+    gedtest::TAbortingProgress abort;
     EXPECT_FALSE(ImportGEDCOMFile(write(QStringLiteral("berta.ged"), QStringLiteral("Berta")), 1, -1, false, tables, temp,
                                   errors, {}, nullptr, {}, &r, &abort));
     EXPECT_TRUE(r.Cancelled && r.RolledBack);
