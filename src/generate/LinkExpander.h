@@ -1,0 +1,53 @@
+#pragma once
+// Expands the links of data texts: opens the link's database (read-only), finds the person or
+// family by its code and expands the link's format against it. It is the chart's source of
+// linked texts for "Update text" and auto-update.
+#include "chart/ChartText.h"
+#include "generate/DataFormat.h"
+
+#include <memory>
+
+class TLinkExpander : public TLinkedTextSource
+{
+public:
+    TLinkExpander();
+    ~TLinkExpander() override;
+
+    // Settings of the current generation, and those stored for the linked run (updates).
+    TExpandSettings ImportSettings;
+    TExpandSettings UpdateSettings;
+    TReplacementList Replacements;
+    bool ReplaceOnImport = true; // "R&eplace during import"
+    bool ReplaceOnUpdate = true; // "Replace during &update"
+    // The temporary GEDCOM database, for links with a negative database index.
+    QString TempFolder;
+
+    // The text of the link's format for its record in the database folder. False (text
+    // untouched, error set) when the database cannot be opened, the table name is not "People"
+    // or "Families", or the record does not exist.
+    bool Expand(const TTreeLink &link, const QString &folder, bool forUpdate, QString &text, QString *error = nullptr);
+    // The folder of a link: the temporary database for a negative index.
+    QString LinkFolder(const TTreeLink &link, const std::vector<TDBLink *> &links) const;
+
+    // TLinkedTextSource: an update of one linked text.
+    bool ExpandLink(const TTreeLink &link, const TDBLink &database, QString &text) override;
+    void ReportUnreadable(const QString &path) override;
+
+    // The databases that could not be read since the last BeginRun, each once, in order.
+    const QStringList &Unreadable() const { return UnreadableList; }
+    // Starts a refresh run: empties the unreadable list and closes the open database so that
+    // changes made to it since are seen.
+    void BeginRun();
+    // Closes the open database.
+    void Close();
+
+private:
+    struct TOpenDatabase;
+    bool OpenFolder(const QString &folder, QString *error);
+    std::unique_ptr<TOpenDatabase> Open;
+    QStringList UnreadableList;
+};
+
+// True when folder may be opened as a linked database: an absolute path of an existing folder
+// that holds the database file.
+bool LinkedDatabaseUsable(const QString &folder);
