@@ -4,6 +4,7 @@
 #include "chart/ChartGroup.h"
 #include "cli/CliChart.h"
 #include "cli/CliCommand.h"
+#include "cli/ElementsList.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -55,15 +56,17 @@ QJsonObject PageSettingsJson(const TChartFileSettings &s)
 
 int RunInfo(const QStringList &args, QTextStream &out, QTextStream &err)
 {
-    if (args.size() != 1) {
-        err << "usage: orrimber info CHART.orc\n";
+    QStringList files = args;
+    const bool withElements = files.removeAll(QStringLiteral("--elements")) > 0;
+    if (files.size() != 1) {
+        err << "usage: orrimber info CHART.orc [--elements]\n";
         err.flush();
         return 64;
     }
     TChartEditor editor;
     TScopedEditor scope(editor);
     TChartReadResult result;
-    const int code = LoadChartForCli(args[0], editor, result, err);
+    const int code = LoadChartForCli(files[0], editor, result, err);
     if (code != 0)
         return code;
 
@@ -89,6 +92,8 @@ int RunInfo(const QStringList &args, QTextStream &out, QTextStream &err)
     o[QStringLiteral("bounds")] = QJsonArray{b.left, b.top, b.right, b.bottom};
     o[QStringLiteral("pageSettings")] = PageSettingsJson(s);
     o[QStringLiteral("selectedPages")] = QJsonArray{s.SelFirstCol, s.SelFirstRow, s.SelLastCol, s.SelLastRow};
+    if (withElements)
+        o[QStringLiteral("elements_list")] = ElementsListJson(editor.Elements());
     out << QJsonDocument(o).toJson(QJsonDocument::Indented);
     out.flush();
     return 0;
@@ -96,4 +101,4 @@ int RunInfo(const QStringList &args, QTextStream &out, QTextStream &err)
 
 } // namespace
 
-extern const TCliCommand InfoCommand = {"info", "info CHART.orc", RunInfo};
+extern const TCliCommand InfoCommand = {"info", "info CHART.orc [--elements]", RunInfo};
