@@ -14,7 +14,34 @@ struct TLinkExpander::TOpenDatabase
     std::shared_ptr<TDatabase> Db;
     TTable People, Families, Notes, UFields;
     TFormatExpander Expander{Notes, UFields};
+    std::unique_ptr<TReadSnapshot> Snapshot;
+    // The record the table was last positioned on; reused while the snapshot holds.
+    const TTable *Positioned = nullptr;
+    qint64 PositionedCode = 0;
 };
+
+TReadSnapshot::TReadSnapshot(std::shared_ptr<TDatabase> db) : Db(std::move(db))
+{
+    if (!Db || !Db->ReadOnly() || Db->InTransaction())
+        return;
+    try {
+        Db->Exec(QStringLiteral("BEGIN"));
+        Began = true;
+    } catch (const TDatabaseError &) {
+        // Reads then lock statement by statement.
+    }
+}
+
+TReadSnapshot::~TReadSnapshot()
+{
+    if (!Began || !Db->InTransaction())
+        return;
+    try {
+        Db->Exec(QStringLiteral("COMMIT"));
+    } catch (const TDatabaseError &) {
+        // Nothing was written; the connection ends the transaction when it closes.
+    }
+}
 
 bool LinkedDatabaseUsable(const QString &folder)
 {
@@ -52,6 +79,7 @@ bool TLinkExpander::OpenFolder(const QString &folder, QString *error)
     o->Folder = clean;
     try {
         o->Db = TDatabase::Open(clean, true, false);
+        o->Snapshot = std::make_unique<TReadSnapshot>(o->Db);
         const std::pair<TTable *, const char *> tables[] = {
             {&o->People, "People"}, {&o->Families, "Families"}, {&o->Notes, "Notes"}, {&o->UFields, "UFields"}};
         for (const auto &[table, name] : tables) {
@@ -90,11 +118,16 @@ bool TLinkExpander::Expand(const TTreeLink &link, const QString &folder, bool fo
         return false;
     TTable &table = person ? Open->People : Open->Families;
     try {
-        if (!table.FindKey({link.RecordCode})) {
+        const bool reuse = Open->Snapshot->Holding() && Open->Positioned == &table &&
+                           Open->PositionedCode == link.RecordCode && table.HasRecord();
+        Open->Positioned = nullptr;
+        if (!reuse && !table.FindKey({link.RecordCode})) {
             if (error)
                 *error = QStringLiteral("No %1 with code %2").arg(person ? u"person" : u"family").arg(link.RecordCode);
             return false;
         }
+        Open->Positioned = &table;
+        Open->PositionedCode = link.RecordCode;
         Open->Expander.Settings = forUpdate ? UpdateSettings : ImportSettings;
         QString result = Open->Expander.ExpandFormat(link.Format, table, person ? PersonRecType : FamilyRecType,
                                                      link.RecordCode);

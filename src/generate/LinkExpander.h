@@ -7,6 +7,8 @@
 
 #include <memory>
 
+class TDatabase;
+
 class TLinkExpander : public TLinkedTextSource
 {
 public:
@@ -46,6 +48,24 @@ private:
     bool OpenFolder(const QString &folder, QString *error);
     std::unique_ptr<TOpenDatabase> Open;
     QStringList UnreadableList;
+};
+
+// Holds a read transaction on a read-only connection for its lifetime, so that a run of reads
+// takes the file lock once instead of once a statement, and sees one state of the file. A
+// connection that may write, or that is already in a transaction, is left alone.
+class TReadSnapshot
+{
+public:
+    explicit TReadSnapshot(std::shared_ptr<TDatabase> db);
+    ~TReadSnapshot();
+    TReadSnapshot(const TReadSnapshot &) = delete;
+    TReadSnapshot &operator=(const TReadSnapshot &) = delete;
+    // True while this object holds the transaction: nothing can change the file meanwhile.
+    bool Holding() const { return Began; }
+
+private:
+    std::shared_ptr<TDatabase> Db;
+    bool Began = false;
 };
 
 // True when folder may be opened as a linked database: an absolute path of an existing folder
