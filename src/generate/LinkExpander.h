@@ -40,7 +40,8 @@ public:
     // Starts a refresh run: empties the unreadable list and closes the open database so that
     // changes made to it since are seen.
     void BeginRun();
-    // Closes the open database.
+    // Closes the open database. The open database is read inside one read transaction, which
+    // keeps writers out: close it when a generation or update run ends.
     void Close();
 
 private:
