@@ -43,6 +43,15 @@ TReadSnapshot::~TReadSnapshot()
     }
 }
 
+void ApplyStoredSettings(TLinkExpander &expander, const TSettings &settings)
+{
+    expander.Replacements = settings.Replacements;
+    expander.ReplaceOnImport = settings.RepImpCB;
+    expander.ReplaceOnUpdate = settings.RepUpdCB;
+    expander.UpdateSettings.PrivacyLimit = settings.PSFPriv;
+    expander.UpdateSettings.KeepBirthsPrivate = settings.PSFPrivate;
+}
+
 bool LinkedDatabaseUsable(const QString &folder)
 {
     if (folder.isEmpty() || !QDir::isAbsolutePath(folder))

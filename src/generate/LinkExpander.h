@@ -51,6 +51,11 @@ private:
     QStringList UnreadableList;
 };
 
+// Takes the replacement list, its two switches and the settings stored for the linked run (the
+// root selection's privacy level and "Keep births private") into the expander's update
+// settings. The import options of a generation (blank lines, output date format) stay as set.
+void ApplyStoredSettings(TLinkExpander &expander, const TSettings &settings);
+
 // Holds a read transaction on a read-only connection for its lifetime, so that a run of reads
 // takes the file lock once instead of once a statement, and sees one state of the file. A
 // connection that may write, or that is already in a transaction, is left alone.

@@ -159,6 +159,27 @@ TEST_F(UpdateTextTest, ChartWhoseDatabaseIsGoneOpensAndSaysSoLosingNothing)
     EXPECT_EQ(again, Saved);
 }
 
+TEST_F(UpdateTextTest, UpdatesUseTheStoredRunSettingsNotTheLastGeneration)
+{
+    TSettings stored;
+    stored.PSFPriv = 4;
+    stored.PSFPrivate = true;
+    stored.Replacements = {{u"weaver"_s, u"Spinner"_s, false}};
+    stored.RepUpdCB = false;
+    TLinkExpander source;
+    ApplyStoredSettings(source, stored);
+    source.ImportSettings.PrivacyLimit = 0; // what the last generation left behind
+    TTreeLink link{0, u"People"_s, 1, u"<Occupation>"_s, 0};
+    QString text;
+    ASSERT_TRUE(source.Expand(link, Data.Folder, true, text));
+    EXPECT_EQ(text, u"Weaver"_s); // level 4 from the stored settings, no replacement on update
+    ASSERT_TRUE(source.Expand(link, Data.Folder, false, text));
+    EXPECT_EQ(text, u""_s);
+    link = TTreeLink{0, u"People"_s, 2, u"<Birth date>|<Birth place>"_s, 0};
+    ASSERT_TRUE(source.Expand(link, Data.Folder, true, text));
+    EXPECT_EQ(text, u"|Oslo"_s);
+}
+
 TEST_F(UpdateTextTest, LinkedDatabasesMustBeAbsoluteFoldersWithADatabase)
 {
     EXPECT_TRUE(LinkedDatabaseUsable(Data.Folder));
