@@ -1,5 +1,6 @@
 #include "generate/LinkedDatabases.h"
 
+#include "chart/ChartEditor.h"
 #include "chart/ChartElement.h"
 #include "chart/ChartGroup.h"
 #include "chart/ChartState.h"
@@ -43,6 +44,17 @@ void RecountLinkUses(const std::vector<TChartElement *> &elements, std::vector<T
         if (l)
             l->UseCount = 0;
     CountUses(elements, links);
+}
+
+bool ReplaceLinkedDatabase(TChartEditor &editor, int index, const QString &path)
+{
+    auto &links = editor.DbLinks();
+    if (index < 0 || size_t(index) >= links.size() || !links[size_t(index)] || path.isEmpty())
+        return false;
+    editor.TakeUndoSnapshot(QStringLiteral("Replace database"));
+    links[size_t(index)]->Path = path;
+    editor.MarkModified();
+    return true;
 }
 
 bool ActivateLinkedDatabase(TFamilyTables &tables, const QString &folder, QString &message)

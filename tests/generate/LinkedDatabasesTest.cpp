@@ -51,6 +51,31 @@ TEST(LinkedDatabases, RecountCountsLinkedTextsInsideGroups)
     EXPECT_EQ(links[1]->UseCount, 1);
 }
 
+class TOrderEditor : public TChartEditor
+{
+public:
+    QStringList Events;
+    void TakeUndoSnapshot(const QString &action) override
+    {
+        Events << u"snapshot "_s + action + u" "_s + DbLinks()[0]->Path;
+    }
+    void MarkModified() override { Events << u"modified"_s; }
+};
+
+TEST(LinkedDatabases, ReplaceTakesTheUndoStepBeforeChangingThePath)
+{
+    TOrderEditor ed;
+    TScopedEditor scope(ed);
+    ed.DbLinks().push_back(new TDBLink{u"/old"_s, 3, false});
+    EXPECT_FALSE(ReplaceLinkedDatabase(ed, 1, u"/new"_s));
+    EXPECT_FALSE(ReplaceLinkedDatabase(ed, 0, QString()));
+    EXPECT_TRUE(ed.Events.isEmpty());
+    EXPECT_TRUE(ReplaceLinkedDatabase(ed, 0, u"/new"_s));
+    EXPECT_EQ(ed.Events, (QStringList{u"snapshot Replace database /old"_s, u"modified"_s}));
+    EXPECT_EQ(ed.DbLinks()[0]->Path, u"/new"_s);
+    EXPECT_EQ(ed.DbLinks()[0]->UseCount, 3);
+}
+
 TEST(LinkedDatabases, AFailedActivationKeepsThePreviousDatabase)
 {
     FormatDb first, second;
