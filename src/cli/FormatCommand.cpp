@@ -20,7 +20,8 @@ int Usage(QTextStream &err, const QString &problem)
 {
     err << "orrimber format: " << problem << "\n"
         << "usage: orrimber format --db DIR (--person CODE | --family CODE) [--replacements FILE]\n"
-           "                       [--privacy N] [--births-private] [--keep-blank-lines] FORMAT...\n";
+           "                       [--privacy N] [--births-private] [--keep-blank-lines]\n"
+           "                       [--date-layout N] [--date-separator C] [--date-zeros] FORMAT...\n";
     err.flush();
     return 64;
 }
@@ -78,7 +79,8 @@ int RunFormat(const QStringList &args, QTextStream &out, QTextStream &err)
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &a = args[i];
         const bool hasValue = i + 1 < args.size();
-        if (a == u"--db" || a == u"--replacements" || a == u"--person" || a == u"--family" || a == u"--privacy") {
+        if (a == u"--db" || a == u"--replacements" || a == u"--person" || a == u"--family" || a == u"--privacy" ||
+            a == u"--date-layout" || a == u"--date-separator") {
             if (!hasValue)
                 return Usage(err, a + QStringLiteral(" needs a value"));
             const QString v = args[++i];
@@ -86,6 +88,16 @@ int RunFormat(const QStringList &args, QTextStream &out, QTextStream &err)
                 folder = v;
             } else if (a == u"--replacements") {
                 replacementsFile = v;
+            } else if (a == u"--date-layout") {
+                bool ok = false;
+                const int n = v.toInt(&ok);
+                if (!ok || n < 0 || n >= DateFormatCount)
+                    return Usage(err, QStringLiteral("--date-layout needs a number from 0 to 12"));
+                settings.OutputFormat.FormatIndex = uint8_t(n);
+            } else if (a == u"--date-separator") {
+                if (v.size() != 1)
+                    return Usage(err, QStringLiteral("--date-separator needs one character"));
+                settings.OutputFormat.Separator = v[0];
             } else if (a == u"--privacy") {
                 bool ok = false;
                 settings.PrivacyLimit = v.toInt(&ok);
@@ -102,6 +114,8 @@ int RunFormat(const QStringList &args, QTextStream &out, QTextStream &err)
             }
         } else if (a == u"--births-private") {
             settings.KeepBirthsPrivate = true;
+        } else if (a == u"--date-zeros") {
+            settings.OutputFormat.LeadingZeros = 1;
         } else if (a == u"--keep-blank-lines") {
             settings.IgnoreBlankLines = false;
         } else if (a == u"--") {

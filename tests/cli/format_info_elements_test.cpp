@@ -55,6 +55,11 @@ TEST(FormatCommand, PrintsEachFormatAsAJsonLine)
              u"--keep-blank-lines"_s, u"b. <Birth date> <Birth place>\nx <Firstnames>"_s});
     ASSERT_EQ(r.Code, 0) << qPrintable(r.Err);
     EXPECT_EQ(r.Out, u"\"b.  Oslo\\r\\nx Jörg\"\n"_s);
+
+    r = Cli({u"format"_s, u"--db"_s, data.Folder, u"--person"_s, u"2"_s, u"--date-layout"_s, u"0"_s,
+             u"--date-separator"_s, u"."_s, u"--date-zeros"_s, u"<Birth date>"_s});
+    ASSERT_EQ(r.Code, 0) << qPrintable(r.Err);
+    EXPECT_EQ(r.Out, u"\"01.01.1990\"\n"_s);
 }
 
 TEST(FormatCommand, RefusesUnknownFieldsMissingRecordsAndBadArguments)
@@ -80,7 +85,9 @@ TEST(FormatCommand, RefusesUnknownFieldsMissingRecordsAndBadArguments)
                                    QStringList{u"format"_s, u"--db"_s, data.Folder, u"--person"_s, u"1"_s},
                                    QStringList{u"format"_s, u"--db"_s, data.Folder, u"--person"_s, u"1"_s,
                                                u"--family"_s, u"1"_s, u"x"_s},
-                                   QStringList{u"format"_s, u"--db"_s, data.Folder, u"--person"_s, u"0"_s, u"x"_s}}) {
+                                   QStringList{u"format"_s, u"--db"_s, data.Folder, u"--person"_s, u"0"_s, u"x"_s},
+                                   QStringList{u"format"_s, u"--db"_s, data.Folder, u"--person"_s, u"1"_s,
+                                               u"--date-layout"_s, u"13"_s, u"x"_s}}) {
         r = Cli(bad);
         EXPECT_EQ(r.Code, 64) << qPrintable(bad.join(u' '));
         EXPECT_TRUE(r.Err.contains(u"usage:"_s));
