@@ -8,6 +8,7 @@ extern const TCliCommand PrintCommand;
 extern const TCliCommand DateCommand;
 extern const TCliCommand CreateDbCommand;
 extern const TCliCommand ImportCommand;
+extern const TCliCommand FormatCommand;
 
 // The commands in the order `orrimber --help` lists them.
 const std::vector<TCliCommand> &CliCommands()
@@ -20,6 +21,7 @@ const std::vector<TCliCommand> &CliCommands()
         DateCommand,
         CreateDbCommand,
         ImportCommand,
+        FormatCommand,
     };
     return table;
 }

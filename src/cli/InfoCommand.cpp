@@ -5,6 +5,7 @@
 #include "chart/ChartGroup.h"
 #include "cli/CliChart.h"
 #include "cli/CliCommand.h"
+#include "cli/ElementsList.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -56,8 +57,10 @@ QJsonObject PageSettingsJson(const TChartFileSettings &s)
 
 int RunInfo(const QStringList &args, QTextStream &out, QTextStream &err)
 {
-    if (args.size() != 1) {
-        err << "usage: orrimber info CHART.orc\n";
+    QStringList files = args;
+    const bool withElements = files.removeAll(QStringLiteral("--elements")) > 0;
+    if (files.size() != 1) {
+        err << "usage: orrimber info CHART.orc [--elements]\n";
         err.flush();
         return 64;
     }
@@ -65,7 +68,7 @@ int RunInfo(const QStringList &args, QTextStream &out, QTextStream &err)
     TScopedEditor scope(editor);
     TChartReadResult result;
     QString message;
-    const int code = ReadChartFile(args[0], editor, result, &message);
+    const int code = ReadChartFile(files[0], editor, result, &message);
     if (code != rcRead) {
         // Refusals are JSON too, for callers that parse what the command says.
         const QJsonObject refusal{{QStringLiteral("error"), message}, {QStringLiteral("code"), code}};
@@ -96,6 +99,8 @@ int RunInfo(const QStringList &args, QTextStream &out, QTextStream &err)
     o[QStringLiteral("bounds")] = QJsonArray{b.left, b.top, b.right, b.bottom};
     o[QStringLiteral("pageSettings")] = PageSettingsJson(s);
     o[QStringLiteral("selectedPages")] = QJsonArray{s.SelFirstCol, s.SelFirstRow, s.SelLastCol, s.SelLastRow};
+    if (withElements)
+        o[QStringLiteral("elements_list")] = ElementsListJson(editor.Elements());
     out << QJsonDocument(o).toJson(QJsonDocument::Indented);
     out.flush();
     return 0;
@@ -103,4 +108,4 @@ int RunInfo(const QStringList &args, QTextStream &out, QTextStream &err)
 
 } // namespace
 
-extern const TCliCommand InfoCommand = {"info", "info CHART.orc", RunInfo};
+extern const TCliCommand InfoCommand = {"info", "info CHART.orc [--elements]", RunInfo};
