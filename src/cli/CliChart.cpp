@@ -5,6 +5,8 @@
 #include "chart/ChartFileIO.h"
 
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <algorithm>
 
 int LoadChartForCli(const QString &path, TChartEditor &editor, TChartReadResult &result,
@@ -13,7 +15,9 @@ int LoadChartForCli(const QString &path, TChartEditor &editor, TChartReadResult 
     QString message;
     const int code = ReadChartFile(path, editor, result, &message);
     if (code != rcRead) {
-        err << message << "\n";
+        // Refusals are JSON too, for callers that parse what the command says.
+        const QJsonObject refusal{{QStringLiteral("error"), message}, {QStringLiteral("code"), code}};
+        err << QJsonDocument(refusal).toJson(QJsonDocument::Compact) << "\n";
         err.flush();
     }
     return code;

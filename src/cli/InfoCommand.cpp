@@ -67,15 +67,9 @@ int RunInfo(const QStringList &args, QTextStream &out, QTextStream &err)
     TChartEditor editor;
     TScopedEditor scope(editor);
     TChartReadResult result;
-    QString message;
-    const int code = ReadChartFile(files[0], editor, result, &message);
-    if (code != rcRead) {
-        // Refusals are JSON too, for callers that parse what the command says.
-        const QJsonObject refusal{{QStringLiteral("error"), message}, {QStringLiteral("code"), code}};
-        err << QJsonDocument(refusal).toJson(QJsonDocument::Compact) << "\n";
-        err.flush();
+    const int code = LoadChartForCli(files[0], editor, result, err);
+    if (code != rcRead)
         return code;
-    }
 
     TCounts counts;
     Count(editor.Elements(), counts);
