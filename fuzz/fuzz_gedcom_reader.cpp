@@ -15,9 +15,18 @@
 
 namespace {
 
+// The input and the error file go to memory where the system offers it: the error file is
+// written safely, with a flush to the disk and a rename on every run.
+QString ScratchTemplate()
+{
+    const QFileInfo shm(QStringLiteral("/dev/shm"));
+    const QString base = shm.isDir() && shm.isWritable() ? shm.absoluteFilePath() : QDir::tempPath();
+    return QDir(base).filePath(QStringLiteral("fuzz_gedcom_reader-XXXXXX"));
+}
+
 struct TFuzzWorld
 {
-    QTemporaryDir Dir;
+    QTemporaryDir Dir{ScratchTemplate()};
     TFamilyTables Tables;
     QString Input, Errors;
     TFuzzWorld()

@@ -2148,9 +2148,11 @@ TGedImportResult TGedImporter::Run(const QString &path, const QString &errorFile
             {
                 // The links are all made here; their indexes follow in one pass, before the
                 // checks and descriptions that walk them. The made links are remembered, so no
-                // key comes twice and the unique key can wait too.
+                // key comes twice and the unique key can wait too. A small file keeps them in
+                // place, as it does those of people and families: setting an index aside changes
+                // the schema, and every prepared statement is compiled again after it.
                 std::optional<TBulkLoad> links;
-                if (DatabaseWasEmpty && TableIsEmpty(*Db, QStringLiteral("Links")))
+                if (DatabaseWasEmpty && FileSize >= BulkLoadBytes && TableIsEmpty(*Db, QStringLiteral("Links")))
                     links.emplace(*Db, QStringList{QStringLiteral("Links")}, TBulkTriggers::Keep, TBulkUnique::SetAside);
                 ResolveCrossReferences();
                 if (links)
