@@ -82,9 +82,9 @@ void TDatabase::Connect(const QByteArray &path, int flags)
     sqlite3_busy_timeout(db->Db, 2000);
     if (orrimber_register_text_order(db->Db, nullptr, nullptr) != SQLITE_OK)
         throw TDatabaseError(QString::fromUtf8(sqlite3_errmsg(db->Db)));
-    // Surfaces a file that is not a database now rather than at the first query.
     if (InMemory) {
-        // Small data in memory: the pages, and the journal's copies of them, stay small.
+        // Small data in memory: the pages, and the journal's copies of them, stay small, so
+        // none of the file settings below apply.
         db->Exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
         return;
     }
