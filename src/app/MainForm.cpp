@@ -17,6 +17,10 @@
 #include "chart/ChartText.h"
 #include "chart/Outline.h"
 #include "chart/forms/OrrimberEdit.h"
+#include "generate/LinkExpander.h"
+#include "generate/UpdateText.h"
+#include "generate/forms/LinksForm.h"
+#include "generate/forms/UpdateTextForm.h"
 #include "messages/HelpMessage.h"
 #include "messages/MessageCatalogue.h"
 #include "messages/forms/ErrorHelpForm.h"
@@ -235,7 +239,7 @@ void TMainForm::CreateMenus()
     Printsetup1 = AddItem(File1, QStringLiteral("Printsetup1"), QStringLiteral("P&rint setup..."), &TMainForm::Printsetup1Click);
     Print1 = AddItem(File1, QStringLiteral("Print1"), QStringLiteral("&Print..."), &TMainForm::Print1Click, QKeySequence(Qt::CTRL | Qt::Key_P));
     N5 = Separator(File1, QStringLiteral("N5"));
-    Databases1 = AddItem(File1, QStringLiteral("Databases1"), QStringLiteral("&Databases..."));
+    Databases1 = AddItem(File1, QStringLiteral("Databases1"), QStringLiteral("&Databases..."), &TMainForm::Databases1Click);
     Preparetosend1 = AddItem(File1, QStringLiteral("Preparetosend1"), QStringLiteral("Prepare to sen&d..."));
     FileBreak = Separator(File1, QStringLiteral("FileBreak"));
     ExitBreak = Separator(File1, QStringLiteral("ExitBreak"));
@@ -254,6 +258,7 @@ void TMainForm::CreateMenus()
     Selectall1 = AddItem(Edit1, QStringLiteral("Selectall1"), QStringLiteral("Select &all"), nullptr, QKeySequence(Qt::CTRL | Qt::Key_A));
     Separator(Edit1, QStringLiteral("N11"));
     Findtext1 = AddItem(Edit1, QStringLiteral("Findtext1"), QStringLiteral("&Find text..."), &TMainForm::Findtext1Click);
+    Updatetext1 = AddItem(Edit1, QStringLiteral("Updatetext1"), QStringLiteral("&Update text..."), &TMainForm::Updatetext1Click);
 
     Format1 = bar->addMenu(QStringLiteral("Fo&rmat"));
     Format1->setObjectName(QStringLiteral("Format1"));
@@ -905,7 +910,7 @@ void TMainForm::UpdateCommandStates()
     for (QAction *a : RecentFileItems)
         a->setEnabled(!editing);
     for (QAction *a : {Import1Act, Export1Act, Print1, Pagesetup1, Printsetup1, Open1, New1, Saveas1, Findtext1,
-                       Preparetosend1})
+                       Preparetosend1, Updatetext1})
         SetCommandEnabled(a, !editing);
     if (editing) {
         SetCommandEnabled(Save1, false);
@@ -955,6 +960,68 @@ void TMainForm::ClearChart()
     UnderCursor = nullptr;
     HideTextOver();
     TChartEditor::ClearChart();
+}
+
+TLinkExpander &TMainForm::LinkedTexts()
+{
+    if (!LinkExpander)
+        LinkExpander = std::make_unique<TLinkExpander>();
+    LinkExpander->TempFolder = Folders.TempFolder;
+    ApplyStoredSettings(*LinkExpander, Settings);
+    return *LinkExpander;
+}
+
+bool TMainForm::AutoUpdateLinkedTexts()
+{
+    if (!ChartSettings.AutoUpdateText)
+        return false;
+    const QStringList unreadable = ::AutoUpdateLinkedTexts(*this, LinkedTexts());
+    InvalidateDrawingArea();
+    if (!unreadable.isEmpty()) {
+        // The chart is opened under a wait cursor; the message is answered with the normal one.
+        const bool waiting = QApplication::overrideCursor() != nullptr;
+        if (waiting)
+            QApplication::restoreOverrideCursor();
+        ShowHelpMessage(UnreadableDatabasesText(unreadable),
+                        QStringLiteral("The chart's texts linked to these databases were not refreshed when it was opened."),
+                        QStringLiteral("Check that the databases are still in the folders named, then open the chart again."),
+                        0, mbOK, mkWarning);
+        if (waiting)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    return true;
+}
+
+void TMainForm::Updatetext1Click()
+{
+    if (Busy || (InPlaceEditor && InPlaceEditor->IsEditing()))
+        return;
+    if (DbLinks().empty()) {
+        ShowHelpMessage(QStringLiteral("This chart has no texts linked to a family database."),
+                        QStringLiteral("Only texts made from a family database can be updated from it."), QString(), 0,
+                        mbOK, mkInformation);
+        return;
+    }
+    TUpdateTextForm form(this);
+    bool cancelled = false;
+    const QStringList unreadable = RunUpdateText(form, *this, LinkedTexts(), cancelled);
+    if (cancelled)
+        return;
+    InvalidateDrawingArea();
+    UpdateCommandStates();
+    if (!unreadable.isEmpty())
+        ShowHelpMessage(UnreadableDatabasesText(unreadable),
+                        QStringLiteral("The texts linked to these databases were not updated."),
+                        QStringLiteral("Check that the databases are still in the folders named."), 0, mbOK, mkWarning);
+}
+
+void TMainForm::Databases1Click()
+{
+    if (Busy || (InPlaceEditor && InPlaceEditor->IsEditing()))
+        return;
+    TLinksForm form(*this, this);
+    form.exec();
+    UpdateCommandStates();
 }
 
 void TMainForm::ClearChartAsk(bool askFirst)

@@ -29,6 +29,7 @@ class QShortcut;
 class QTimer;
 class QToolBar;
 class TDialogHelpMessageSink;
+class TLinkExpander;
 class THelpMessageSink;
 class TDrawingArea;
 class TNavControl;
@@ -155,6 +156,7 @@ public:
         *Website1, *Otherproducts1, *Checkforupdates1, *About1;
     QAction *OpenBtn, *PrintBtn, *FindBtn, *ZoomInBtn, *ZoomOutBtn, *NormalBtn, *WholeBtn, *NavBtn, *PageBrkBtn,
         *PageSelBtn, *CoordBtn, *CloseBtn, *EnlargeBtn, *SaveBtn;
+    QAction *Updatetext1 = nullptr;
     QActionGroup *ToolGroup = nullptr;
     std::vector<QAction *> RecentFileItems;
 
@@ -201,6 +203,10 @@ public:
     void TextEditClosed(bool cancelled) override;
     void TakeUndoSnapshot(const QString &action) override;
     void ClearChart() override;
+    // Refreshes the linked texts of a chart just opened and says which databases it could not read.
+    bool AutoUpdateLinkedTexts() override;
+    // The source of linked texts, made on first use.
+    TLinkExpander &LinkedTexts();
 
     // ---- view ----
     void InvalidateDrawingArea();
@@ -272,6 +278,10 @@ public Q_SLOTS:
     void Redo1Click();
     void Undohistory1Click();
     void Findtext1Click();
+    // Refreshes the chart's linked texts from their databases (the update-text dialog).
+    void Updatetext1Click();
+    // The chart's linked databases, with a replacement for a database that moved.
+    void Databases1Click();
     void FindTextDialogFind();
     void Exit1Click();
     void Pointer1Click();
@@ -340,4 +350,5 @@ private:
     bool HadStartupCommandLine = false;
     std::unique_ptr<TScopedEditor> EditorScope;
     THelpMessageSink *PreviousSink = nullptr;
+    std::unique_ptr<TLinkExpander> LinkExpander;
 };

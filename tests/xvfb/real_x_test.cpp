@@ -9,6 +9,10 @@
 #include "gedcom/forms/GEDImportForms.h"
 #include "messages/HelpMessage.h"
 #include "messages/forms/ErrorHelpForm.h"
+#include "data/forms/DatabaseForm.h"
+#include "generate/FormatDb.h"
+#include "generate/forms/LinksForm.h"
+#include "generate/forms/UpdateTextForm.h"
 #include "support/TestPaths.h"
 
 #include <QApplication>
@@ -16,7 +20,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QCheckBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
@@ -265,6 +271,67 @@ TEST_F(StartUp, LaterVersionChartOpensAfterItsWarnings)
     EXPECT_EQ(w->CurrentChartFile, chart);
     EXPECT_EQ(w->Elements().size(), 40u);
     EXPECT_FALSE(w->Busy);
+}
+
+void Snapshot(QWidget *w, const QString &name);
+
+// A chart with one text linked to person 1 of each database folder given.
+void WriteLinkedChart(const QString &path, const QStringList &folders, bool autoUpdate)
+{
+    TChartEditor ed;
+    TScopedEditor scope(ed);
+    ed.ChartSettings.AutoUpdateText = autoUpdate;
+    for (int i = 0; i < folders.size(); ++i) {
+        ed.DbLinks().push_back(new TDBLink{folders[i], 1, false});
+        auto *t = new TChartText(0);
+        t->Text = QStringLiteral("old %1").arg(i);
+        t->Left = 10;
+        t->Top = 10 + 40 * i;
+        t->Link.DbIndex = i;
+        t->Link.TableName = QStringLiteral("People");
+        t->Link.RecordCode = 1;
+        t->Link.Format = QStringLiteral("<Firstnames> <Surname>");
+        t->Link.Locked = 0;
+        t->Measure();
+        ed.AddElement(t);
+    }
+    ASSERT_TRUE(SaveChartFile(path));
+}
+
+QString TextOf(TMainForm &w, size_t i)
+{
+    return i < w.Elements().size() ? static_cast<TChartText *>(w.Elements()[i])->Text : QString();
+}
+
+const QString LinkedName = QStringLiteral("\u00C5sa \u00D6berg");
+
+TEST_F(StartUp, AutoUpdateRefreshesLinkedTextsAndNamesTheDatabasesItCannotRead)
+{
+    // One text linked to a database that is there and one linked to a folder that is gone.
+    FormatDb data;
+    const QString gone = Path(QStringLiteral("moved away"));
+    const QString chart = Path(QStringLiteral("linked.orc"));
+    WriteLinkedChart(chart, {data.Folder, gone}, true);
+    auto w = MakeWindow({chart});
+    TUser user;
+    QString said;
+    user.Then(QStringLiteral("the unreadable-databases warning"), Showing<TErrorHelpForm>, [&] {
+        auto *form = static_cast<TErrorHelpForm *>(Modal());
+        said = form->MessageMemo->toPlainText();
+        Snapshot(form, QStringLiteral("auto_update_unreadable"));
+        Press(form, Qt::Key_Return);
+    });
+    w->show();
+    ASSERT_TRUE(user.Finish([&] { return w->StartupDone && !Modal(); })) << user.Failure.toStdString();
+    EXPECT_TRUE(said.contains(gone)) << said.toStdString();
+    EXPECT_FALSE(said.contains(data.Folder)) << said.toStdString();
+    ASSERT_EQ(w->Elements().size(), 2u);
+    EXPECT_EQ(TextOf(*w, 0), LinkedName);
+    EXPECT_EQ(TextOf(*w, 1), QStringLiteral("old 1"));
+    // Refreshed texts may differ from the saved ones: the chart counts as changed, with no
+    // undo step of its own.
+    EXPECT_TRUE(w->ChartModified);
+    EXPECT_TRUE(w->History.UndoLabel.isEmpty());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -567,6 +634,200 @@ TEST_F(Window, BusyWindowTakesTheAbortButtonAndRefusesCommands)
     Press(w.get(), Qt::Key_I, Qt::ControlModifier);
     QApplication::processEvents();
     EXPECT_NE(w->Draw.S, scale) << "the command does not run once the work has ended";
+}
+
+// ---------------------------------------------------------------------------------------------
+// The dialogs over a chart's linked family databases. Their commands sit in menus that this
+// window keeps hidden, so the tests start them as the menu would; the dialogs themselves are
+// answered with keys and clicks through the window system.
+
+// A click at a point of `w`, through its window.
+void ClickOn(QWidget *w, QPoint local)
+{
+    QWidget *top = w->window();
+    top->activateWindow();
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, w->mapTo(top, local));
+}
+
+// Clicks the list line that starts with `text`; false when there is none.
+bool ClickLine(QListWidget *list, const QString &text)
+{
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->text().startsWith(text)) {
+            ClickOn(list->viewport(), list->visualItemRect(list->item(i)).center());
+            return true;
+        }
+    return false;
+}
+
+template <class T> bool Shown()
+{
+    auto *form = qobject_cast<T *>(Modal());
+    return form && form->isVisible() && form->windowHandle() && form->windowHandle()->isExposed();
+}
+
+using LinkDialogs = RealX;
+
+TEST_F(LinkDialogs, UpdateTextRefreshesTheChosenDatabasesAsOneUndoStep)
+{
+    FormatDb data;
+    const QString gone = Path(QStringLiteral("moved away"));
+    const QString chart = Path(QStringLiteral("update.orc"));
+    WriteLinkedChart(chart, {data.Folder, gone}, false);
+    auto w = MakeWindow({chart});
+    w->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->StartupDone; }));
+    ASSERT_EQ(TextOf(*w, 0), QStringLiteral("old 0"));
+    const int states = w->History.StateCount();
+
+    TUser user;
+    bool cancelledQuietly = false, listShown = false, clicked = false;
+    QString said;
+    // Escape: nothing happens.
+    user.Then(QStringLiteral("the window"), [] { return !Modal(); }, [&] { w->Updatetext1Click(); });
+    user.Then(QStringLiteral("the dialog to cancel"), Shown<TUpdateTextForm>, [&] { Press(Modal(), Qt::Key_Escape); });
+    user.Then(QStringLiteral("the window again"), [] { return !Modal(); }, [&] {
+        cancelledQuietly = TextOf(*w, 0) == QStringLiteral("old 0") && w->History.StateCount() == states;
+        w->Updatetext1Click();
+    });
+    // One database chosen from the list: its text is refreshed and nothing is reported.
+    user.Then(QStringLiteral("the dialog"), Shown<TUpdateTextForm>, [&] {
+        Press(Modal(), Qt::Key_D, Qt::AltModifier); // "All &databases" off
+    });
+    user.Then(
+        QStringLiteral("the database list"),
+        [&] { return Shown<TUpdateTextForm>() && static_cast<TUpdateTextForm *>(Modal())->DBList->isEnabled(); },
+        [&] {
+            auto *form = static_cast<TUpdateTextForm *>(Modal());
+            listShown = form->DBList->count() == 2;
+            clicked = ClickLine(form->DBList, data.Folder);
+        });
+    user.Then(
+        QStringLiteral("the chosen database"),
+        [&] { return Shown<TUpdateTextForm>() && static_cast<TUpdateTextForm *>(Modal())->OKBtn->isEnabled(); },
+        [&] {
+            Snapshot(Modal(), QStringLiteral("update_text_dialog"));
+            Press(Modal(), Qt::Key_Return);
+        });
+    // Every database: the one that is gone is named.
+    user.Then(QStringLiteral("the window after the update"), [] { return !Modal(); }, [&] { w->Updatetext1Click(); });
+    user.Then(QStringLiteral("the dialog for every database"), Shown<TUpdateTextForm>,
+              [&] { Press(Modal(), Qt::Key_Return); });
+    user.Then(QStringLiteral("the unreadable-databases warning"), Showing<TErrorHelpForm>, [&] {
+        said = static_cast<TErrorHelpForm *>(Modal())->MessageMemo->toPlainText();
+        Press(Modal(), Qt::Key_Return);
+    });
+    user.EachTick = [&] {
+        // The text of the chosen database is refreshed before the second run begins.
+        if (!Modal() && TextOf(*w, 0) == LinkedName && w->History.StateCount() == states + 1)
+            EXPECT_EQ(TextOf(*w, 1), QStringLiteral("old 1"));
+    };
+    ASSERT_TRUE(user.Finish([&] { return !Modal(); })) << user.Failure.toStdString();
+    EXPECT_TRUE(cancelledQuietly);
+    EXPECT_TRUE(listShown);
+    EXPECT_TRUE(clicked);
+    EXPECT_EQ(TextOf(*w, 0), LinkedName);
+    EXPECT_EQ(TextOf(*w, 1), QStringLiteral("old 1"));
+    EXPECT_TRUE(said.contains(gone)) << said.toStdString();
+    EXPECT_EQ(w->History.StateCount(), states + 2);
+    EXPECT_TRUE(w->ChartModified);
+}
+
+TEST_F(LinkDialogs, LinkedDatabasesPointsAMovedDatabaseAtItsNewFolder)
+{
+    FormatDb moved;
+    const QString gone = Path(QStringLiteral("moved away"));
+    const QString chart = Path(QStringLiteral("links.orc"));
+    WriteLinkedChart(chart, {gone}, false);
+    auto w = MakeWindow({chart});
+    w->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->StartupDone; }));
+    const int states = w->History.StateCount();
+
+    TUser user;
+    QString line;
+    bool typedInto = false;
+    user.Then(QStringLiteral("the window"), [] { return !Modal(); }, [&] { w->Databases1Click(); });
+    user.Then(QStringLiteral("the linked-databases dialog"), Shown<TLinksForm>, [&] {
+        auto *form = static_cast<TLinksForm *>(Modal());
+        ClickLine(form->DBList, gone);
+    });
+    user.Then(
+        QStringLiteral("the replace box"),
+        [&] { return Shown<TLinksForm>() && static_cast<TLinksForm *>(Modal())->NewNameEdit->isEnabled(); },
+        [&] {
+            auto *form = static_cast<TLinksForm *>(Modal());
+            Press(form, Qt::Key_W, Qt::AltModifier);
+            typedInto = form->NewNameEdit->hasFocus();
+            QTest::keyClicks(form->NewNameEdit, moved.Folder);
+        });
+    user.Then(
+        QStringLiteral("the replace button"),
+        [&] { return Shown<TLinksForm>() && static_cast<TLinksForm *>(Modal())->ReplaceBtn->isEnabled(); },
+        [&] { Press(Modal(), Qt::Key_R, Qt::AltModifier); });
+    user.Then(
+        QStringLiteral("the replaced line"),
+        [&] {
+            return Shown<TLinksForm>() &&
+                   static_cast<TLinksForm *>(Modal())->DBList->item(0)->text().startsWith(moved.Folder);
+        },
+        [&] {
+            auto *form = static_cast<TLinksForm *>(Modal());
+            line = form->DBList->item(0)->text();
+            Snapshot(form, QStringLiteral("linked_databases_dialog"));
+            ClickOn(form->CloseBtn, form->CloseBtn->rect().center());
+        });
+    ASSERT_TRUE(user.Finish([&] { return !Modal() && !line.isEmpty(); })) << user.Failure.toStdString();
+    EXPECT_TRUE(typedInto);
+    EXPECT_EQ(line, moved.Folder + QStringLiteral(" (1)"));
+    ASSERT_EQ(w->DbLinks().size(), 1u);
+    EXPECT_EQ(w->DbLinks()[0]->Path, moved.Folder);
+    EXPECT_EQ(w->History.StateCount(), states + 1);
+    EXPECT_TRUE(w->ChartModified);
+}
+
+TEST_F(LinkDialogs, DatabaseSelectionTakesATypedOrListedDatabaseOrTheGedcomRoute)
+{
+    CreateFamilyDatabase(Path(QStringLiteral("Kin")));
+    CreateFamilyDatabase(Path(QStringLiteral("Data")));
+    ASSERT_TRUE(QDir(Dir.path()).mkdir(QStringLiteral("Empty")));
+    TDatabaseForm form;
+    std::vector<int> results;
+    QString chosen;
+    bool refusedEmpty = false;
+    auto run = [&] {
+        form.Prepare(Path(QStringLiteral("Kin")));
+        results.push_back(form.exec());
+        if (results.back() == 1)
+            chosen = form.ChosenPath();
+    };
+    auto shown = [&] { return Shown<TDatabaseForm>() && form.Edit1->hasFocus(); };
+    TUser user;
+    // A typed folder without a database is refused; a double-clicked listed one is taken.
+    user.Then(QStringLiteral("nothing shown"), [] { return !Modal(); }, run);
+    user.Then(QStringLiteral("the database dialog"), shown, [&] {
+        Press(&form, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(form.Edit1, QStringLiteral("Empty"));
+        Press(&form, Qt::Key_Return);
+    });
+    user.Then(QStringLiteral("the refused name"), [&] { return Shown<TDatabaseForm>(); }, [&] {
+        refusedEmpty = !form.OKBtn->isEnabled() && results.empty();
+        Snapshot(&form, QStringLiteral("database_selection_dialog"));
+        QListWidgetItem *item = form.DatabaseList->findItems(QStringLiteral("Data"), Qt::MatchExactly).value(0);
+        ASSERT_NE(item, nullptr);
+        const QPoint at = form.DatabaseList->visualItemRect(item).center();
+        QWidget *top = form.window();
+        QTest::mouseDClick(top->windowHandle(), Qt::LeftButton, {}, form.DatabaseList->viewport()->mapTo(top, at));
+    });
+    // "&GEDCOM", then Escape.
+    user.Then(QStringLiteral("the dialog closed"), [&] { return !Modal() && results.size() == 1; }, run);
+    user.Then(QStringLiteral("the dialog again"), shown, [&] { Press(&form, Qt::Key_G, Qt::AltModifier); });
+    user.Then(QStringLiteral("the dialog closed again"), [&] { return !Modal() && results.size() == 2; }, run);
+    user.Then(QStringLiteral("the dialog a third time"), shown, [&] { Press(&form, Qt::Key_Escape); });
+    ASSERT_TRUE(user.Finish([&] { return !Modal() && results.size() == 3; })) << user.Failure.toStdString();
+    EXPECT_TRUE(refusedEmpty);
+    EXPECT_EQ(results, (std::vector<int>{1, TDatabaseForm::GedcomResult, 0}));
+    EXPECT_EQ(chosen, QDir::cleanPath(Path(QStringLiteral("Data"))));
 }
 
 } // namespace
