@@ -5,7 +5,7 @@
 #include "chart/ChartGroup.h"
 #include "chart/ChartLine.h"
 #include "chart/ChartShape.h"
-#include "cli/CliCommand.h"
+#include "cli/CliRun.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -15,20 +15,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-struct TCliRun
-{
-    int Code = 0;
-    QString Out, Err;
-};
-
-TCliRun Cli(const QStringList &args)
-{
-    TCliRun r;
-    QTextStream out(&r.Out), err(&r.Err);
-    r.Code = RunCli(args, out, err);
-    return r;
-}
 
 // A chart: a filled box at (100, 50) 40 x 20 joined to a second box by a line, and a group.
 QString WriteSample(const QTemporaryDir &dir)

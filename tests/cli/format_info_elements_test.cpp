@@ -7,7 +7,7 @@
 #include "chart/ChartShape.h"
 #include "chart/ChartState.h"
 #include "chart/ChartText.h"
-#include "cli/CliCommand.h"
+#include "cli/CliRun.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -18,20 +18,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct TRun
-{
-    int Code = 0;
-    QString Out, Err;
-};
-
-TRun Cli(const QStringList &args)
-{
-    TRun r;
-    QTextStream out(&r.Out), err(&r.Err);
-    r.Code = RunCli(args, out, err);
-    return r;
-}
-
 TEST(FormatCommand, PrintsEachFormatAsAJsonLine)
 {
     FormatDb data;
@@ -41,7 +27,7 @@ TEST(FormatCommand, PrintsEachFormatAsAJsonLine)
     f.write("[Replace]\nNoOfReps=2\nRep1Find=street\nRep1With=St.\nRep2Find=St.\nRep2With=Street\nRep2Case=Y\n");
     f.close();
 
-    TRun r = Cli({u"format"_s, u"--db"_s, data.Folder, u"--person"_s, u"1"_s, u"[P<Code>] <Firstnames> <Surname>"_s,
+    TCliRun r = Cli({u"format"_s, u"--db"_s, data.Folder, u"--person"_s, u"1"_s, u"[P<Code>] <Firstnames> <Surname>"_s,
                   u"b. <Birth date> <Birth place>\nc. <Christening date>\nd. <Death date>"_s, u"m."_s, u"\"<~Notes>\""_s});
     ASSERT_EQ(r.Code, 0) << qPrintable(r.Err);
     EXPECT_EQ(r.Out, u"\"[P1] Åsa Öberg\"\n\"b. 12 March 1850 Street\\r\\nd. BEF 1900\"\n\"m.\"\n\"\\\"First note\\\"\"\n"_s);
@@ -66,7 +52,7 @@ TEST(FormatCommand, RefusesUnknownFieldsMissingRecordsAndBadArguments)
 {
     FormatDb data;
     // A field of another table: the validation message, nothing printed.
-    TRun r = Cli({u"format"_s, u"--db"_s, data.Folder, u"--family"_s, u"1"_s, u"m."_s, u"<Surname>"_s});
+    TCliRun r = Cli({u"format"_s, u"--db"_s, data.Folder, u"--family"_s, u"1"_s, u"m."_s, u"<Surname>"_s});
     EXPECT_EQ(r.Code, 1);
     EXPECT_TRUE(r.Out.isEmpty());
     EXPECT_TRUE(r.Err.contains(u"Unknown field \"<Surname>\""_s)) << qPrintable(r.Err);
@@ -147,7 +133,7 @@ TEST(InfoElements, ListsEveryElementDepthFirst)
     f.write(bytes);
     f.close();
 
-    TRun r = Cli({u"info"_s, path});
+    TCliRun r = Cli({u"info"_s, path});
     ASSERT_EQ(r.Code, 0) << qPrintable(r.Err);
     EXPECT_FALSE(QJsonDocument::fromJson(r.Out.toUtf8()).object().contains(u"elements_list"_s));
     r = Cli({u"info"_s, path, u"--elements"_s});

@@ -2,7 +2,7 @@
 #include "support/ChartCanvas.h"
 #include "chart/ChartFile.h"
 #include "chart/ChartShape.h"
-#include "cli/CliCommand.h"
+#include "cli/CliRun.h"
 #include "../output/print_support.h"
 
 #include <QFile>
@@ -13,18 +13,9 @@
 
 namespace {
 
-struct TRun
+TCliRun Print(const QStringList &args)
 {
-    int Code = 0;
-    QString Out, Err;
-};
-
-TRun Print(const QStringList &args)
-{
-    TRun r;
-    QTextStream out(&r.Out), err(&r.Err);
-    r.Code = RunCli(QStringList{QStringLiteral("print")} + args, out, err);
-    return r;
+    return Cli(QStringList{QStringLiteral("print")} + args);
 }
 
 // A chart made at 96 dpi on A4 with one-inch margins: a one-inch black square at the origin
@@ -92,7 +83,7 @@ TEST(PrintCommand, SelectedBlockOnA4GivesFourPagesWithFooters)
     QTemporaryDir dir;
     const QString chart = WriteChart(dir, true);
     const QString pdf = dir.filePath(QStringLiteral("out.pdf"));
-    const TRun r = Print({chart, QStringLiteral("--to"), pdf});
+    const TCliRun r = Print({chart, QStringLiteral("--to"), pdf});
     ASSERT_EQ(r.Code, 0) << r.Err.toStdString();
     EXPECT_TRUE(r.Out.contains(QStringLiteral("printed 4 pages")));
 
@@ -127,7 +118,7 @@ TEST(PrintCommand, PagesOptionAndWholeChartAndErrors)
     const QString chart = WriteChart(dir, false);
     const QString pdf = dir.filePath(QStringLiteral("one.pdf"));
     // Without a selected block every cell that holds elements is printed.
-    TRun r = Print({chart, QStringLiteral("--to"), pdf});
+    TCliRun r = Print({chart, QStringLiteral("--to"), pdf});
     ASSERT_EQ(r.Code, 0) << r.Err.toStdString();
     EXPECT_TRUE(r.Out.contains(QStringLiteral("printed 4 pages of block 0,0,1,1")));
 
