@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <functional>
+#include <optional>
 #include <gtest/gtest.h>
 
 // Readable strings in failure messages.
@@ -83,6 +84,16 @@ public:
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
     }
     // Rows of a query, fields joined with "|".
+    // A date field of one person, or nothing when the person or the date is not there.
+    std::optional<GenDate> PersonDate(int code, const char *field) const
+    {
+        TTable t(Tables->Database(), QStringLiteral("People"));
+        GenDate d;
+        if (!t.Open() || !t.FindKey({code}) || !ReadDateField(t, QString::fromLatin1(field), d))
+            return std::nullopt;
+        return d;
+    }
+
     QStringList Rows(const QString &table, const QStringList &fields, const QString &index = {})
     {
         TTable t(Tables->Database(), table);

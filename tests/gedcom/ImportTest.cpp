@@ -203,13 +203,7 @@ TEST(GedcomImport, DatesInTheirGedcomForms)
                                       S("0 @I3@ INDI"), S("1 BIRT"), S("2 DATE @#DJULIAN@ 3 MAR 1700"), S("1 DEAT"),
                                       S("2 DATE @#DHEBREW@ 1 TSH 5500"), S("0 @I4@ INDI"), S("1 BIRT"), S("2 DATE"),
                                       S("1 DEAT"), S("2 DATE 44 B.C.")})));
-    auto date = [&](int code, const char *field) {
-        TTable t(run.Tables->Database(), QStringLiteral("People"));
-        GenDate d;
-        if (!t.Open() || !t.FindKey({code}) || !ReadDateField(t, QString::fromLatin1(field), d))
-            return std::optional<GenDate>();
-        return std::optional<GenDate>(d);
-    };
+    auto date = [&](int code, const char *field) { return run.PersonDate(code, field); };
     auto d1 = date(1, "Birth date");
     ASSERT_TRUE(d1);
     EXPECT_EQ(d1->Qualifier, QualAbout);

@@ -211,13 +211,7 @@ TEST(GedcomImport, JulianDatesAreReadInTheJulianCalendar)
 {
     TImportRun run;
     ASSERT_TRUE(run.ImportFile(testpaths::fixture(QStringLiteral("gedcom/julian.ged"))));
-    auto date = [&](int code, const char *field) {
-        TTable t(run.Tables->Database(), QStringLiteral("People"));
-        GenDate d;
-        if (!t.Open() || !t.FindKey({code}) || !ReadDateField(t, QString::fromLatin1(field), d))
-            return std::optional<GenDate>();
-        return std::optional<GenDate>(d);
-    };
+    auto date = [&](int code, const char *field) { return run.PersonDate(code, field); };
     // The calendar changes in 1752 unless the preferences say otherwise. 1 January 1800 in the
     // Julian calendar is 12 January 1800 in the Gregorian one.
     const auto julian = date(1, "Birth date"), gregorian = date(1, "Death date");
