@@ -19,7 +19,9 @@
 #include "chart/forms/OrrimberEdit.h"
 #include "generate/LinkExpander.h"
 #include "generate/UpdateText.h"
+#include "generate/DataFormat.h"
 #include "generate/forms/LinksForm.h"
+#include "generate/forms/TreeLinkForm.h"
 #include "generate/forms/UpdateTextForm.h"
 #include "messages/HelpMessage.h"
 #include "messages/MessageCatalogue.h"
@@ -259,6 +261,7 @@ void TMainForm::CreateMenus()
     Separator(Edit1, QStringLiteral("N11"));
     Findtext1 = AddItem(Edit1, QStringLiteral("Findtext1"), QStringLiteral("&Find text..."), &TMainForm::Findtext1Click);
     Updatetext1 = AddItem(Edit1, QStringLiteral("Updatetext1"), QStringLiteral("&Update text..."), &TMainForm::Updatetext1Click);
+    Databaselink1 = AddItem(Edit1, QStringLiteral("Databaselink1"), QStringLiteral("Data&base link..."), &TMainForm::Databaselink1Click);
 
     Format1 = bar->addMenu(QStringLiteral("Fo&rmat"));
     Format1->setObjectName(QStringLiteral("Format1"));
@@ -923,6 +926,7 @@ void TMainForm::UpdateCommandStates()
         Copy1->setEnabled(any);
         Selectall1->setEnabled(!Elements().empty());
     }
+    Databaselink1->setEnabled(!editing && SelectedLinkText());
     Previousimport1->setEnabled(false);
     // The Edit, Format, Align and Tools menus stay out of reach in this window.
     for (QMenu *m : {Edit1, Format1, Align1, Tools1})
@@ -1013,6 +1017,30 @@ void TMainForm::Updatetext1Click()
         ShowHelpMessage(UnreadableDatabasesText(unreadable),
                         QStringLiteral("The texts linked to these databases were not updated."),
                         QStringLiteral("Check that the databases are still in the folders named."), 0, mbOK, mkWarning);
+}
+
+TChartText *TMainForm::SelectedLinkText() const
+{
+    if (SelectionList.size() != 1)
+        return nullptr;
+    return dynamic_cast<TChartText *>(SelectionList.front()->Element);
+}
+
+void TMainForm::Databaselink1Click()
+{
+    if (Busy || (InPlaceEditor && InPlaceEditor->IsEditing()))
+        return;
+    TChartText *text = SelectedLinkText();
+    if (!text)
+        return;
+    QStringList formats;
+    for (int i = 0; i < DataTypeCount; ++i)
+        formats << JoinFormat(DefaultFormat(i));
+    TTreeLinkForm form(this);
+    if (!RunTreeLink(form, *this, *text, LinkedTexts(), formats))
+        return;
+    InvalidateDrawingArea();
+    UpdateCommandStates();
 }
 
 void TMainForm::Databases1Click()

@@ -157,6 +157,7 @@ public:
     QAction *OpenBtn, *PrintBtn, *FindBtn, *ZoomInBtn, *ZoomOutBtn, *NormalBtn, *WholeBtn, *NavBtn, *PageBrkBtn,
         *PageSelBtn, *CoordBtn, *CloseBtn, *EnlargeBtn, *SaveBtn;
     QAction *Updatetext1 = nullptr;
+    QAction *Databaselink1 = nullptr;
     QActionGroup *ToolGroup = nullptr;
     std::vector<QAction *> RecentFileItems;
 
@@ -282,6 +283,9 @@ public Q_SLOTS:
     void Updatetext1Click();
     // The chart's linked databases, with a replacement for a database that moved.
     void Databases1Click();
+    // Attaches or edits the database link of the one selected text (the database-link dialog).
+    void Databaselink1Click();
+    TChartText *SelectedLinkText() const;
     void FindTextDialogFind();
     void Exit1Click();
     void Pointer1Click();

@@ -12,6 +12,7 @@
 #include "data/forms/DatabaseForm.h"
 #include "generate/FormatDb.h"
 #include "generate/forms/LinksForm.h"
+#include "generate/forms/TreeLinkForm.h"
 #include "generate/forms/UpdateTextForm.h"
 #include "support/TestPaths.h"
 
@@ -21,6 +22,8 @@
 #include <QFile>
 #include <QImage>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QRadioButton>
 #include <QLabel>
 #include <QListWidget>
 #include <QLineEdit>
@@ -782,6 +785,125 @@ TEST_F(LinkDialogs, LinkedDatabasesPointsAMovedDatabaseAtItsNewFolder)
     EXPECT_EQ(line, moved.Folder + QStringLiteral(" (1)"));
     ASSERT_EQ(w->DbLinks().size(), 1u);
     EXPECT_EQ(w->DbLinks()[0]->Path, moved.Folder);
+    EXPECT_EQ(w->History.StateCount(), states + 1);
+    EXPECT_TRUE(w->ChartModified);
+}
+
+// Drags with the real pointer: xdotool moves it through the X server, so the drag runs its own
+// loop as it does for a user.
+void DragWithPointer(QWidget *from, QPoint fromLocal, QWidget *to, QPoint toLocal)
+{
+    const QPoint a = from->mapToGlobal(fromLocal), b = to->mapToGlobal(toLocal);
+    auto xy = [](QPoint p) { return QStringList{QString::number(p.x()), QString::number(p.y())}; };
+    QStringList args{QStringLiteral("mousemove")};
+    args << xy(a) << QStringLiteral("mousedown") << QStringLiteral("1") << QStringLiteral("sleep")
+         << QStringLiteral("0.2") << QStringLiteral("mousemove") << xy(a + QPoint(12, 4)) << QStringLiteral("sleep")
+         << QStringLiteral("0.2") << QStringLiteral("mousemove") << xy((a + b) / 2) << QStringLiteral("sleep")
+         << QStringLiteral("0.2") << QStringLiteral("mousemove") << xy(b) << QStringLiteral("sleep")
+         << QStringLiteral("0.3") << QStringLiteral("mousemove") << xy(b + QPoint(1, 0)) << QStringLiteral("sleep")
+         << QStringLiteral("0.3") << QStringLiteral("mouseup") << QStringLiteral("1");
+    QProcess::startDetached(QStringLiteral("xdotool"), args);
+}
+
+TEST_F(LinkDialogs, DatabaseLinkTakesATypedCodeAndDroppedFieldsAsOneUndoStep)
+{
+    FormatDb data;
+    {
+        TTable p(data.Db, QStringLiteral("People"));
+        ASSERT_TRUE(p.Open());
+        ASSERT_TRUE(p.FindKey({2}));
+        p.Edit();
+        p.SetValue(QStringLiteral("Description"), QStringLiteral("J\u00F6rg \u00D1\u00FA\u00F1ez"));
+        ASSERT_TRUE(p.Post());
+    }
+    const QString chart = Path(QStringLiteral("dblink.orc"));
+    WriteLinkedChart(chart, {data.Folder}, false);
+    auto w = MakeWindow({chart});
+    w->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->StartupDone; }));
+    const int states = w->History.StateCount();
+    // The text is selected as a click on it would; the command starts as its menu item would.
+    w->Elements()[0]->Select(false, true);
+    ASSERT_EQ(w->SelectionList.size(), 1u);
+
+    auto form = [] { return static_cast<TTreeLinkForm *>(Modal()); };
+    TUser user;
+    QString shownCode, asked, description;
+    bool cancelledQuietly = false;
+    // Escape leaves the text alone.
+    user.Then(QStringLiteral("the window"), [] { return !Modal(); }, [&] { w->Databaselink1Click(); });
+    user.Then(QStringLiteral("the dialog to cancel"), Shown<TTreeLinkForm>, [&] {
+        shownCode = form()->CodeEdit->text();
+        Press(Modal(), Qt::Key_Escape);
+    });
+    user.Then(QStringLiteral("the window again"), [] { return !Modal(); }, [&] {
+        cancelledQuietly = TextOf(*w, 0) == QStringLiteral("old 0") && w->History.StateCount() == states;
+        w->Databaselink1Click();
+    });
+    // Another person, typed.
+    user.Then(QStringLiteral("the dialog"), Shown<TTreeLinkForm>, [&] {
+        Press(Modal(), Qt::Key_O, Qt::AltModifier); // "Person c&ode"
+        Press(Modal(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(form()->CodeEdit, QStringLiteral("2"));
+    });
+    user.Then(
+        QStringLiteral("the person's description"),
+        [&] { return Shown<TTreeLinkForm>() && !form()->RecordDisplay->text().isEmpty(); },
+        [&] {
+            description = form()->RecordDisplay->text();
+            // An empty format box, then two fields dragged into it.
+            ClickOn(form()->FormatMemo->viewport(), QPoint(20, 10));
+            Press(Modal(), Qt::Key_A, Qt::ControlModifier);
+            Press(Modal(), Qt::Key_Delete);
+            QListWidget *list = form()->FieldList;
+            ClickLine(list, QStringLiteral("Firstnames"));
+            QListWidgetItem *surname = list->findItems(QStringLiteral("Surname"), Qt::MatchExactly).value(0);
+            list->scrollToItem(surname);
+            QApplication::processEvents();
+            list->window()->activateWindow();
+            QTest::mouseClick(list->window()->windowHandle(), Qt::LeftButton, Qt::ControlModifier,
+                              list->viewport()->mapTo(list->window(), list->visualItemRect(surname).center()));
+        });
+    user.Then(
+        QStringLiteral("two fields chosen"),
+        [&] { return Shown<TTreeLinkForm>() && form()->FieldList->selectedItems().size() == 2; },
+        [&] {
+            QListWidget *list = form()->FieldList;
+            QListWidgetItem *surname = list->findItems(QStringLiteral("Surname"), Qt::MatchExactly).value(0);
+            DragWithPointer(list->viewport(), list->visualItemRect(surname).center(), form()->FormatMemo->viewport(),
+                            QPoint(30, 12));
+        });
+    user.Then(
+        QStringLiteral("the dropped fields"),
+        [&] { return Shown<TTreeLinkForm>() && !form()->FormatMemo->toPlainText().isEmpty(); },
+        [&] {
+            // A field the table does not have: the question is asked and answered No.
+            QTest::keyClick(form()->FormatMemo, Qt::Key_End, Qt::ControlModifier);
+            QTest::keyClicks(form()->FormatMemo, QStringLiteral(" <Nothing>"));
+            Snapshot(Modal(), QStringLiteral("database_link_dialog"));
+            ClickOn(form()->OKBtn, form()->OKBtn->rect().center());
+        });
+    user.Then(QStringLiteral("the invalid-format question"), Showing<TErrorHelpForm>, [&] {
+        auto *q = static_cast<TErrorHelpForm *>(Modal());
+        asked = q->MessageMemo->toPlainText();
+        ClickOn(q->NoBtn, q->NoBtn->rect().center());
+    });
+    user.Then(QStringLiteral("the format box again"), Shown<TTreeLinkForm>, [&] {
+        QTest::keyClick(form()->FormatMemo, Qt::Key_End, Qt::ControlModifier);
+        for (int i = 0; i < 10; ++i)
+            QTest::keyClick(form()->FormatMemo, Qt::Key_Backspace);
+        ClickOn(form()->OKBtn, form()->OKBtn->rect().center());
+    });
+    ASSERT_TRUE(user.Finish([&] { return !Modal() && TextOf(*w, 0) != QStringLiteral("old 0"); }))
+        << user.Failure.toStdString();
+    EXPECT_EQ(shownCode, QStringLiteral("1"));
+    EXPECT_TRUE(cancelledQuietly);
+    EXPECT_EQ(description, QStringLiteral("J\u00F6rg \u00D1\u00FA\u00F1ez"));
+    EXPECT_TRUE(asked.contains(QStringLiteral("Unknown field \"<Nothing>\""))) << asked.toStdString();
+    auto *text = static_cast<TChartText *>(w->Elements()[0]);
+    EXPECT_EQ(text->Link.RecordCode, 2);
+    EXPECT_EQ(text->Link.Format, QStringLiteral(" <Firstnames> <Surname>"));
+    EXPECT_EQ(text->Text, QStringLiteral(" J\u00F6rg \u00D1\u00FA\u00F1ez")); // the blank before a dropped field
     EXPECT_EQ(w->History.StateCount(), states + 1);
     EXPECT_TRUE(w->ChartModified);
 }
