@@ -33,15 +33,6 @@ QImage Solid(QColor colour, int w = 8, int h = 8)
     return img;
 }
 
-void DrawAll(TChartCanvas &c)
-{
-    c.PaintView([&] {
-        for (TChartElement *e : c.Ed.Elements())
-            if (e->Shown)
-                e->Draw();
-    });
-}
-
 } // namespace
 
 TEST(ShapeDrawing, UnknownKindsDrawNothing)
@@ -49,7 +40,7 @@ TEST(ShapeDrawing, UnknownKindsDrawNothing)
     for (uint8_t kind : {uint8_t(1), uint8_t(3), uint8_t(9)}) {
         TChartCanvas c;
         AddShape(c.Ed, kind, 10, 10, 50, 50)->Select(false, false);
-        DrawAll(c);
+        c.DrawAll();
         EXPECT_EQ(c.CountNonWhite(QRect(0, 0, 200, 200)), 0) << int(kind);
     }
 }
@@ -60,7 +51,7 @@ TEST(ShapeDrawing, RoundedCornerSizeFollowsTheLongerSide)
     for (bool wide : {true, false}) {
         TChartCanvas c(500, 500);
         AddShape(c.Ed, skRoundRect, 10, 10, wide ? 400 : 100, wide ? 100 : 400);
-        DrawAll(c);
+        c.DrawAll();
         EXPECT_TRUE(c.IsWhite(12, 12)) << "outside the rounded corner";
         EXPECT_TRUE(c.IsWhite(16, 12));
         EXPECT_FALSE(c.IsWhite(36, 10)) << "straight edge starts 25 px in";
@@ -75,7 +66,7 @@ TEST(ShapeDrawing, ThickBorderStaysInsideTheBox)
     TChartShape *s = AddShape(c.Ed, skRectangle, 10, 10, 100, 60);
     s->Pen.Width = 9;
     s->Brush.Style = bsClearCode;
-    DrawAll(c);
+    c.DrawAll();
     EXPECT_TRUE(c.IsWhite(9, 40));
     EXPECT_FALSE(c.IsWhite(10, 40));
     EXPECT_FALSE(c.IsWhite(18, 40));
@@ -93,7 +84,7 @@ TEST(ShapeDrawing, FillColourAppliesOnlyWithAVisibleBrushAndZoomScales)
     s->FillColour = RGBColour(255, 0, 0);
     s->Pen.Style = psNoneCode;
     c.Ed.Draw.S = 4.0f; // 25 %: 80 units are 20 pixels
-    DrawAll(c);
+    c.DrawAll();
     EXPECT_EQ(c.Pixel(10, 10), QColor(255, 0, 0));
     EXPECT_EQ(c.Pixel(19, 19), QColor(255, 0, 0));
     EXPECT_TRUE(c.IsWhite(20, 10));
@@ -102,7 +93,7 @@ TEST(ShapeDrawing, FillColourAppliesOnlyWithAVisibleBrushAndZoomScales)
     TChartShape *t = AddShape(clear.Ed, skEllipse, 0, 0, 80, 80);
     t->FillColour = RGBColour(255, 0, 0);
     t->Brush.Style = bsClearCode;
-    DrawAll(clear);
+    clear.DrawAll();
     EXPECT_TRUE(clear.IsWhite(40, 40));
 }
 
@@ -136,11 +127,11 @@ TEST(SelectionMarks, OnlyInAMultipleSelectionWithColourRules)
     TChartShape *b = AddShape(c.Ed, skRectangle, 100, 10, 40, 40);
     b->FillColour = clSilver;
     a->Select(false, false);
-    DrawAll(c);
+    c.DrawAll();
     EXPECT_EQ(c.Pixel(12, 12), QColor(255, 255, 255)) << "single selection: handles, no marks";
 
     b->Select(false, false);
-    DrawAll(c);
+    c.DrawAll();
     const int side = c.Ed.HandleWidth() - 1;
     EXPECT_EQ(c.Pixel(12, 12), QColor(192, 192, 192));
     EXPECT_EQ(c.Pixel(10 + 40 - side, 10 + 40 - side), QColor(192, 192, 192));
@@ -166,12 +157,12 @@ TEST(PictureDrawing, PlaceholderStoredPictureAndSourceFiles)
     img->FileName = QStringLiteral("C:\\Old Computer\\Pictures\\portrait.png");
     c.Ed.AddElement(img);
 
-    DrawAll(c);
+    c.DrawAll();
     EXPECT_EQ(c.Pixel(40, 30), QColor(Qt::green));
 
     c.Ed.Draw.DisplayImages = false;
     c.Image.fill(Qt::white);
-    DrawAll(c);
+    c.DrawAll();
     EXPECT_EQ(c.Pixel(10, 30), QColor(Qt::blue)) << "dash-dot placeholder frame";
     EXPECT_TRUE(c.IsWhite(60, 45)) << "no picture data drawn";
     EXPECT_GT(c.CountNonWhite(QRect(13, 13, 40, 12)), 10) << "the (Image) word";
@@ -302,7 +293,7 @@ TEST(ShapeDrawing, BoxesBeyondThe32BitPixelRangeDrawTheirVisiblePart)
         c.Ed.Draw.S = 0.1f;
         c.Ed.Draw.OX = k.ox;
         c.Ed.Draw.OY = k.oy;
-        DrawAll(c);
+        c.DrawAll();
         EXPECT_FALSE(c.IsWhite(k.inside.x(), k.inside.y())) << int(k.kind) << " " << k.ox;
         if (k.outside.x() >= 0) {
             EXPECT_TRUE(c.IsWhite(k.outside.x(), k.outside.y())) << int(k.kind) << " " << k.ox;
@@ -317,7 +308,7 @@ TEST(ShapeDrawing, BoxesBeyondThe32BitPixelRangeDrawTheirVisiblePart)
     c.Ed.AddElement(image);
     c.Ed.Draw.S = 0.1f;
     c.Ed.Draw.OX = c.Ed.Draw.OY = side / 3;
-    DrawAll(c);
+    c.DrawAll();
     EXPECT_EQ(c.Pixel(100, 100), QColor(Qt::red));
     EXPECT_EQ(c.Pixel(0, 199), QColor(Qt::red));
 }

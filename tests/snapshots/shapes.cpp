@@ -23,15 +23,6 @@ TChartShape *AddShape(TChartEditor &ed, uint8_t kind, int l, int t, int w, int h
     return s;
 }
 
-void DrawAll(TChartCanvas &c)
-{
-    c.PaintView([&] {
-        for (TChartElement *e : c.Ed.Elements())
-            if (e->Shown)
-                e->Draw();
-    });
-}
-
 } // namespace
 
 // Shapes in every brush and several pens, a picture and a picture placeholder, at 100 % and
@@ -79,7 +70,7 @@ TEST(Snapshots, ShapesAndPictureAt100And25Percent)
         c.Ed.AddElement(placeholder);
         c.Ed.Elements()[0]->Select(false, false);
         c.Ed.Elements()[1]->Select(false, false);
-        DrawAll(c);
+        c.DrawAll();
         c.Ed.Draw.DisplayImages = false;
         c.PaintView([&] { placeholder->Draw(); });
         const QString path = SnapshotPath(QStringLiteral("shapes_%1.png").arg(int(100 / scale)));

@@ -1,6 +1,7 @@
 #pragma once
 // A chart editor drawing into an image, for tests that draw elements and look at pixels.
 #include "chart/ChartEditor.h"
+#include "chart/ChartElement.h"
 
 #include <QImage>
 #include <QPainter>
@@ -22,6 +23,16 @@ public:
         Ed.Draw.ViewCanvas = &p;
         draw();
         Ed.Draw.ViewCanvas = nullptr;
+    }
+
+    // Paints every shown top-level element, in list order.
+    void DrawAll()
+    {
+        PaintView([&] {
+            for (TChartElement *e : Ed.Elements())
+                if (e->Shown)
+                    e->Draw();
+        });
     }
 
     QColor Pixel(int x, int y) const { return Image.pixelColor(x, y); }
