@@ -1,0 +1,87 @@
+#pragma once
+// One generation run: what the root selection hands to a layout, the services a layout asks
+// of whoever started it (the main window or the companion), and the single entry point that
+// sets the run up, runs the layout of the chosen kind and finishes the chart.
+#include "generate/ImportOptions.h"
+#include "platform/Progress.h"
+
+#include <QString>
+#include <cstdint>
+
+class TChartEditor;
+class TFamilyTables;
+struct TSettings;
+
+enum TChartKind : int { ckDescendant = 0, ckAncestral = 1, ckWheel = 2 };
+// "descendant tree", "ancestral tree", "wheel chart".
+QString ChartKindWords(int kind);
+
+// The root selection options (the PSF keys of the settings file's Prefs section).
+struct TRootOptions
+{
+    bool Vertical = true;        // PSFVert
+    bool Centre = true;          // PSFCentre
+    int CircleExtraWidth = 0;    // PSFCWidth
+    int Generations = 0;         // PSFGens, used when AllGenerations is off
+    bool AllGenerations = true;  // PSFAllGen
+    bool PersonDetails = true;   // PSFPerson
+    bool MarriageDetails = true; // PSFMarriage
+    bool Pictures = false;       // PSFPics
+    int PictureMax = 150;        // PSFPicMax
+    bool PrintFlagOnly = false;  // PSFPicFlag
+    bool FullSize = false;       // PSFFullSize
+    bool MultiMarriageLines = true; // PSFMarrLine
+    bool Group = true;           // PSFGroup
+    bool Statistics = true;      // PSFStats
+    bool FlagDuplicates = true;  // PSFDups
+    bool Boxed = false;          // PSFBox
+    bool JoinLines = true;       // PSFJoin
+    bool KeepBirthsPrivate = false; // PSFPrivate
+    bool ShowProbable = true;    // PSFProbable
+    int PrivacyLevel = 0;        // PSFPriv
+    friend bool operator==(const TRootOptions &, const TRootOptions &) = default;
+};
+TRootOptions RootOptionsFromSettings(const TSettings &settings);
+void StoreRootOptions(const TRootOptions &options, TSettings &settings);
+
+// What the root selection dialog (or the companion's command line) decided.
+struct TGenerationRequest
+{
+    int Kind = ckDescendant;
+    int64_t RootCode = -1;
+    bool Linked = false;       // run on a linked database (privacy, probable links, pictures)
+    QString UndoName;          // the dialog caption without "Import "
+    TRootOptions Root;
+    TImportOptions Options;
+};
+
+// Services of whoever starts the run.
+class TGenerationHost
+{
+public:
+    virtual ~TGenerationHost() = default;
+    enum class TGridAnswer { Yes, No, Cancel };
+    // Asked when the grid is on, its vertical spacing differs from the line height and the
+    // user wants to be asked; Cancel ends the run before anything changes.
+    virtual TGridAnswer AskGridSpacing(int lineHeight) { return TGridAnswer::Yes; }
+    // The "too big" message, shown at most once per run.
+    virtual void ChartTooBig() {}
+    // Progress and abort; none: nothing shown, nothing aborts.
+    virtual TProgress *Progress() { return nullptr; }
+};
+
+struct TGenerationOutcome
+{
+    bool Ran = false;          // false: cancelled, refused or not available
+    QString Message;           // why it did not run, for the caller to show
+    int People = 0, Families = 0, DeepestGeneration = 0;
+    int Elements = 0;          // top-level elements added to the chart
+    bool Aborted = false;
+};
+
+// Sets the run up (undo step, spacing units, start point, counters), runs the layout of
+// request.Kind from request.RootCode on the tables' active database and finishes the chart
+// (statistics box, dissolving, selection). `databaseIndex` is the index of the active
+// database in the chart's linked-database list for a linked run, else -1.
+TGenerationOutcome RunGeneration(TChartEditor &editor, TFamilyTables &tables, const TGenerationRequest &request,
+                                 int databaseIndex, TGenerationHost &host);
