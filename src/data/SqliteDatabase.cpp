@@ -168,6 +168,7 @@ void TDatabase::Rollback()
 {
     if (InTransaction())
         Exec(QStringLiteral("ROLLBACK"));
+    ForgetLayouts();
     // A rollback may undo any change: every cursor rebuilds its order.
     for (auto &[name, st] : States) {
         ++st.RowSetVersion;
@@ -192,6 +193,7 @@ void TDatabase::TTableState::NoteColumnsChanged(const std::vector<int> &fields)
 
 void TDatabase::NoteSchemaChanged(const QString &table)
 {
+    ForgetLayouts();
     TTableState &st = State(table);
     ++st.SchemaVersion;
     ++st.RowSetVersion;

@@ -76,6 +76,11 @@ public:
     // Changes whenever cached statements were thrown away.
     uint64_t StatementGeneration() const { return Generation; }
 
+    // Table layouts read from the schema are kept here by their reader until the schema, its
+    // records or a rollback may have changed them.
+    std::shared_ptr<void> &LayoutCache() { return Layouts; }
+    void ForgetLayouts() { Layouts.reset(); }
+
     // Binds a value by its type: null, text (UTF-8), blob, integer, boolean or double.
     static void Bind(sqlite3_stmt *stmt, int index, const QVariant &value);
     static QVariant Column(sqlite3_stmt *stmt, int index);
@@ -90,6 +95,7 @@ private:
     bool InMemory = false;
     std::unordered_map<QString, sqlite3_stmt *> Statements;
     std::unordered_map<QString, TTableState> States;
+    std::shared_ptr<void> Layouts;
     uint64_t Generation = NewGeneration();
     static uint64_t NewGeneration();
 };

@@ -1,6 +1,8 @@
 #include "data/TableSchema.h"
 
 #include <QRegularExpression>
+#include <memory>
+#include <unordered_map>
 #include <sqlite3.h>
 
 namespace {
@@ -63,6 +65,7 @@ void CreateIndexes(TDatabase &db, const TTableDef &def)
 
 void WriteMetadata(TDatabase &db, const TTableDef &def, const QString &autoNumber)
 {
+    db.ForgetLayouts();
     sqlite3_stmt *s = db.Prepare(QStringLiteral("INSERT OR REPLACE INTO \"~TableInfo\" VALUES (?, ?, ?, ?, ?)"));
     TDatabase::Bind(s, 1, def.Name);
     TDatabase::Bind(s, 2, def.Description);
@@ -192,6 +195,7 @@ void DropTable(TDatabase &db, const QString &table)
 {
     if (!db.TableExists(table))
         return;
+    db.ForgetLayouts();
     db.Exec(QStringLiteral("DROP TABLE %1").arg(QuoteIdentifier(table)));
     if (db.TableExists(TableInfo)) {
         sqlite3_stmt *s = db.Prepare(QStringLiteral("DELETE FROM \"~TableInfo\" WHERE \"Name\" = ?"));
@@ -204,7 +208,25 @@ void DropTable(TDatabase &db, const QString &table)
     db.NoteSchemaChanged(table);
 }
 
-bool ReadTableDef(TDatabase &db, const QString &table, TTableDef &def)
+namespace {
+
+// Layouts already read, valid while the schema cookie stays where it was when they were read;
+// the database drops the whole cache on schema changes it is told of and on rollbacks.
+struct TLayoutCache
+{
+    int64_t SchemaCookie = -1;
+    std::unordered_map<QString, TTableDef> Defs; // by lower-case table name
+};
+
+int64_t SchemaCookie(TDatabase &db)
+{
+    sqlite3_stmt *s = db.Prepare(QStringLiteral("PRAGMA schema_version"));
+    const int64_t cookie = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int64(s, 0) : -1;
+    sqlite3_reset(s);
+    return cookie;
+}
+
+bool ReadTableDefFromSchema(TDatabase &db, const QString &table, TTableDef &def)
 {
     if (!db.TableExists(table))
         return false;
@@ -235,6 +257,28 @@ bool ReadTableDef(TDatabase &db, const QString &table, TTableDef &def)
                                    unsigned(TDatabase::Column(s, 2).toInt())});
         sqlite3_reset(s);
     }
+    return true;
+}
+
+} // namespace
+
+bool ReadTableDef(TDatabase &db, const QString &table, TTableDef &def)
+{
+    const int64_t cookie = SchemaCookie(db);
+    auto cache = std::static_pointer_cast<TLayoutCache>(db.LayoutCache());
+    if (!cache || cache->SchemaCookie != cookie) {
+        cache = std::make_shared<TLayoutCache>();
+        cache->SchemaCookie = cookie;
+        db.LayoutCache() = cache;
+    }
+    const QString key = table.toLower();
+    if (const auto it = cache->Defs.find(key); it != cache->Defs.end()) {
+        def = it->second;
+        return true;
+    }
+    if (!ReadTableDefFromSchema(db, table, def))
+        return false;
+    cache->Defs.emplace(key, def);
     return true;
 }
 

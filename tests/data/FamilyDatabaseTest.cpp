@@ -732,3 +732,40 @@ TEST(SqliteEngine, IsTheOneBuiltWithTheProgram)
     EXPECT_TRUE(sqlite3_compileoption_used("OMIT_LOAD_EXTENSION"));
     EXPECT_TRUE(sqlite3_compileoption_used("SECURE_DELETE"));
 }
+
+// Layouts are kept between opens; every way the schema can change under them is noticed: a
+// field added through the program, a table made and rolled back, and a change the program was
+// not told of (another tool's ALTER TABLE).
+TEST_F(FamilyDb, KeptTableLayoutsFollowTheSchema)
+{
+    TTableDef def;
+    ASSERT_TRUE(ReadTableDef(*Db, u"People"_qs, def));
+    const size_t fields = def.Fields.size();
+
+    AddFields(*Db, u"People"_qs, {{u"Nickname"_qs, TFieldType::String, 40}});
+    ASSERT_TRUE(ReadTableDef(*Db, u"people"_qs, def));
+    EXPECT_EQ(def.Fields.size(), fields + 1);
+
+    Db->Exec(u"ALTER TABLE \"People\" ADD COLUMN \"Quiet\" TEXT"_qs);
+    ASSERT_TRUE(ReadTableDef(*Db, u"People"_qs, def));
+    EXPECT_EQ(def.Fields.size(), fields + 2);
+
+    TTableDef scratch;
+    scratch.Name = u"Scratch"_qs;
+    scratch.Fields = {{u"Code"_qs, TFieldType::Integer}};
+    scratch.Indexes = {{u"Primary"_qs, {u"Code"_qs}, IxPrimary}};
+    Db->Begin();
+    CreateTable(*Db, scratch);
+    ASSERT_TRUE(ReadTableDef(*Db, u"Scratch"_qs, def));
+    EXPECT_EQ(def.Indexes.size(), 1u);
+    Db->Rollback();
+    EXPECT_FALSE(ReadTableDef(*Db, u"Scratch"_qs, def));
+
+    // Made again with another index list: the records of the first one are not reused.
+    scratch.Indexes.push_back({u"ByCode"_qs, {u"Code"_qs}, IxNone});
+    CreateTable(*Db, scratch);
+    ASSERT_TRUE(ReadTableDef(*Db, u"Scratch"_qs, def));
+    EXPECT_EQ(def.Indexes.size(), 2u);
+    TTable table(Db, u"Scratch"_qs);
+    EXPECT_TRUE(table.Open()) << qPrintable(table.LastError());
+}
