@@ -1,6 +1,7 @@
-// Feeds arbitrary bytes to the GEDCOM import (as a whole file, through every character set and
-// the loader into a scratch database) and to the grammar reader. The database lives in
-// memory: a file would cost a disk flush for every commit, a few hundred runs a minute.
+// Feeds arbitrary bytes to the GEDCOM import, as a whole file, through every character set and
+// the loader into a scratch database. The text-level pieces alone have a faster target of
+// their own (fuzz_gedcom_text). The database lives in memory: a file would cost a disk flush
+// for every commit, a few hundred runs a minute.
 #include "data/FamilyDatabase.h"
 #include "gedcom/GedcomGrammar.h"
 #include "gedcom/GedcomImport.h"
@@ -50,9 +51,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     static TFuzzWorld world;
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
 
-    TGrammar grammar;
-    ParseGrammarText(QString::fromLatin1(bytes), grammar);
-
     QFile f(world.Input);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return 0;
@@ -60,7 +58,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     f.close();
     TGedImportOptions options;
     options.DupTagsFirst = size % 2 == 0; // both ways of keeping doubled fields
-    // Each run replaces what the one before loaded, in the import's own transaction.
-    ImportGedcom(world.Input, false, world.Tables, world.Errors, options, nullptr, nullptr, TGedImportTarget::Replace);
+    // Each run replaces what the one before loaded, in the import's own transaction. The error
+    // file is written on one run in sixteen: writing it safely (a new file linked in, renamed
+    // over the old one) costs more system calls than a small import.
+    const QString errors = size % 16 == 0 ? world.Errors : QString();
+    ImportGedcom(world.Input, false, world.Tables, errors, options, nullptr, nullptr, TGedImportTarget::Replace);
     return 0;
 }
