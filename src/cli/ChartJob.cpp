@@ -77,6 +77,7 @@ bool GenerateChartJob(const TChartJob &job, TChartEditor &editor, TChartJobResul
         try {
             // The database goes with the run: nothing needs to reach the disk safely.
             tables.Database()->Exec(QStringLiteral("PRAGMA synchronous = OFF"));
+            tables.Database()->Exec(QStringLiteral("PRAGMA journal_mode = MEMORY"));
         } catch (const TDatabaseError &) {
         }
         tables.ActivateDatabase(false);
