@@ -109,13 +109,24 @@ struct TBusy
     }
 };
 
+// The layouts by kind; each answers the root branch of its tree, or none.
+bool LayoutAvailable(int kind) { return kind == ckDescendant; }
+
+TBranchGroup *LayOut(TTreeRun &run, const TFamilyLinks &links, const TGenerationRequest &request)
+{
+    switch (request.Kind) {
+    case ckDescendant: return LayOutDescendants(run, links, request.RootCode);
+    default: return nullptr;
+    }
+}
+
 } // namespace
 
 TGenerationOutcome RunGeneration(TChartEditor &editor, TFamilyTables &tables, const TGenerationRequest &request,
                                  int databaseIndex, TGenerationHost &host)
 {
     TGenerationOutcome outcome;
-    if (request.Kind != ckDescendant) {
+    if (!LayoutAvailable(request.Kind)) {
         outcome.Message = QStringLiteral("Charts of the kind \"%1\" are not built yet.").arg(ChartKindWords(request.Kind));
         return outcome;
     }
@@ -181,7 +192,7 @@ TGenerationOutcome RunGeneration(TChartEditor &editor, TFamilyTables &tables, co
     run.Root = request.Root;
     run.Options = request.Options;
     run.Vertical = request.Root.Vertical;
-    run.Descendant = true;
+    run.Descendant = request.Kind != ckAncestral;
     run.ShowProbable = linked && request.Root.ShowProbable;
     run.DbIndex = databaseIndex;
     run.SourceText = request.SourceText;
@@ -227,7 +238,7 @@ TGenerationOutcome RunGeneration(TChartEditor &editor, TFamilyTables &tables, co
 
     TBranchGroup *tree = nullptr;
     try {
-        tree = LayOutDescendants(run, links, request.RootCode);
+        tree = LayOut(run, links, request);
     } catch (...) {
         // Whatever was built is thrown away: the chart stays as it was.
         delete tree;
