@@ -6,6 +6,7 @@
 #include "cli/ChartJob.h"
 #include "cli/CliChart.h"
 #include "cli/CliCommand.h"
+#include "cli/GenerationOptions.h"
 #include "platform/AtomicFile.h"
 
 #include <QElapsedTimer>
@@ -32,24 +33,31 @@ int RunChart(const QStringList &args, QTextStream &out, QTextStream &err)
     TChartJob job;
     int kinds = 0;
     QString target;
-    QStringList profiles, options;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString &a = args[i];
-        const bool hasValue = i + 1 < args.size();
+    // Profiles and options first, in the order given; the rest is the command's own.
+    TGenerationOptions generation;
+    QStringList rest;
+    QString optionError;
+    if (!ParseGenerationOptions(args, generation, rest, optionError)) {
+        err << "orrimber chart: " << optionError << "\n";
+        err.flush();
+        return 64;
+    }
+    job.Options = generation.Import;
+    job.Root = generation.Root;
+    const QStringList &own = rest;
+    for (int i = 0; i < own.size(); ++i) {
+        const QString &a = own[i];
+        const bool hasValue = i + 1 < own.size();
         if (a == QLatin1String("-d") || a == QLatin1String("-a") || a == QLatin1String("-w")) {
             job.Kind = a == QLatin1String("-d") ? ckDescendant : a == QLatin1String("-a") ? ckAncestral : ckWheel;
             ++kinds;
         } else if (a == QLatin1String("--db") && hasValue && job.DbFolder.isEmpty()) {
-            job.DbFolder = args[++i];
+            job.DbFolder = own[++i];
         } else if (a == QLatin1String("-p") && hasValue) {
             bool ok = false;
-            job.RootCode = args[++i].toLongLong(&ok);
+            job.RootCode = own[++i].toLongLong(&ok);
             if (!ok || job.RootCode <= 0)
                 return Usage(err);
-        } else if (a == QLatin1String("--profile") && hasValue) {
-            profiles << args[++i];
-        } else if (a == QLatin1String("--option") && hasValue) {
-            options << args[++i];
         } else if (!a.startsWith(QLatin1Char('-'))) {
             if (job.GedcomFile.isEmpty() && job.DbFolder.isEmpty() && target.isEmpty() &&
                 a.endsWith(QLatin1String(".ged"), Qt::CaseInsensitive))
@@ -79,10 +87,6 @@ int RunChart(const QStringList &args, QTextStream &out, QTextStream &err)
     };
     if (job.Kind != ckDescendant)
         return fail(QStringLiteral("%1s are not built yet").arg(ChartKindWords(job.Kind)), 2);
-    // The import options and root options of profiles and KEY=VALUE pairs are read by the
-    // generation options parser; until it is wired in, they are refused rather than ignored.
-    if (!profiles.isEmpty() || !options.isEmpty())
-        return fail(QStringLiteral("--profile and --option are not available yet"), 2);
 
     TChartEditor editor;
     TScopedEditor scope(editor);

@@ -81,10 +81,11 @@ bool GenerateChartJob(const TChartJob &job, TChartEditor &editor, TChartJobResul
         } catch (const TDatabaseError &) {
         }
         tables.ActivateDatabase(false);
+        TGedImportOptions importOptions = TGedImportOptions::FromSettings(TSettings());
+        importOptions.OutputFormat = job.Options.OutputDate; // date texts as the chart shows them
         const TGedImportResult r = ImportGedcom(QFileInfo(job.GedcomFile).absoluteFilePath(), false, tables,
-                                                temp->filePath(QStringLiteral("GedErr.txt")),
-                                                TGedImportOptions::FromSettings(TSettings()), nullptr, job.Progress,
-                                                TGedImportTarget::Replace);
+                                                temp->filePath(QStringLiteral("GedErr.txt")), importOptions, nullptr,
+                                                job.Progress, TGedImportTarget::Replace);
         if (!r.Started || r.RolledBack) {
             result.Error = r.Failure.isEmpty() ? QStringLiteral("the GEDCOM file could not be imported") : r.Failure;
             return false;
