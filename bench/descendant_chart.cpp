@@ -117,7 +117,7 @@ int64_t BiggestRoot(TDatabase &db)
     return best;
 }
 
-void GeneratedLayout(benchmark::State &state)
+void LayOutGenerated(benchmark::State &state, bool selected)
 {
     UseInstalledGrammar();
     QTemporaryDir dir;
@@ -137,7 +137,7 @@ void GeneratedLayout(benchmark::State &state)
     request.RootCode = BiggestRoot(*tables.Database());
     request.Options = DefaultImportOptions();
     request.AdjustGrid = false;
-    request.SelectResult = false;
+    request.SelectResult = selected; // the viewer selects the new chart
     TGenerationHost host;
     int people = 0;
     for (auto _ : state) {
@@ -156,6 +156,9 @@ void GeneratedLayout(benchmark::State &state)
     state.counters["peak_MB"] = PeakMegabytes();
     state.SetComplexityN(people);
 }
+void GeneratedLayout(benchmark::State &state) { LayOutGenerated(state, false); }
+void GeneratedLayoutSelected(benchmark::State &state) { LayOutGenerated(state, true); }
+BENCHMARK(GeneratedLayoutSelected)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(GeneratedLayout)->Arg(1000)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
