@@ -3,24 +3,59 @@
 #include "chart/ChartEditor.h"
 #include "chart/ChartElement.h"
 #include "chart/ChartGroup.h"
+#include "chart/ChartLine.h"
+#include "chart/LineClipping.h"
 #include "chart/ChartShape.h"
 #include "chart/ChartText.h"
 
 #include <QPainter>
+#include "platform/GdiCanvas.h"
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-// Where drawing of elements too small to show detail is simplified.
+// Where drawing of elements too small to show detail is simplified, and where one-pixel
+// strokes wait to be drawn together. Strokes of one colour are gathered while nothing else
+// draws, then drawn in one call: the painting order stays as the list says.
 struct TPaintState
 {
     QPainter &P;
     const TDrawContext &D;
     TRectI Visible;
-    QPen Grey{QColor(160, 160, 160)};
-    bool GreyPen = false; // the painter holds the grey pen
+    std::vector<QLineF> Strokes;
+    TColour StrokeColour = clBlack;
+
+    void Stroke(TColour colour, const QLineF &line)
+    {
+        if (colour != StrokeColour)
+            Flush();
+        StrokeColour = colour;
+        Strokes.push_back(line);
+    }
+    void Flush()
+    {
+        if (Strokes.empty())
+            return;
+        P.setPen(PenOf(StrokeColour));
+        P.drawLines(Strokes.data(), int(Strokes.size()));
+        Strokes.clear();
+    }
+    // A chart uses few line colours; their pens are made once per paint.
+    const QPen &PenOf(TColour colour)
+    {
+        for (const auto &[c, pen] : Pens)
+            if (c == colour)
+                return pen;
+        if (Pens.size() >= 8)
+            Pens.erase(Pens.begin());
+        Pens.emplace_back(colour, gdi::MakePen(gdi::PenStyle::Solid, 0, ToQColor(colour)));
+        return Pens.back().second;
+    }
+    std::vector<std::pair<TColour, QPen>> Pens;
 };
+
+const TColour TinyTextGrey = RGBColour(160, 160, 160);
 
 bool IsBlankLine(const QString &line)
 {
@@ -40,10 +75,6 @@ bool PaintTinyText(TChartText *text, TPaintState &ps)
     const double lineStep = double(text->Height) / text->Lines.size();
     if (lineStep / double(d.S) >= TinyTextPixels)
         return false;
-    if (!ps.GreyPen) {
-        ps.P.setPen(ps.Grey);
-        ps.GreyPen = true;
-    }
     const int64_t left = int64_t(text->Left) + text->OriginX;
     const int x1 = d.sx(left), x2 = std::max(x1 + 1, int(d.sx(left + text->TextWidth)));
     int lastY = INT32_MIN;
@@ -54,8 +85,41 @@ bool PaintTinyText(TChartText *text, TPaintState &ps)
         if (y == lastY)
             continue;
         lastY = y;
-        ps.P.drawLine(x1, y, x2 - 1, y);
+        // Pixels x1 up to x2 - 1 of row y, as a one-pixel line covers them.
+        ps.Stroke(TinyTextGrey, QLineF(x1, y, x2, y));
     }
+    return true;
+}
+
+// Chart to view pixels in 64 bits, rounding halves away from zero as line drawing does.
+int64_t ViewPixel(int32_t v, int32_t origin, double scale)
+{
+    const double d = (double(v) - double(origin)) / scale;
+    return static_cast<int64_t>(d >= 0 ? d + 0.5 : d - 0.5);
+}
+
+// A solid straight line one pixel wide on the view, as its own drawing paints it, but
+// gathered with its neighbours into one call: the same clipping, the same pixels.
+bool PaintThinLine(TChartLine *line, TPaintState &ps)
+{
+    const TDrawContext &d = ps.D;
+    if (line->Outline || line->Pen.Style != psSolidCode || d.OutputCanvas || !(d.S > 0))
+        return false;
+    const double wide = line->Pen.Width / double(d.S);
+    if (std::abs(wide) >= 1e6 || R(wide) > 1)
+        return false;
+    int64_t x1 = ViewPixel(line->X1, d.OX, d.S), y1 = ViewPixel(line->Y1, d.OY, d.S);
+    int64_t x2 = ViewPixel(line->X2, d.OX, d.S), y2 = ViewPixel(line->Y2, d.OY, d.S);
+    if (!ClipLine(x1, y1, x2, y2, d.ClipLeft, d.ClipTop, d.ClipRight, d.ClipBottom))
+        return true;
+    if (x1 == x2 && y1 == y2)
+        return true; // a one-pixel pen paints nothing for a point
+    // A one-pixel flat-capped line covers [low, high) of its longer axis whichever way it is
+    // drawn, and (low, high] when shifted by half a pixel: the form that keeps the first pixel.
+    const bool alongX = std::llabs(x2 - x1) >= std::llabs(y2 - y1);
+    const bool backwards = alongX ? x1 > x2 : y1 > y2;
+    const double o = backwards ? 0.5 : 0.0;
+    ps.Stroke(line->Pen.Colour, QLineF(double(x1) + o, double(y1) + o, double(x2) + o, double(y2) + o));
     return true;
 }
 
@@ -70,6 +134,7 @@ bool PaintTinyShape(TChartShape *shape, TPaintState &ps)
     const int x = d.sx(shape->Left), y = d.sy(shape->Top);
     const int w = std::max(1, d.sx(int64_t(shape->Left) + shape->Width) - x);
     const int h = std::max(1, d.sy(int64_t(shape->Top) + shape->Height) - y);
+    ps.Flush();
     ps.P.fillRect(x, y, w, h, ToQColor(shape->Pen.Colour));
     return true;
 }
@@ -86,10 +151,12 @@ void PaintElement(TChartElement *e, TPaintState &ps)
     }
     if (e->Kind == ekText && PaintTinyText(static_cast<TChartText *>(e), ps))
         return;
+    if (e->Kind == ekLine && PaintThinLine(static_cast<TChartLine *>(e), ps))
+        return;
     if (e->Kind == ekShape && PaintTinyShape(static_cast<TChartShape *>(e), ps))
         return;
+    ps.Flush();
     e->Draw();
-    ps.GreyPen = false;
 }
 
 } // namespace
@@ -97,9 +164,16 @@ void PaintElement(TChartElement *e, TPaintState &ps)
 void PaintElements(TChartEditor &editor, QPainter &painter, const TRectI &visible)
 {
     painter.save();
-    TPaintState ps{painter, editor.Draw, visible};
-    for (TChartElement *e : editor.Elements())
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setBrush(Qt::NoBrush);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    TPaintState ps{painter, editor.Draw, visible, {}, clBlack, {}};
+    // Line boxes make room for their handles, which grows with the scale; the index knows the
+    // boxes as they were when it took them, so it looks that much further.
+    const int32_t room = int32_t(std::min<double>(1 << 28, std::ceil(editor.HandleWidth() * double(editor.Draw.S)))) + 2;
+    for (TChartElement *e : editor.ViewIndex.Query(editor.Elements(), visible, room))
         PaintElement(e, ps);
+    ps.Flush();
     painter.restore();
 }
 
