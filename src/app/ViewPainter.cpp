@@ -17,7 +17,8 @@ namespace {
 
 // Where drawing of elements too small to show detail is simplified, and where one-pixel
 // strokes wait to be drawn together. Strokes of one colour are gathered while nothing else
-// draws, then drawn in one call: the painting order stays as the list says.
+// draws, then drawn in one call: the painting order stays as the list says. Level and upright
+// strokes go straight into the image when the painter maps pixels one to one onto it.
 struct TPaintState
 {
     QPainter &P;
@@ -25,6 +26,28 @@ struct TPaintState
     TRectI Visible;
     std::vector<QLineF> Strokes;
     TColour StrokeColour = clBlack;
+    std::vector<std::pair<TColour, QPen>> Pens;
+    bool PenKnown = false; // the painter holds the pen of PenColour
+    TColour PenColour = clBlack;
+    uchar *Bits = nullptr; // the image's pixels, when they may be written directly
+    qsizetype Stride = 0;
+    int Width = 0, Height = 0;
+
+    TPaintState(QPainter &p, const TDrawContext &d, const TRectI &visible) : P(p), D(d), Visible(visible)
+    {
+        QPaintDevice *device = p.device();
+        if (device && device->devType() == QInternal::Image && p.deviceTransform().isIdentity() &&
+            !p.hasClipping() && p.compositionMode() == QPainter::CompositionMode_SourceOver) {
+            auto *image = static_cast<QImage *>(device);
+            if (image->format() == QImage::Format_RGB32 || image->format() == QImage::Format_ARGB32 ||
+                image->format() == QImage::Format_ARGB32_Premultiplied) {
+                Bits = image->bits();
+                Stride = image->bytesPerLine();
+                Width = image->width();
+                Height = image->height();
+            }
+        }
+    }
 
     void Stroke(TColour colour, const QLineF &line)
     {
@@ -33,14 +56,56 @@ struct TPaintState
         StrokeColour = colour;
         Strokes.push_back(line);
     }
+    // Pixels x0 up to x1 - 1 of row y.
+    void Span(TColour colour, int64_t x0, int64_t x1, int64_t y)
+    {
+        if (!Bits) {
+            Stroke(colour, QLineF(double(x0), double(y), double(x1), double(y)));
+            return;
+        }
+        if (y < 0 || y >= Height)
+            return;
+        x0 = std::max<int64_t>(x0, 0);
+        x1 = std::min<int64_t>(x1, Width);
+        if (x0 >= x1)
+            return;
+        Flush();
+        const uint32_t argb = ToQColor(colour).rgba() | 0xff000000u;
+        auto *row = reinterpret_cast<uint32_t *>(Bits + Stride * y);
+        std::fill(row + x0, row + x1, argb);
+    }
+    // Pixels y0 up to y1 - 1 of column x.
+    void Column(TColour colour, int64_t x, int64_t y0, int64_t y1)
+    {
+        if (!Bits) {
+            Stroke(colour, QLineF(double(x), double(y0), double(x), double(y1)));
+            return;
+        }
+        if (x < 0 || x >= Width)
+            return;
+        y0 = std::max<int64_t>(y0, 0);
+        y1 = std::min<int64_t>(y1, Height);
+        if (y0 >= y1)
+            return;
+        Flush();
+        const uint32_t argb = ToQColor(colour).rgba() | 0xff000000u;
+        for (int64_t y = y0; y < y1; ++y)
+            reinterpret_cast<uint32_t *>(Bits + Stride * y)[x] = argb;
+    }
     void Flush()
     {
         if (Strokes.empty())
             return;
-        P.setPen(PenOf(StrokeColour));
+        if (!PenKnown || PenColour != StrokeColour) {
+            P.setPen(PenOf(StrokeColour));
+            PenKnown = true;
+            PenColour = StrokeColour;
+        }
         P.drawLines(Strokes.data(), int(Strokes.size()));
         Strokes.clear();
     }
+    // An element drew by itself: the painter's pen is no longer known.
+    void Forget() { PenKnown = false; }
     // A chart uses few line colours; their pens are made once per paint.
     const QPen &PenOf(TColour colour)
     {
@@ -52,7 +117,6 @@ struct TPaintState
         Pens.emplace_back(colour, gdi::MakePen(gdi::PenStyle::Solid, 0, ToQColor(colour)));
         return Pens.back().second;
     }
-    std::vector<std::pair<TColour, QPen>> Pens;
 };
 
 const TColour TinyTextGrey = RGBColour(160, 160, 160);
@@ -85,8 +149,7 @@ bool PaintTinyText(TChartText *text, TPaintState &ps)
         if (y == lastY)
             continue;
         lastY = y;
-        // Pixels x1 up to x2 - 1 of row y, as a one-pixel line covers them.
-        ps.Stroke(TinyTextGrey, QLineF(x1, y, x2, y));
+        ps.Span(TinyTextGrey, x1, x2, y);
     }
     return true;
 }
@@ -118,6 +181,20 @@ bool PaintThinLine(TChartLine *line, TPaintState &ps)
     // drawn, and (low, high] when shifted by half a pixel: the form that keeps the first pixel.
     const bool alongX = std::llabs(x2 - x1) >= std::llabs(y2 - y1);
     const bool backwards = alongX ? x1 > x2 : y1 > y2;
+    if (y1 == y2) {
+        if (backwards)
+            ps.Span(line->Pen.Colour, x2 + 1, x1 + 1, y1);
+        else
+            ps.Span(line->Pen.Colour, x1, x2, y1);
+        return true;
+    }
+    if (x1 == x2) {
+        if (backwards)
+            ps.Column(line->Pen.Colour, x1, y2 + 1, y1 + 1);
+        else
+            ps.Column(line->Pen.Colour, x1, y1, y2);
+        return true;
+    }
     const double o = backwards ? 0.5 : 0.0;
     ps.Stroke(line->Pen.Colour, QLineF(double(x1) + o, double(y1) + o, double(x2) + o, double(y2) + o));
     return true;
@@ -157,6 +234,7 @@ void PaintElement(TChartElement *e, TPaintState &ps)
         return;
     ps.Flush();
     e->Draw();
+    ps.Forget();
 }
 
 } // namespace
@@ -167,7 +245,7 @@ void PaintElements(TChartEditor &editor, QPainter &painter, const TRectI &visibl
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setBrush(Qt::NoBrush);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    TPaintState ps{painter, editor.Draw, visible, {}, clBlack, {}};
+    TPaintState ps(painter, editor.Draw, visible);
     // Line boxes make room for their handles, which grows with the scale; the index knows the
     // boxes as they were when it took them, so it looks that much further.
     const int32_t room = int32_t(std::min<double>(1 << 28, std::ceil(editor.HandleWidth() * double(editor.Draw.S)))) + 2;
