@@ -239,6 +239,11 @@ void PaintElement(TChartElement *e, TPaintState &ps)
 
 } // namespace
 
+int32_t ViewIndexRoom(const TChartEditor &editor)
+{
+    return int32_t(std::min<double>(1 << 28, std::ceil(editor.HandleWidth() * double(editor.Draw.S)))) + 2;
+}
+
 void PaintElements(TChartEditor &editor, QPainter &painter, const TRectI &visible)
 {
     painter.save();
@@ -246,10 +251,7 @@ void PaintElements(TChartEditor &editor, QPainter &painter, const TRectI &visibl
     painter.setBrush(Qt::NoBrush);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     TPaintState ps(painter, editor.Draw, visible);
-    // Line boxes make room for their handles, which grows with the scale; the index knows the
-    // boxes as they were when it took them, so it looks that much further.
-    const int32_t room = int32_t(std::min<double>(1 << 28, std::ceil(editor.HandleWidth() * double(editor.Draw.S)))) + 2;
-    for (TChartElement *e : editor.ViewIndex.Query(editor.Elements(), visible, room))
+    for (TChartElement *e : editor.ViewIndex.Query(editor.Elements(), visible, ViewIndexRoom(editor)))
         PaintElement(e, ps);
     ps.Flush();
     painter.restore();
