@@ -8,6 +8,16 @@
 
 namespace {
 
+// The box as the area test reads it, edges in order: a damaged file may give a negative extent.
+void TakeBox(const TChartElement *e, int64_t &left, int64_t &top, int64_t &right, int64_t &bottom)
+{
+    const int64_t l = e->Left, t = e->Top, r = l + e->Width, b = t + e->Height;
+    left = std::min(l, r);
+    right = std::max(l, r);
+    top = std::min(t, b);
+    bottom = std::max(t, b);
+}
+
 // An element over more cells than this is kept aside and looked at by every query.
 constexpr int64_t MaxCellsPerEntry = 64;
 // More moved elements than this (or a share of the chart) and the index is built again.
@@ -56,7 +66,8 @@ void TViewIndex::Rebuild(const std::vector<TChartElement *> &list)
     for (size_t i = 0; i < list.size(); ++i) {
         TChartElement *e = list[i];
         e->IndexSlot = uint32_t(i);
-        const TEntry entry{e, e->Left, e->Top, int64_t(e->Left) + e->Width, int64_t(e->Top) + e->Height, false};
+        TEntry entry{e, 0, 0, 0, 0, false};
+        TakeBox(e, entry.Left, entry.Top, entry.Right, entry.Bottom);
         left = std::min(left, entry.Left);
         top = std::min(top, entry.Top);
         right = std::max(right, entry.Right);
@@ -125,7 +136,8 @@ bool TViewIndex::TakeTouched(const std::vector<TChartElement *> &list)
         if (n >= Entries.size() || Entries[n].Element != e || list[n] != e)
             return false;
         TEntry &entry = Entries[n];
-        const int64_t l = e->Left, t = e->Top, r = int64_t(e->Left) + e->Width, b = int64_t(e->Top) + e->Height;
+        int64_t l, t, r, b;
+        TakeBox(e, l, t, r, b);
         if (l == entry.Left && t == entry.Top && r == entry.Right && b == entry.Bottom)
             continue;
         entry.Left = l;

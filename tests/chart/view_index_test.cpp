@@ -161,6 +161,14 @@ const TChange Changes[] = {
          top[2]->Invalidate();
          top[3]->Invalidate();
      }},
+    {"a box of negative size, as a damaged file may hold", [](ViewIndexFixture &f) {
+         auto *box = new TChartShape(0);
+         box->Left = 3000;
+         box->Top = 900;
+         box->Width = -700;
+         box->Height = -300;
+         f.Ed.AddElement(box);
+     }},
     {"hide a group", [](ViewIndexFixture &f) { f.GroupAt(7)->Shown = false; }},
     {"zoom out to 2 %", [](ViewIndexFixture &f) {
          f.Ed.Draw.S = 50.0f;
