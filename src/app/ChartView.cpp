@@ -490,7 +490,8 @@ void TMainForm::DrawingAreaMouseMove(const QPoint &pos)
     const TPointI point{Draw.cx(pos.x()), Draw.cy(pos.y())};
     TChartElement *hit = nullptr;
     TChartText *textHit = nullptr;
-    auto &elements = Elements();
+    // Only the elements near the point, topmost first.
+    const auto &elements = ViewIndex.Query(Elements(), TRectI{point.x, point.y, point.x, point.y}, ViewIndexRoom(*this));
     for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
         TChartText *t = nullptr;
         if ((*it)->Shown && (*it)->HitTest(point, t)) {

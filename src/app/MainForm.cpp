@@ -947,6 +947,8 @@ void TMainForm::UpdateCommandStates()
 
 void TMainForm::MarkModified()
 {
+    // Whatever changed, the view's index is taken again at the next paint.
+    ViewIndex.Invalidate();
     if (ChartModified)
         return;
     ChartModified = true;

@@ -3,24 +3,123 @@
 #include "chart/ChartEditor.h"
 #include "chart/ChartElement.h"
 #include "chart/ChartGroup.h"
+#include "chart/ChartLine.h"
+#include "chart/LineClipping.h"
 #include "chart/ChartShape.h"
 #include "chart/ChartText.h"
 
 #include <QPainter>
+#include "platform/GdiCanvas.h"
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-// Where drawing of elements too small to show detail is simplified.
+// Where drawing of elements too small to show detail is simplified, and where one-pixel
+// strokes wait to be drawn together. Strokes of one colour are gathered while nothing else
+// draws, then drawn in one call: the painting order stays as the list says. Level and upright
+// strokes go straight into the image when the painter maps pixels one to one onto it.
 struct TPaintState
 {
     QPainter &P;
     const TDrawContext &D;
     TRectI Visible;
-    QPen Grey{QColor(160, 160, 160)};
-    bool GreyPen = false; // the painter holds the grey pen
+    std::vector<QLineF> Strokes;
+    TColour StrokeColour = clBlack;
+    std::vector<std::pair<TColour, QPen>> Pens;
+    bool PenKnown = false; // the painter holds the pen of PenColour
+    TColour PenColour = clBlack;
+    uchar *Bits = nullptr; // the image's pixels, when they may be written directly
+    qsizetype Stride = 0;
+    int Width = 0, Height = 0;
+
+    TPaintState(QPainter &p, const TDrawContext &d, const TRectI &visible) : P(p), D(d), Visible(visible)
+    {
+        QPaintDevice *device = p.device();
+        if (device && device->devType() == QInternal::Image && p.deviceTransform().isIdentity() &&
+            !p.hasClipping() && p.compositionMode() == QPainter::CompositionMode_SourceOver) {
+            auto *image = static_cast<QImage *>(device);
+            if (image->format() == QImage::Format_RGB32 || image->format() == QImage::Format_ARGB32 ||
+                image->format() == QImage::Format_ARGB32_Premultiplied) {
+                Bits = image->bits();
+                Stride = image->bytesPerLine();
+                Width = image->width();
+                Height = image->height();
+            }
+        }
+    }
+
+    void Stroke(TColour colour, const QLineF &line)
+    {
+        if (colour != StrokeColour)
+            Flush();
+        StrokeColour = colour;
+        Strokes.push_back(line);
+    }
+    // Pixels x0 up to x1 - 1 of row y.
+    void Span(TColour colour, int64_t x0, int64_t x1, int64_t y)
+    {
+        if (!Bits) {
+            Stroke(colour, QLineF(double(x0), double(y), double(x1), double(y)));
+            return;
+        }
+        if (y < 0 || y >= Height)
+            return;
+        x0 = std::max<int64_t>(x0, 0);
+        x1 = std::min<int64_t>(x1, Width);
+        if (x0 >= x1)
+            return;
+        Flush();
+        const uint32_t argb = ToQColor(colour).rgba() | 0xff000000u;
+        auto *row = reinterpret_cast<uint32_t *>(Bits + Stride * y);
+        std::fill(row + x0, row + x1, argb);
+    }
+    // Pixels y0 up to y1 - 1 of column x.
+    void Column(TColour colour, int64_t x, int64_t y0, int64_t y1)
+    {
+        if (!Bits) {
+            Stroke(colour, QLineF(double(x), double(y0), double(x), double(y1)));
+            return;
+        }
+        if (x < 0 || x >= Width)
+            return;
+        y0 = std::max<int64_t>(y0, 0);
+        y1 = std::min<int64_t>(y1, Height);
+        if (y0 >= y1)
+            return;
+        Flush();
+        const uint32_t argb = ToQColor(colour).rgba() | 0xff000000u;
+        for (int64_t y = y0; y < y1; ++y)
+            reinterpret_cast<uint32_t *>(Bits + Stride * y)[x] = argb;
+    }
+    void Flush()
+    {
+        if (Strokes.empty())
+            return;
+        if (!PenKnown || PenColour != StrokeColour) {
+            P.setPen(PenOf(StrokeColour));
+            PenKnown = true;
+            PenColour = StrokeColour;
+        }
+        P.drawLines(Strokes.data(), int(Strokes.size()));
+        Strokes.clear();
+    }
+    // An element drew by itself: the painter's pen is no longer known.
+    void Forget() { PenKnown = false; }
+    // A chart uses few line colours; their pens are made once per paint.
+    const QPen &PenOf(TColour colour)
+    {
+        for (const auto &[c, pen] : Pens)
+            if (c == colour)
+                return pen;
+        if (Pens.size() >= 8)
+            Pens.erase(Pens.begin());
+        Pens.emplace_back(colour, gdi::MakePen(gdi::PenStyle::Solid, 0, ToQColor(colour)));
+        return Pens.back().second;
+    }
 };
+
+const TColour TinyTextGrey = RGBColour(160, 160, 160);
 
 bool IsBlankLine(const QString &line)
 {
@@ -40,10 +139,6 @@ bool PaintTinyText(TChartText *text, TPaintState &ps)
     const double lineStep = double(text->Height) / text->Lines.size();
     if (lineStep / double(d.S) >= TinyTextPixels)
         return false;
-    if (!ps.GreyPen) {
-        ps.P.setPen(ps.Grey);
-        ps.GreyPen = true;
-    }
     const int64_t left = int64_t(text->Left) + text->OriginX;
     const int x1 = d.sx(left), x2 = std::max(x1 + 1, int(d.sx(left + text->TextWidth)));
     int lastY = INT32_MIN;
@@ -54,8 +149,54 @@ bool PaintTinyText(TChartText *text, TPaintState &ps)
         if (y == lastY)
             continue;
         lastY = y;
-        ps.P.drawLine(x1, y, x2 - 1, y);
+        ps.Span(TinyTextGrey, x1, x2, y);
     }
+    return true;
+}
+
+// Chart to view pixels in 64 bits, rounding halves away from zero as line drawing does.
+int64_t ViewPixel(int32_t v, int32_t origin, double scale)
+{
+    const double d = (double(v) - double(origin)) / scale;
+    return static_cast<int64_t>(d >= 0 ? d + 0.5 : d - 0.5);
+}
+
+// A solid straight line one pixel wide on the view, as its own drawing paints it, but
+// gathered with its neighbours into one call: the same clipping, the same pixels.
+bool PaintThinLine(TChartLine *line, TPaintState &ps)
+{
+    const TDrawContext &d = ps.D;
+    if (line->Outline || line->Pen.Style != psSolidCode || d.OutputCanvas || !(d.S > 0))
+        return false;
+    const double wide = line->Pen.Width / double(d.S);
+    if (std::abs(wide) >= 1e6 || R(wide) > 1)
+        return false;
+    int64_t x1 = ViewPixel(line->X1, d.OX, d.S), y1 = ViewPixel(line->Y1, d.OY, d.S);
+    int64_t x2 = ViewPixel(line->X2, d.OX, d.S), y2 = ViewPixel(line->Y2, d.OY, d.S);
+    if (!ClipLine(x1, y1, x2, y2, d.ClipLeft, d.ClipTop, d.ClipRight, d.ClipBottom))
+        return true;
+    if (x1 == x2 && y1 == y2)
+        return true; // a one-pixel pen paints nothing for a point
+    // A one-pixel flat-capped line covers [low, high) of its longer axis whichever way it is
+    // drawn, and (low, high] when shifted by half a pixel: the form that keeps the first pixel.
+    const bool alongX = std::llabs(x2 - x1) >= std::llabs(y2 - y1);
+    const bool backwards = alongX ? x1 > x2 : y1 > y2;
+    if (y1 == y2) {
+        if (backwards)
+            ps.Span(line->Pen.Colour, x2 + 1, x1 + 1, y1);
+        else
+            ps.Span(line->Pen.Colour, x1, x2, y1);
+        return true;
+    }
+    if (x1 == x2) {
+        if (backwards)
+            ps.Column(line->Pen.Colour, x1, y2 + 1, y1 + 1);
+        else
+            ps.Column(line->Pen.Colour, x1, y1, y2);
+        return true;
+    }
+    const double o = backwards ? 0.5 : 0.0;
+    ps.Stroke(line->Pen.Colour, QLineF(double(x1) + o, double(y1) + o, double(x2) + o, double(y2) + o));
     return true;
 }
 
@@ -70,6 +211,7 @@ bool PaintTinyShape(TChartShape *shape, TPaintState &ps)
     const int x = d.sx(shape->Left), y = d.sy(shape->Top);
     const int w = std::max(1, d.sx(int64_t(shape->Left) + shape->Width) - x);
     const int h = std::max(1, d.sy(int64_t(shape->Top) + shape->Height) - y);
+    ps.Flush();
     ps.P.fillRect(x, y, w, h, ToQColor(shape->Pen.Colour));
     return true;
 }
@@ -86,20 +228,32 @@ void PaintElement(TChartElement *e, TPaintState &ps)
     }
     if (e->Kind == ekText && PaintTinyText(static_cast<TChartText *>(e), ps))
         return;
+    if (e->Kind == ekLine && PaintThinLine(static_cast<TChartLine *>(e), ps))
+        return;
     if (e->Kind == ekShape && PaintTinyShape(static_cast<TChartShape *>(e), ps))
         return;
+    ps.Flush();
     e->Draw();
-    ps.GreyPen = false;
+    ps.Forget();
 }
 
 } // namespace
 
+int32_t ViewIndexRoom(const TChartEditor &editor)
+{
+    return int32_t(std::min<double>(1 << 28, std::ceil(editor.HandleWidth() * double(editor.Draw.S)))) + 2;
+}
+
 void PaintElements(TChartEditor &editor, QPainter &painter, const TRectI &visible)
 {
     painter.save();
-    TPaintState ps{painter, editor.Draw, visible};
-    for (TChartElement *e : editor.Elements())
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setBrush(Qt::NoBrush);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    TPaintState ps(painter, editor.Draw, visible);
+    for (TChartElement *e : editor.ViewIndex.Query(editor.Elements(), visible, ViewIndexRoom(editor)))
         PaintElement(e, ps);
+    ps.Flush();
     painter.restore();
 }
 

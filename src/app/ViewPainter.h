@@ -27,6 +27,10 @@ struct TViewOverlay
 // Texts whose line height on screen is below this many pixels are drawn as grey strokes.
 inline constexpr double TinyTextPixels = 2.0;
 
+// How far beyond a rectangle the view's index looks: line boxes make room for their handles,
+// which grows with the scale, and the index knows them as they were when it took them.
+int32_t ViewIndexRoom(const TChartEditor &editor);
+
 // Paints the whole image (logical size `width` x `height`) from the editor's view transform.
 void PaintViewImage(TChartEditor &editor, QImage &image, int width, int height,
                     const TViewOverlay &overlay);

@@ -37,6 +37,7 @@ void TChartEditor::AddElement(TChartElement *element)
     else if (element->Id >= NextId)
         NextId = element->Id + 1;
     Elements().push_back(element);
+    ViewIndex.Invalidate();
 }
 
 std::vector<TChartElement *> &TChartEditor::Elements()
@@ -59,6 +60,7 @@ void TChartEditor::ClearChart()
     SelectedGroups = 0;
     HideHandles();
     Chart->FreeContents();
+    ViewIndex.Invalidate();
     NextId = 1;
 }
 
@@ -83,6 +85,7 @@ void TChartEditor::AdoptChart(std::vector<TChartElement *> &elements, const std:
         AddElement(e);
     }
     elements.clear();
+    ViewIndex.Invalidate();
     for (const TDBLink &link : links) {
         auto *copy = new TDBLink(link);
         copy->Update = true;

@@ -5,6 +5,7 @@
 // overrides the window services; tests use it as it is.
 #include "chart/ChartFileSettings.h"
 #include "chart/DrawContext.h"
+#include "chart/ViewIndex.h"
 
 #include <QImage>
 #include <QRect>
@@ -46,6 +47,8 @@ public:
 
     // ---- drawing ----
     TDrawContext Draw;
+    // Finds the elements near the visible part of the chart when the view is painted.
+    TViewIndex ViewIndex;
 
     // ---- the chart ----
     TChartState *Chart = nullptr;   // the state shown; its Elements and DbLinks are live

@@ -41,6 +41,8 @@ TChartElement::TChartElement(int32_t id)
 
 TChartElement::~TChartElement()
 {
+    if (HasEditor())
+        Editor().ViewIndex.Invalidate();
     Deselect(true);
     if (Group)
         RemoveFirst(Group->Children, this);
@@ -195,6 +197,7 @@ void TChartElement::Invalidate()
     if (!HasEditor())
         return;
     TChartEditor &ed = Editor();
+    ed.ViewIndex.Touch(this);
     const TDrawContext &d = ed.Draw;
     const QRect area = ed.DrawingArea();
     // Far outside the view the pixel values reach the ends of the range: keep the rectangle

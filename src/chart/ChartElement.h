@@ -82,6 +82,8 @@ public:
     bool Shown = true;
     int32_t Left = 0, Top = 0, Width = 0, Height = 0;
     std::vector<TJoin *> Joins;
+    // Where the view's index last filed this element (a hint it checks, never trusted).
+    uint32_t IndexSlot = UINT32_MAX;
 
     // Id 0 takes the next value of the editor's counter.
     explicit TChartElement(int32_t id);

@@ -263,6 +263,8 @@ int64_t TChartGroup::BoxesComputed = 0;
 
 void TChartGroup::RecalcBounds()
 {
+    if (HasEditor())
+        Editor().ViewIndex.Touch(this);
     RecalcNestedBounds();
     SyncOutline();
 }
@@ -323,6 +325,7 @@ void TChartGroup::AddChild(TChartElement *element)
     Children.push_back(element);
     element->Group = this;
     if (HasEditor()) {
+        Editor().ViewIndex.Invalidate();
         auto &top = Editor().Elements();
         auto it = std::find(top.begin(), top.end(), element);
         if (it != top.end())
@@ -339,6 +342,7 @@ void TChartGroup::ReleaseChildren(bool toChart)
         return;
     }
     TChartEditor &ed = Editor();
+    ed.ViewIndex.Invalidate();
     auto &top = ed.Elements();
     auto pos = std::find(top.begin(), top.end(), static_cast<TChartElement *>(this));
     const bool inTop = pos != top.end();

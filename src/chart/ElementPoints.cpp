@@ -1,10 +1,13 @@
 #include "chart/ElementPoints.h"
 
 #include "chart/ChartArc.h"
+#include "chart/ChartEditor.h"
 #include "chart/ChartElement.h"
 
 void MoveElementPoints(TChartElement *element, int32_t dx, int32_t dy)
 {
+    if (HasEditor())
+        Editor().ViewIndex.Touch(element);
     if (element->Kind == ekLine) {
         auto *line = static_cast<TChart1D *>(element);
         line->X1 += dx;

@@ -189,6 +189,7 @@ void TUndoHistory::MakeLive(int index)
     std::swap(target->DbLinks, Ed.Chart->DbLinks);
     CurrentState = index;
     Ed.NextId = target->NextId;
+    Ed.ViewIndex.Invalidate();
 }
 
 bool TUndoHistory::Undo(bool fromUser)

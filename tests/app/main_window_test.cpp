@@ -426,6 +426,43 @@ TEST_F(MainWindow, EnlargeTextPopUpWhenZoomedOutOverAText)
     EXPECT_EQ(w.UnderCursor, nullptr);
 }
 
+// The element under the cursor, looked up near the point only, is the topmost one a walk over
+// every element finds: on boxes, texts and lines, at 100 % and zoomed out, after a move.
+TEST_F(MainWindow, ElementUnderTheCursorIsTheTopmostHit)
+{
+    const QString chart = ChartPath(QStringLiteral("tree.orc"));
+    WriteChart(chart, 120);
+    TMainForm &w = Make({chart});
+    auto topmost = [&](const QPoint &pixel) -> TChartElement * {
+        const TPointI p{w.Draw.cx(pixel.x()), w.Draw.cy(pixel.y())};
+        for (auto it = w.Elements().rbegin(); it != w.Elements().rend(); ++it) {
+            TChartText *text = nullptr;
+            if ((*it)->Shown && (*it)->HitTest(p, text))
+                return *it;
+        }
+        return nullptr;
+    };
+    for (const char *zoom : {"100", "30"}) {
+        w.NavControl->ZoomEdit->setText(QLatin1String(zoom));
+        w.ApplyZoom(false);
+        if (QLatin1String(zoom) == QLatin1String("30")) {
+            // A box moved as an editing command moves it: the lookup follows.
+            TChartElement *moved = w.Elements().front();
+            moved->Left += 40;
+            moved->Invalidate();
+        }
+        int hits = 0;
+        for (int y = 0; y < w.DrawingAreaWidget->height(); y += 5)
+            for (int x = 0; x < w.DrawingAreaWidget->width(); x += 5) {
+                TChartElement *expected = topmost(QPoint(x, y));
+                w.DrawingAreaMouseMove(QPoint(x, y));
+                ASSERT_EQ(w.UnderCursor, expected) << zoom << " % at " << x << "," << y;
+                hits += expected ? 1 : 0;
+            }
+        EXPECT_GT(hits, 20) << zoom << " %";
+    }
+}
+
 TEST_F(MainWindow, BusyStateAbortsOnEscapeAndSwallowsOtherKeys)
 {
     TMainForm &w = Make();
