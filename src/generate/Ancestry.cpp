@@ -4,43 +4,77 @@
 #include "data/SqliteDatabase.h"
 #include "data/TableCursor.h"
 
-namespace {
+#include <sqlite3.h>
 
-// The Definite field of the Links row with this key; true when it cannot be read.
-bool LinkDefinite(TTable &links, const QString &recType, int persFam, int childMarr)
+void TAncestry::Load()
 {
-    bool definite = true;
-    const QString saved = links.IndexName();
+    Loaded = true;
+    const std::shared_ptr<TDatabase> &db = Tables.Database();
+    if (!db)
+        return;
     try {
-        if (links.SetIndex(QString()) && links.FindKey({recType, persFam, childMarr}))
-            definite = links.Value(QStringLiteral("Definite")).isNull() || links.AsBoolean(QStringLiteral("Definite"));
-        links.SetIndex(saved);
-    } catch (const TDatabaseError &) {
-    }
-    return definite;
-}
+        std::unordered_map<int, bool> male;
+        sqlite3_stmt *s = db->Prepare(QStringLiteral("SELECT \"Code\", \"Male\" FROM \"People\""));
+        while (sqlite3_step(s) == SQLITE_ROW)
+            male[sqlite3_column_int(s, 0)] = sqlite3_column_int(s, 1) != 0;
+        sqlite3_reset(s);
 
-} // namespace
+        // In the order of the CFMIdx index: equal keys by row.
+        struct TPartner
+        {
+            int Person;
+            bool Definite;
+        };
+        std::unordered_map<int, std::vector<TPartner>> partners;
+        s = db->Prepare(QStringLiteral("SELECT \"RecType\", \"PersFam\", \"ChildMarr\", \"Definite\" FROM \"Links\" "
+                                       "ORDER BY rowid"));
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            const auto *type = reinterpret_cast<const char *>(sqlite3_column_text(s, 0));
+            const int persFam = sqlite3_column_int(s, 1), childMarr = sqlite3_column_int(s, 2);
+            const bool definite = sqlite3_column_type(s, 3) == SQLITE_NULL || sqlite3_column_int(s, 3) != 0;
+            if (!type)
+                continue;
+            if (type[0] == 'F' && type[1] == 0) {
+                TParentage &p = Cache[childMarr];
+                if (p.Family == 0) {
+                    p.Family = persFam;
+                    p.Definite = definite;
+                }
+            } else if (type[0] == 'P' && type[1] == 0) {
+                partners[childMarr].push_back({persFam, definite});
+            }
+        }
+        sqlite3_reset(s);
+
+        for (auto &[child, p] : Cache) {
+            auto it = partners.find(p.Family);
+            if (it == partners.end())
+                continue;
+            for (const TPartner &partner : it->second) {
+                auto sex = male.find(partner.Person);
+                if (sex == male.end())
+                    continue; // a partner whose record is missing is no parent
+                if (sex->second && p.Father == 0) {
+                    p.Father = partner.Person;
+                    p.FatherDefinite = partner.Definite;
+                } else if (!sex->second && p.Mother == 0) {
+                    p.Mother = partner.Person;
+                    p.MotherDefinite = partner.Definite;
+                }
+            }
+        }
+    } catch (const TDatabaseError &) {
+        Cache.clear(); // no parents rather than half of them
+    }
+}
 
 const TParentage &TAncestry::Parents(int person)
 {
+    static const TParentage none;
+    if (!Loaded)
+        Load();
     auto found = Cache.find(person);
-    if (found != Cache.end())
-        return found->second;
-    TParentage p;
-    p.Family = FindParentFamily(person, Tables.LinksTable);
-    if (p.Family > 0) {
-        p.Definite = LinkDefinite(Tables.LinksTable2, FamilyRecType, p.Family, person);
-        p.Father = FindPartner(p.Family, true, Tables.PersonTable, Tables.LinksTable);
-        p.Mother = FindPartner(p.Family, false, Tables.PersonTable, Tables.LinksTable);
-        if (p.Father > 0)
-            p.FatherDefinite = LinkDefinite(Tables.LinksTable2, PersonRecType, p.Father, p.Family);
-        if (p.Mother > 0)
-            p.MotherDefinite = LinkDefinite(Tables.LinksTable2, PersonRecType, p.Mother, p.Family);
-    } else {
-        p.Family = 0;
-    }
-    return Cache.emplace(person, p).first->second;
+    return found != Cache.end() ? found->second : none;
 }
 
 int64_t TAncestry::CountBoxes(int root, int maxDepth, int64_t limit)

@@ -24,8 +24,9 @@ class TAncestry
 public:
     explicit TAncestry(TFamilyTables &tables) : Tables(tables) {}
 
-    // The parents of a person (through the Links table's CFMIdx, as FindParentFamily and
-    // FindPartner find them); read once and kept for the rest of the run.
+    // The parents of a person, as FindParentFamily and FindPartner find them: the first family
+    // naming the person as a child, its first male and first female partner. The links are
+    // read in one pass at the first question and kept for the rest of the run.
     const TParentage &Parents(int person);
 
     // The number of boxes a chart from root holds when persons met again are walked again
@@ -37,7 +38,9 @@ public:
 
 private:
     int64_t Count(int person, int depth, int maxDepth, int64_t limit);
+    void Load();
     TFamilyTables &Tables;
+    bool Loaded = false;
     std::unordered_map<int, TParentage> Cache;
     std::unordered_map<int64_t, int64_t> Counted; // (person, depth) -> boxes
     std::unordered_set<int> OnPath;

@@ -93,7 +93,23 @@ public:
 
 private:
     bool Walk(int person, int family, int64_t x, int64_t y, double angle, TSide side);
-    void ArrangeOnArc(std::unique_ptr<TChartGroup> &group, double radius, double angle, TSide side);
+    // The lines of one person's texts as the first pass laid them out.
+    struct TBlock
+    {
+        struct TLine
+        {
+            TFontSpec Font;
+            TPenSpec Pen;
+            QString Text;
+        };
+        std::vector<TLine> Lines;
+        int32_t Width = 0;
+        int LineHeight = 0;
+    };
+    static TBlock BlockOf(const TChartGroup &group);
+    // The lines as literal texts along the arc at the radius, centred on the angle, each turned
+    // along its own radius.
+    std::unique_ptr<TChartGroup> ArrangeOnArc(const TBlock &block, double radius, double angle, TSide side);
     TChartGroup *MakeRings();
     int32_t InnerRadius(int depth) const
     {
@@ -105,6 +121,7 @@ private:
     void ResetCounters()
     {
         People = Families = Depth = Deepest = 0;
+        Visit = 0;
         Placed.clear();
         OnPath.clear();
     }
@@ -127,6 +144,9 @@ private:
     int People = 0, Families = 0, Depth = 0, Deepest = 0;
     std::unordered_set<int> Placed, OnPath, LoopingPersons;
     std::vector<TChartGroup *> Groups; // the persons' groups of the second pass, in walk order
+    // The persons' lines of the first pass by visit: both passes walk in the same order.
+    std::vector<TBlock> Blocks;
+    size_t Visit = 0;
 };
 
 bool TWheelRun::Walk(int person, int family, int64_t x, int64_t y, double angle, TSide side)
@@ -141,36 +161,44 @@ bool TWheelRun::Walk(int person, int family, int64_t x, int64_t y, double angle,
     if (looping && !Measuring && LoopingPersons.insert(person).second && LoopingPersons.size() == 1)
         Host.PersonIsOwnRelative(person);
 
-    auto group = std::make_unique<TChartGroup>(0);
-    int64_t right = x, bottom = y;
-    Texts.AddPersonTexts(group.get(), x, bottom, right, person);
-    if (!repeated && !looping)
-        ++People;
+    // The second pass turns the lines the first pass measured; only the centre is built again,
+    // so that its texts keep their links.
+    const size_t visit = Visit++;
+    std::unique_ptr<TChartGroup> group;
     int64_t top = y;
-    if (Request.Root.MarriageDetails && family > 0)
-        Texts.AddData(group.get(), x, top, false, right, Request.Options.MarriageFont, family, dtMarriageDetails);
-    if (repeated || looping)
-        Texts.AddDuplicateMark(group.get(), x, top, false, right);
-    group->RecalcBounds();
-
-    if (Measuring) {
-        const int extra = Request.Root.CircleExtraWidth;
-        if (root) {
-            group->MoveBy(int32_t((x - right) / 2), int32_t((y - bottom) / 2));
-            const double w = group->Width / 2.0, h = group->Height / 2.0;
-            Rings[0] = R(extra + std::sqrt(w * w + h * h) + W / 2);
+    if (Measuring || root) {
+        group = std::make_unique<TChartGroup>(0);
+        int64_t right = x, bottom = y;
+        Texts.AddPersonTexts(group.get(), x, bottom, right, person);
+        if (Request.Root.MarriageDetails && family > 0)
+            Texts.AddData(group.get(), x, top, false, right, Request.Options.MarriageFont, family, dtMarriageDetails);
+        if (repeated || looping)
+            Texts.AddDuplicateMark(group.get(), x, top, false, right);
+        group->RecalcBounds();
+        if (Measuring) {
+            const int extra = Request.Root.CircleExtraWidth;
+            if (root) {
+                group->MoveBy(int32_t((x - right) / 2), int32_t((y - bottom) / 2));
+                const double w = group->Width / 2.0, h = group->Height / 2.0;
+                Rings[0] = R(extra + std::sqrt(w * w + h * h) + W / 2);
+            } else {
+                if (side == TSide::Left)
+                    group->MoveBy(-group->Width, 0);
+                Rings[size_t(Depth)] = std::max(Rings[size_t(Depth)], group->Width + W + extra);
+            }
+            Blocks.push_back(BlockOf(*group));
         } else {
-            if (side == TSide::Left)
-                group->MoveBy(-group->Width, 0);
-            Rings[size_t(Depth)] = std::max(Rings[size_t(Depth)], group->Width + W + extra);
+            group->MoveBy(Centre.x - (group->Left + group->Width / 2), Centre.y - (group->Top + group->Height / 2));
         }
-    } else if (root) {
-        group->MoveBy(Centre.x - (group->Left + group->Width / 2), Centre.y - (group->Top + group->Height / 2));
-    } else {
+    } else if (visit < Blocks.size()) {
         const int32_t inner = InnerRadius(Depth);
         const double radius = side == TSide::Right ? inner + W / 2 : inner + Rings[size_t(Depth)] - W / 2;
-        ArrangeOnArc(group, radius, NormalAngle(angle), side);
+        group = ArrangeOnArc(Blocks[visit], radius, NormalAngle(angle), side);
+    } else {
+        group = std::make_unique<TChartGroup>(0);
     }
+    if (!repeated && !looping)
+        ++People;
 
     if (Progress && !Progress->Step()) {
         Aborted = true;
@@ -214,43 +242,51 @@ bool TWheelRun::Walk(int person, int family, int64_t x, int64_t y, double angle,
     return !Aborted;
 }
 
-void TWheelRun::ArrangeOnArc(std::unique_ptr<TChartGroup> &group, double radius, double angle, TSide side)
+TWheelRun::TBlock TWheelRun::BlockOf(const TChartGroup &group)
 {
-    int lineHeight = 0, lines = 0;
-    for (TChartElement *e : group->Children) {
+    TBlock block;
+    block.Width = group.Width;
+    for (TChartElement *e : group.Children) {
         if (e->Kind != ekText)
             continue;
         auto *t = static_cast<TChartText *>(e);
-        lineHeight = std::max(lineHeight, fonts::Metrics(t->ChartFont()).LineHeight());
-        lines += int(t->Lines.size());
+        block.LineHeight = std::max(block.LineHeight, fonts::Metrics(t->ChartFont()).LineHeight());
+        for (const QString &line : t->Lines)
+            block.Lines.push_back({t->Font, t->Pen, line});
     }
+    return block;
+}
+
+std::unique_ptr<TChartGroup> TWheelRun::ArrangeOnArc(const TBlock &block, double radius, double angle, TSide side)
+{
     const bool right = side == TSide::Right;
-    const double step = LineStep(lineHeight, right ? radius : radius - group->Width);
+    const double step = LineStep(block.LineHeight, right ? radius : radius - block.Width);
+    const double lines = double(block.Lines.size());
     double at = right ? angle - step * lines / 2 : angle + step * lines / 2;
 
     auto arranged = std::make_unique<TChartGroup>(0);
-    for (TChartElement *e : group->Children) {
-        if (e->Kind != ekText)
-            continue;
-        auto *source = static_cast<TChartText *>(e);
-        for (const QString &line : source->Lines) {
-            const TPointI p = TextPoint(Centre, at, radius);
-            int64_t y = p.y, extent = p.x;
-            if (TChartText *t = Texts.AddLiteral(arranged.get(), p.x, y, true, extent, source->Font, line)) {
-                t->Pen = source->Pen;
-                t->Alignment = 0;
-                t->WordWrap = 0;
-                t->Rotation = LineRotation(at, !right);
-                t->Measure();
-                t->Left = p.x - t->OriginX;
-                t->Top = p.y - t->OriginY;
-                t->SyncOutline();
-            }
-            at += right ? step : -step;
+    for (const TBlock::TLine &line : block.Lines) {
+        const TPointI p = TextPoint(Centre, at, radius);
+        if (!line.Text.isEmpty()) {
+            // A literal line, styled as every generated text, turned and measured once.
+            auto *t = new TChartText(0);
+            t->Brush = Texts.Style.Brush;
+            t->FillColour = Texts.Style.Brush.Colour;
+            t->Pen = line.Pen;
+            t->Font = line.Font;
+            t->Alignment = 0;
+            t->WordWrap = 0;
+            t->Text = line.Text;
+            t->Rotation = LineRotation(at, !right);
+            t->Measure();
+            t->Left = p.x - t->OriginX;
+            t->Top = p.y - t->OriginY;
+            arranged->AddChild(t);
         }
+        at += right ? step : -step;
     }
     arranged->RecalcBounds();
-    group = std::move(arranged);
+    return arranged;
 }
 
 TChartGroup *TWheelRun::MakeRings()
