@@ -5,31 +5,35 @@
 #include "chart/ChartText.h"
 #include "chart/FontMapping.h"
 #include "data/FamilyDatabase.h"
+#include "generate/TreePlacement.h"
 
 #include <QFontMetrics>
 #include <algorithm>
 #include <climits>
 
-uint8_t BoxBrushCode(int boxStyle)
+TLinkExpander &TAncestorTexts::ExpanderOf(TChartEditor &editor, std::unique_ptr<TLinkExpander> &own)
 {
-    static const uint8_t codes[8] = {bsFDiagonalCode, bsCrossCode,      bsDiagCrossCode, bsBDiagonalCode,
-                                     bsHorizontalCode, bsVerticalCode, bsClearCode,     bsSolidCode};
-    return boxStyle >= 1 && boxStyle <= 8 ? codes[boxStyle - 1] : uint8_t(bsSolidCode);
+    if (auto *window = dynamic_cast<TLinkExpander *>(editor.LinkedTextSource))
+        return *window;
+    own = std::make_unique<TLinkExpander>();
+    return *own;
 }
 
 TAncestorTexts::TAncestorTexts(TChartEditor &editor, TFamilyTables &tables, const TGenerationRequest &request,
                                int databaseIndex)
-    : Editor(editor), Root(request.Root), Options(request.Options)
+    : Editor(editor), Root(request.Root), Options(request.Options), Expander(ExpanderOf(editor, OwnExpander))
 {
+    Expander.BeginRun();
     DbIndex = request.Linked ? databaseIndex : -1;
     // Privacy exists only in a linked database.
     Expander.ImportSettings.PrivacyLimit = request.Linked ? Root.PrivacyLevel : INT_MAX;
     Expander.ImportSettings.KeepBirthsPrivate = request.Linked && Root.KeepBirthsPrivate;
     Expander.ImportSettings.IgnoreBlankLines = Options.IgnoreBlank;
     Expander.ImportSettings.OutputFormat = Options.OutputDate;
-    Expander.TempFolder = tables.DatabaseName();
+    if (DbIndex < 0 && tables.IsTemporary())
+        Expander.TempFolder = tables.DatabaseName();
 
-    Style.Brush = {BoxBrushCode(Options.BoxStyle), Options.BoxColor};
+    Style.Brush = BoxBrush(Options.BoxStyle, Options.BoxColor);
     Style.Pen = Options.NormalLine;
     Style.Alignment = Options.ImpAlign;
     Style.WordWrap = Options.ImpWrap;
@@ -42,6 +46,8 @@ TAncestorTexts::TAncestorTexts(TChartEditor &editor, TFamilyTables &tables, cons
     WWWidth = std::max(1, wm.horizontalAdvance(QStringLiteral("WW")));
     WWHeight = std::max(1, wm.height());
 }
+
+TAncestorTexts::~TAncestorTexts() { Expander.Close(); }
 
 bool TAncestorTexts::AddData(TChartGroup *group, int64_t x, int64_t &y, bool downward, int64_t &right,
                              const TFontSpec &font, int code, int dataType)

@@ -6,24 +6,31 @@
 #include "generate/GenerationRun.h"
 #include "generate/LinkExpander.h"
 
+#include <memory>
+
 class TChartEditor;
 class TChartGroup;
 class TChartText;
 class TFamilyTables;
 
-// The brush code of an import options' BoxStyle (1 to 8 = FDiag, Cross, DiagCross, BDiag,
-// Horiz, Vert, Clear, Solid); anything else is solid.
-uint8_t BoxBrushCode(int boxStyle);
-
 class TAncestorTexts
 {
 public:
     TAncestorTexts(TChartEditor &editor, TFamilyTables &tables, const TGenerationRequest &request, int databaseIndex);
+    ~TAncestorTexts();
+    TAncestorTexts(const TAncestorTexts &) = delete;
+    TAncestorTexts &operator=(const TAncestorTexts &) = delete;
 
+private:
+    std::unique_ptr<TLinkExpander> OwnExpander; // made before Expander, which may refer to it
+
+public:
     TChartEditor &Editor;
     const TRootOptions &Root;
     const TImportOptions &Options;
-    TLinkExpander Expander;
+    // The window's expander when it has one (its replacements apply), else one of our own; it
+    // is closed when the texts are done.
+    TLinkExpander &Expander;
     TDataTextStyle Style;
     int DbIndex = -1;
     // Line height H (the larger of the names and details fonts' line heights, 1 to 999), and
@@ -41,6 +48,9 @@ public:
     void AddDuplicateMark(TChartGroup *group, int64_t x, int64_t &y, bool downward, int64_t &right);
     // "Name", then "Person details" when they are on, stacked downward from y.
     void AddPersonTexts(TChartGroup *group, int64_t x, int64_t &y, int64_t &right, int person);
+
+private:
+    static TLinkExpander &ExpanderOf(TChartEditor &editor, std::unique_ptr<TLinkExpander> &own);
 };
 
 // Hands a finished group of a generated chart to the chart, selected: with "Group tree

@@ -8,7 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
-class TFamilyTables;
+class TFamilyLinks;
 
 // The family in which a person is a child and its two partners.
 struct TParentage
@@ -22,11 +22,11 @@ struct TParentage
 class TAncestry
 {
 public:
-    explicit TAncestry(TFamilyTables &tables) : Tables(tables) {}
+    explicit TAncestry(const TFamilyLinks &links) : Links(links) {}
 
     // The parents of a person, as FindParentFamily and FindPartner find them: the first family
-    // naming the person as a child, its first male and first female partner. The links are
-    // read in one pass at the first question and kept for the rest of the run.
+    // naming the person as a child, its first male and first female partner whose records
+    // exist. A partner's own link counts as definite.
     const TParentage &Parents(int person);
 
     // The number of boxes a chart from root holds when persons met again are walked again
@@ -38,9 +38,7 @@ public:
 
 private:
     int64_t Count(int person, int depth, int maxDepth, int64_t limit);
-    void Load();
-    TFamilyTables &Tables;
-    bool Loaded = false;
+    const TFamilyLinks &Links;
     std::unordered_map<int, TParentage> Cache;
     std::unordered_map<int64_t, int64_t> Counted; // (person, depth) -> boxes
     std::unordered_set<int> OnPath;

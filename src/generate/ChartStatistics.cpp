@@ -5,6 +5,7 @@
 #include "chart/ChartShape.h"
 #include <algorithm>
 #include "generate/AncestorTexts.h"
+#include "generate/TreePlacement.h"
 
 #include <QDate>
 #include <QLocale>
@@ -44,7 +45,7 @@ TChartGroup *MakeStatistics(TAncestorTexts &texts, const TGenerationRequest &req
     }
     auto *box = new TChartShape(0);
     box->ShapeKind = skRectangle;
-    box->Brush = {BoxBrushCode(request.Options.BoxStyle), request.Options.BoxColor};
+    box->Brush = BoxBrush(request.Options.BoxStyle, request.Options.BoxColor);
     box->FillColour = request.Options.BoxColor;
     box->Pen = request.Options.BoxLine;
     box->Left = l;

@@ -55,6 +55,7 @@ struct TGenerationRequest
     QString PicturesFolder;    // folder of the database's picture files (linked runs)
     bool GridOn = true;        // "Snap to grid"; the spacing is the chart's GridX and GridY
     bool AdjustGrid = true;    // "Query grid spacing on import": ask before matching the grid
+    bool SelectResult = true;  // the new chart ends selected (off where nobody sees it)
     TRootOptions Root;
     TImportOptions Options;
 };

@@ -9,6 +9,10 @@
 #include "generate/AncestorTexts.h"
 #include "generate/Ancestry.h"
 #include "generate/ChartStatistics.h"
+#include "generate/FamilyLinks.h"
+#include "generate/TreePlacement.h"
+#include "data/FamilyDatabase.h"
+#include "data/SqliteDatabase.h"
 
 #include <algorithm>
 #include <array>
@@ -70,9 +74,9 @@ enum class TSide { None, Left, Right };
 class TWheelRun
 {
 public:
-    TWheelRun(TChartEditor &editor, TFamilyTables &tables, const TGenerationRequest &request, int databaseIndex,
-              TGenerationHost &host)
-        : Editor(editor), Request(request), Host(host), Ancestry(tables),
+    TWheelRun(TChartEditor &editor, TFamilyTables &tables, const TFamilyLinks &links, const TGenerationRequest &request,
+              int databaseIndex, TGenerationHost &host)
+        : Editor(editor), Request(request), Host(host), Ancestry(links),
           Texts(editor, tables, request, databaseIndex)
     {
         // The wheel measures its rings in free units; the grid would pull the texts off their arcs.
@@ -293,7 +297,7 @@ TChartGroup *TWheelRun::MakeRings()
 {
     auto *rings = new TChartGroup(0);
     const TImportOptions &o = Request.Options;
-    const TBrushSpec fill{BoxBrushCode(o.BoxStyle), o.BoxColor};
+    const TBrushSpec fill = BoxBrush(o.BoxStyle, o.BoxColor);
     int64_t total = 0;
     for (int i = 0; i <= Deepest; ++i)
         total += Rings[size_t(i)];
@@ -413,7 +417,7 @@ TGenerationOutcome TWheelRun::Run()
     outcome.Ran = true;
     outcome.People = People;
     outcome.Families = Families;
-    outcome.DeepestGeneration = Deepest + 1;
+    outcome.DeepestGeneration = Deepest;
     outcome.Cycles = int(LoopingPersons.size());
     return outcome;
 }
@@ -423,6 +427,28 @@ TGenerationOutcome TWheelRun::Run()
 TGenerationOutcome LayOutWheel(TChartEditor &editor, TFamilyTables &tables, const TGenerationRequest &request,
                                int databaseIndex, TGenerationHost &host)
 {
-    TWheelRun run(editor, tables, request, databaseIndex, host);
-    return run.Run();
+    TGenerationOutcome outcome;
+    TFamilyLinks links;
+    try {
+        if (!tables.Database())
+            throw TDatabaseError(QStringLiteral("No family database is open."));
+        links.Load(*tables.Database());
+    } catch (const TDatabaseError &e) {
+        outcome.Message = e.Message();
+        return outcome;
+    }
+    if (!links.PersonExists(request.RootCode)) {
+        outcome.Message = QStringLiteral("Person %1 is not in the family database.").arg(request.RootCode);
+        return outcome;
+    }
+    TScopedEditor scope(editor);
+    TWheelRun run(editor, tables, links, request, databaseIndex, host);
+    TProgress *progress = host.Progress();
+    if (progress) // two passes over the ancestors
+        progress->Begin(2 * std::max<int64_t>(1, tables.PersonTable.Active() ? tables.PersonTable.RecordCount() : 1),
+                        QStringLiteral("Generating the %1").arg(ChartKindWords(ckWheel)), true);
+    outcome = run.Run();
+    if (progress)
+        progress->End();
+    return outcome;
 }

@@ -154,7 +154,7 @@ TEST_F(WheelRun, TwoGenerationsSitWhereTheirSectorsAre)
     ASSERT_TRUE(out.Ran) << out.Message.toStdString();
     EXPECT_EQ(out.People, 7);
     EXPECT_EQ(out.Families, 3);
-    EXPECT_EQ(out.DeepestGeneration, 3);
+    EXPECT_EQ(out.DeepestGeneration, 2);
     EXPECT_EQ(Host.SnapOff, 1);
 
     const TWheelGeometry g = Geometry(Canvas.Ed);
@@ -284,7 +284,7 @@ TEST_F(WheelRun, SharedFilesShowTheirAncestors)
         const QSet<int> shown(codes.begin(), codes.end());
         EXPECT_EQ(shown, AncestorsFromLinks(*db.Tables->Database(), root, 5));
         EXPECT_EQ(out.People, shown.size());
-        EXPECT_GE(out.DeepestGeneration, 5);
+        EXPECT_EQ(out.DeepestGeneration, 5);
         CheckWheel(Canvas.Ed);
     }
 }
@@ -350,7 +350,7 @@ TEST_F(WheelRun, CollapsedPedigreeIsRefusedUnlessDuplicatesAreFlagged)
     out = Run(db, r);
     ASSERT_TRUE(out.Ran);
     EXPECT_EQ(out.People, 1 + 2 * 48);
-    EXPECT_EQ(out.DeepestGeneration, 49);
+    EXPECT_EQ(out.DeepestGeneration, 48);
 }
 
 // A father line of 90 generations stops at the ring table's 80 and says so once.
@@ -368,7 +368,7 @@ TEST_F(WheelRun, DeepLineStopsAtEightyGenerations)
     const TGenerationOutcome out = Run(db, r);
     ASSERT_TRUE(out.Ran);
     EXPECT_EQ(Host.TooBig, 1);
-    EXPECT_EQ(out.DeepestGeneration, WheelMaxDepth + 1);
+    EXPECT_EQ(out.DeepestGeneration, WheelMaxDepth);
     EXPECT_EQ(out.People, WheelMaxDepth + 1);
 }
 
