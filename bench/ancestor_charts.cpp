@@ -1,5 +1,5 @@
 // Laying out ancestor charts: a full pedigree of 12 generations (4,095 people) as a wheel and as
-// ancestral trees, and a pedigree whose couples from generation 8 upward are brother and sister,
+// ancestral trees (argument 1 up the page, 0 across it), and a pedigree whose couples from generation 8 upward are brother and sister,
 // so that their ancestry collapses, laid out with duplicates flagged. Targets: under 0.2 s for
 // each full pedigree, under 1 s for the collapsed one.
 #include "chart/ChartEditor.h"
@@ -157,6 +157,24 @@ void WheelFullPedigree(benchmark::State &state)
     LayOut(state, FullDatabase(), LayOutWheel, Request(ckWheel, FullDatabase().CodeOf(QStringLiteral("I1")), true));
 }
 BENCHMARK(WheelFullPedigree)->Unit(benchmark::kMillisecond);
+
+// The ancestral trees go through the whole generation run: set-up, walk, packing, finishing.
+void AncestralFullPedigree(benchmark::State &state)
+{
+    TGenerationRequest r = Request(ckAncestral, FullDatabase().CodeOf(QStringLiteral("I1")), true);
+    r.Root.Vertical = state.range(0) != 0;
+    r.GridOn = false;
+    LayOut(state, FullDatabase(), RunGeneration, r);
+}
+BENCHMARK(AncestralFullPedigree)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+void AncestralCollapsedPedigree(benchmark::State &state)
+{
+    TGenerationRequest r = Request(ckAncestral, CollapsedDatabase().CodeOf(QStringLiteral("I1")), true);
+    r.GridOn = false;
+    LayOut(state, CollapsedDatabase(), RunGeneration, r);
+}
+BENCHMARK(AncestralCollapsedPedigree)->Unit(benchmark::kMillisecond);
 
 void WheelCollapsedPedigree(benchmark::State &state)
 {

@@ -1,5 +1,6 @@
 // Ancestor charts to look at: the wheel of George V of royal92 at 6 and 10 generations (and of a
-// generated full pedigree at 10), drawn whole into PNG pictures in the snapshot folder.
+// generated full pedigree at 10), and his ancestral tree of 5 generations up and across the
+// page, drawn whole into PNG pictures in the snapshot folder.
 #include "chart/ChartEditor.h"
 #include "chart/ChartElement.h"
 #include "generate/AncestorChartSupport.h"
@@ -83,4 +84,23 @@ TEST(AncestorSnapshots, Wheels)
     TGenerationHost host;
     ASSERT_TRUE(LayOutWheel(ed, *full.Tables, NamedRequest(ckWheel, ancestors::CodeOf(full, QStringLiteral("I1")), 0), -1, host).Ran);
     SaveWhole(ed, QStringLiteral("wheel-full-10.png"));
+}
+
+TEST(AncestorSnapshots, AncestralTrees)
+{
+    gedtest::TImportRun royal;
+    ASSERT_TRUE(royal.ImportFile(gedtest::SharedFile(QStringLiteral("gedcom/samples/royal92.ged"))));
+    const int george = ancestors::CodeOf(royal, QStringLiteral("George_V"));
+    for (bool vertical : {true, false}) {
+        TChartEditor ed;
+        TScopedEditor scope(ed);
+        TGenerationHost host;
+        TGenerationRequest r = NamedRequest(ckAncestral, george, 5);
+        r.Root.Vertical = vertical;
+        const TGenerationOutcome out = RunGeneration(ed, *royal.Tables, r, -1, host);
+        ASSERT_TRUE(out.Ran) << out.Message.toStdString();
+        SaveWhole(ed, vertical ? QStringLiteral("ancestral-royal-vertical.png") : QStringLiteral("ancestral-royal-horizontal.png"));
+        SaveWhole(ed, vertical ? QStringLiteral("ancestral-royal-vertical-part.png") : QStringLiteral("ancestral-royal-horizontal-part.png"),
+                  1600, vertical ? QRectF(0.35, 0.5, 0.3, 0.5) : QRectF(0, 0.3, 0.5, 0.4));
+    }
 }
