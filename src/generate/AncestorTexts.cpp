@@ -104,7 +104,7 @@ void TAncestorTexts::AddPersonTexts(TChartGroup *group, int64_t x, int64_t &y, i
         AddData(group, x, y, true, right, Options.DetailsFont, person, dtPersonDetails);
 }
 
-int ReleaseToChart(TChartEditor &editor, TChartGroup *group, bool asGroup)
+int ReleaseToChart(TChartEditor &editor, TChartGroup *group, bool asGroup, bool select)
 {
     if (group->Children.empty()) {
         delete group;
@@ -120,7 +120,8 @@ int ReleaseToChart(TChartEditor &editor, TChartGroup *group, bool asGroup)
     }
     for (TChartElement *e : released) {
         editor.AddElement(e);
-        e->Select(false, true);
+        if (select)
+            e->Select(false, true);
     }
     return int(released.size());
 }

@@ -53,7 +53,7 @@ private:
     static TLinkExpander &ExpanderOf(TChartEditor &editor, std::unique_ptr<TLinkExpander> &own);
 };
 
-// Hands a finished group of a generated chart to the chart, selected: with "Group tree
-// elements" on as a group (a group of one member as that member alone), otherwise member by
-// member; an empty group is freed. Answers the number of top-level elements added.
-int ReleaseToChart(TChartEditor &editor, TChartGroup *group, bool asGroup);
+// Hands a finished group of a generated chart to the chart, selected when `select` is set: with
+// "Group tree elements" on as a group (a group of one member as that member alone), otherwise
+// member by member; an empty group is freed. Answers the number of top-level elements added.
+int ReleaseToChart(TChartEditor &editor, TChartGroup *group, bool asGroup, bool select);

@@ -147,6 +147,7 @@ private:
     bool Measuring = true, Aborted = false, TooBig = false;
     int People = 0, Families = 0, Depth = 0, Deepest = 0;
     std::unordered_set<int> Placed, OnPath, LoopingPersons;
+    int FirstLooping = 0;
     std::vector<TChartGroup *> Groups; // the persons' groups of the second pass, in walk order
     // The persons' lines of the first pass by visit: both passes walk in the same order.
     std::vector<TBlock> Blocks;
@@ -162,8 +163,10 @@ bool TWheelRun::Walk(int person, int family, int64_t x, int64_t y, double angle,
     const bool repeated = Placed.count(person) && Request.Root.FlagDuplicates;
     // A person among his or her own ancestors is cut off whatever "Flag duplicates" says.
     const bool looping = OnPath.count(person) > 0;
-    if (looping && !Measuring && LoopingPersons.insert(person).second && LoopingPersons.size() == 1)
+    if (looping && !Measuring && LoopingPersons.insert(person).second && LoopingPersons.size() == 1) {
+        FirstLooping = person;
         Host.PersonIsOwnRelative(person);
+    }
 
     // The second pass turns the lines the first pass measured; only the centre is built again,
     // so that its texts keep their links.
@@ -409,16 +412,24 @@ TGenerationOutcome TWheelRun::Run()
         Groups.push_back(MakeStatistics(Texts, Request, counts, 50, bottom));
     }
     for (TChartGroup *g : Groups)
-        outcome.Elements += ReleaseToChart(Editor, g, Request.Root.Group);
+        outcome.Elements += ReleaseToChart(Editor, g, Request.Root.Group, Request.SelectResult);
     Groups.clear();
     Editor.MarkModified();
-    ShowSingleSelectionHandles(Editor);
+    Editor.InvalidateWindowRect(Editor.DrawingArea());
+    if (Request.SelectResult)
+        ShowSingleSelectionHandles(Editor);
 
     outcome.Ran = true;
     outcome.People = People;
     outcome.Families = Families;
     outcome.DeepestGeneration = Deepest;
     outcome.Cycles = int(LoopingPersons.size());
+    if (FirstLooping)
+        outcome.Warning = QStringLiteral("Person %1 is recorded as their own ancestor; the repeated entry is marked "
+                                         "\"Duplicate\" and not followed further.")
+                              .arg(FirstLooping);
+    if (TooBig)
+        outcome.Warning = QStringLiteral("This chart is too big to import.");
     return outcome;
 }
 

@@ -307,6 +307,7 @@ TEST_F(WheelRun, LoopingParentageFinishes)
         const TGenerationOutcome out = Run(db, r);
         ASSERT_TRUE(out.Ran) << out.Message.toStdString();
         EXPECT_EQ(out.Cycles, 1);
+        EXPECT_TRUE(out.Warning.contains(QStringLiteral("ancestor"))) << out.Warning.toStdString();
         EXPECT_EQ(Host.OwnRelatives, std::vector<int64_t>{CodeOf(db, QStringLiteral("I1"))});
         Host.OwnRelatives.clear();
         EXPECT_EQ(out.People, 3);
@@ -368,6 +369,7 @@ TEST_F(WheelRun, DeepLineStopsAtEightyGenerations)
     const TGenerationOutcome out = Run(db, r);
     ASSERT_TRUE(out.Ran);
     EXPECT_EQ(Host.TooBig, 1);
+    EXPECT_FALSE(out.Warning.isEmpty());
     EXPECT_EQ(out.DeepestGeneration, WheelMaxDepth);
     EXPECT_EQ(out.People, WheelMaxDepth + 1);
 }
