@@ -7,6 +7,8 @@
 #include "app/ViewPainter.h"
 #include "chart/ChartEditor.h"
 #include "chart/UndoHistory.h"
+#include "generate/ImportOptions.h"
+#include "generate/ImportProfiles.h"
 #include "output/forms/PrintCommands.h"
 #include "output/PageSetup.h"
 #include "output/PaperList.h"
@@ -76,6 +78,9 @@ public:
     // ---- state ----
     TAppFolders Folders;
     TSettings Settings;
+    // The current import options (kept in the settings file) and the profile they came from.
+    TImportOptions ImportOptions = DefaultImportOptions();
+    TImportProfiles ImportProfiles;
     QString CurrentChartFile;
     bool ChartModified = false;
     int CurrentTool = 0;

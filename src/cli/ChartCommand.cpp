@@ -1,4 +1,4 @@
-// orrimber chart -d (FILE.ged | --db DIR) [-p CODE] [--profile FILE.orp] [--option KEY=VALUE ...]
+// orrimber chart -d|-a|-w (FILE.ged | --db DIR) [-p CODE] [--profile FILE.orp] [--option KEY=VALUE ...]
 //                OUT.orc|OUT.pdf|OUT.png
 // Generates a chart as the viewer would and saves it, prints it to PDF or renders it.
 #include "chart/ChartEditor.h"
@@ -6,6 +6,7 @@
 #include "cli/ChartJob.h"
 #include "cli/CliChart.h"
 #include "cli/CliCommand.h"
+#include "cli/GenerationOptions.h"
 #include "platform/AtomicFile.h"
 
 #include <QElapsedTimer>
@@ -19,7 +20,7 @@ constexpr int MaxPictureSide = 16000;
 
 int Usage(QTextStream &err)
 {
-    err << "usage: orrimber chart -d (FILE.ged | --db DIR) [-p CODE] [--profile FILE.orp] [--option KEY=VALUE ...] "
+    err << "usage: orrimber chart -d|-a|-w (FILE.ged | --db DIR) [-p CODE] [--profile FILE.orp] [--option KEY=VALUE ...] "
            "OUT.orc|OUT.pdf|OUT.png\n";
     err.flush();
     return 64;
@@ -32,24 +33,31 @@ int RunChart(const QStringList &args, QTextStream &out, QTextStream &err)
     TChartJob job;
     int kinds = 0;
     QString target;
-    QStringList profiles, options;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString &a = args[i];
-        const bool hasValue = i + 1 < args.size();
+    // Profiles and options first, in the order given; the rest is the command's own.
+    TGenerationOptions generation;
+    QStringList rest;
+    QString optionError;
+    if (!ParseGenerationOptions(args, generation, rest, optionError)) {
+        err << "orrimber chart: " << optionError << "\n";
+        err.flush();
+        return 64;
+    }
+    job.Options = generation.Import;
+    job.Root = generation.Root;
+    const QStringList &own = rest;
+    for (int i = 0; i < own.size(); ++i) {
+        const QString &a = own[i];
+        const bool hasValue = i + 1 < own.size();
         if (a == QLatin1String("-d") || a == QLatin1String("-a") || a == QLatin1String("-w")) {
             job.Kind = a == QLatin1String("-d") ? ckDescendant : a == QLatin1String("-a") ? ckAncestral : ckWheel;
             ++kinds;
         } else if (a == QLatin1String("--db") && hasValue && job.DbFolder.isEmpty()) {
-            job.DbFolder = args[++i];
+            job.DbFolder = own[++i];
         } else if (a == QLatin1String("-p") && hasValue) {
             bool ok = false;
-            job.RootCode = args[++i].toLongLong(&ok);
+            job.RootCode = own[++i].toLongLong(&ok);
             if (!ok || job.RootCode <= 0)
                 return Usage(err);
-        } else if (a == QLatin1String("--profile") && hasValue) {
-            profiles << args[++i];
-        } else if (a == QLatin1String("--option") && hasValue) {
-            options << args[++i];
         } else if (!a.startsWith(QLatin1Char('-'))) {
             if (job.GedcomFile.isEmpty() && job.DbFolder.isEmpty() && target.isEmpty() &&
                 a.endsWith(QLatin1String(".ged"), Qt::CaseInsensitive))
@@ -77,10 +85,6 @@ int RunChart(const QStringList &args, QTextStream &out, QTextStream &err)
         err.flush();
         return code;
     };
-    // The import options and root options of profiles and KEY=VALUE pairs are read by the
-    // generation options parser; until it is wired in, they are refused rather than ignored.
-    if (!profiles.isEmpty() || !options.isEmpty())
-        return fail(QStringLiteral("--profile and --option are not available yet"), 2);
 
     TChartEditor editor;
     TScopedEditor scope(editor);
@@ -133,6 +137,6 @@ int RunChart(const QStringList &args, QTextStream &out, QTextStream &err)
 
 extern const TCliCommand ChartCommand = {
     "chart",
-    "chart -d (FILE.ged | --db DIR) [-p CODE] [--profile FILE.orp] [--option KEY=VALUE ...] OUT.orc|OUT.pdf|OUT.png   "
-    "generate a descendant tree",
+    "chart -d|-a|-w (FILE.ged | --db DIR) [-p CODE] [--profile FILE.orp] [--option KEY=VALUE ...] OUT.orc|OUT.pdf|OUT.png   "
+    "generate a descendant tree, ancestral tree or wheel chart",
     RunChart};

@@ -77,13 +77,15 @@ bool GenerateChartJob(const TChartJob &job, TChartEditor &editor, TChartJobResul
         try {
             // The database goes with the run: nothing needs to reach the disk safely.
             tables.Database()->Exec(QStringLiteral("PRAGMA synchronous = OFF"));
+            tables.Database()->Exec(QStringLiteral("PRAGMA journal_mode = MEMORY"));
         } catch (const TDatabaseError &) {
         }
         tables.ActivateDatabase(false);
+        TGedImportOptions importOptions = TGedImportOptions::FromSettings(TSettings());
+        importOptions.OutputFormat = job.Options.OutputDate; // date texts as the chart shows them
         const TGedImportResult r = ImportGedcom(QFileInfo(job.GedcomFile).absoluteFilePath(), false, tables,
-                                                temp->filePath(QStringLiteral("GedErr.txt")),
-                                                TGedImportOptions::FromSettings(TSettings()), nullptr, job.Progress,
-                                                TGedImportTarget::Replace);
+                                                temp->filePath(QStringLiteral("GedErr.txt")), importOptions, nullptr,
+                                                job.Progress, TGedImportTarget::Replace);
         if (!r.Started || r.RolledBack) {
             result.Error = r.Failure.isEmpty() ? QStringLiteral("the GEDCOM file could not be imported") : r.Failure;
             return false;

@@ -111,15 +111,28 @@ struct TBusy
     }
 };
 
+// The layouts by kind; each answers the root branch of its tree, or none.
+bool LayoutAvailable(int kind) { return kind == ckDescendant || kind == ckAncestral; }
+
+TBranchGroup *LayOut(TTreeRun &run, const TFamilyLinks &links, const TGenerationRequest &request)
+{
+    switch (request.Kind) {
+    case ckDescendant: return LayOutDescendants(run, links, request.RootCode);
+    case ckAncestral: return LayOutAncestors(run, links, request.RootCode);
+    default: return nullptr;
+    }
+}
+
 } // namespace
 
 TGenerationOutcome RunGeneration(TChartEditor &editor, TFamilyTables &tables, const TGenerationRequest &request,
                                  int databaseIndex, TGenerationHost &host)
 {
     TGenerationOutcome outcome;
+    // The wheel has its own set-up: no grid question, no packing.
     if (request.Kind == ckWheel)
         return LayOutWheel(editor, tables, request, databaseIndex, host);
-    if (request.Kind != ckDescendant && request.Kind != ckAncestral) {
+    if (!LayoutAvailable(request.Kind)) {
         outcome.Message = QStringLiteral("Charts of the kind \"%1\" are not built yet.").arg(ChartKindWords(request.Kind));
         return outcome;
     }
@@ -185,7 +198,7 @@ TGenerationOutcome RunGeneration(TChartEditor &editor, TFamilyTables &tables, co
     run.Root = request.Root;
     run.Options = request.Options;
     run.Vertical = request.Root.Vertical;
-    run.Descendant = request.Kind == ckDescendant;
+    run.Descendant = request.Kind != ckAncestral;
     run.ShowProbable = linked && request.Root.ShowProbable;
     run.DbIndex = databaseIndex;
     run.SourceText = request.SourceText;
@@ -231,8 +244,7 @@ TGenerationOutcome RunGeneration(TChartEditor &editor, TFamilyTables &tables, co
 
     TBranchGroup *tree = nullptr;
     try {
-        tree = run.Descendant ? LayOutDescendants(run, links, request.RootCode)
-                              : LayOutAncestors(run, links, request.RootCode);
+        tree = LayOut(run, links, request);
     } catch (...) {
         // Whatever was built is thrown away: the chart stays as it was.
         delete tree;

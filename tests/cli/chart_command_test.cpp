@@ -96,6 +96,14 @@ TEST_F(ChartCommand, RefusesWhatItCannotDoWithAReason)
         EXPECT_EQ(r.Code, c.Code) << qPrintable(c.Args.join(' '));
         EXPECT_TRUE(r.Err.contains(QString::fromLatin1(c.Says))) << qPrintable(r.Err);
     }
+    // Chart options reach the run: across the page, no statistics box.
+    const TCliRun across = Cli({"chart", "-d", Out("one.ged"), "--option", "PSFStats=N", Out("across.orc")});
+    ASSERT_EQ(across.Code, 0) << qPrintable(across.Err);
+    EXPECT_EQ(Json(across.Out)["elements"].toInt(), 1); // the person's group alone
+    const TCliRun bad = Cli({"chart", "-d", Out("one.ged"), "--option", "PSFNothing=1", Out("bad.orc")});
+    EXPECT_EQ(bad.Code, 64);
+    EXPECT_TRUE(bad.Err.contains(u"PSFNothing"));
+
     // A file with one person makes a chart of one person, of every kind.
     for (const char *kind : {"-d", "-a", "-w"}) {
         const TCliRun one = Cli({"chart", kind, Out("one.ged"), Out("one.orc")});

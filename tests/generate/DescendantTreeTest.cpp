@@ -2,6 +2,7 @@
 
 #include "chart/ChartShape.h"
 #include "chart/ChartState.h"
+#include "generate/TreeRun.h"
 
 #include <QDirIterator>
 
@@ -123,6 +124,16 @@ TEST_P(DescendantTree, BarsOnlyWhereSeveralChildrenOrMarriagesMeet)
         if (l->EndBox == enoch)
             straight = v ? l->X1 == l->X2 : l->Y1 == l->Y2;
     EXPECT_TRUE(straight);
+    // Joined lines: each child's line starts on its bar, and the bar's ends hang on the
+    // first and last child's lines.
+    int onBars = 0, barEnds = 0;
+    for (TChartLine *l : Lines(F.Editor)) {
+        onBars += l->StartBox && l->StartBox->Kind == ekLine ? 1 : 0;
+        if (l->StartBox && l->EndBox && l->StartBox->Kind == ekLine && l->EndBox->Kind == ekLine)
+            ++barEnds;
+    }
+    EXPECT_EQ(onBars - barEnds, 3 + 2); // Adam's three children, Abel's two marriages (bars aside)
+    EXPECT_EQ(barEnds, 2);
     ExpectSound();
 }
 
@@ -216,6 +227,30 @@ TEST(DescendantCycle, APersonWhoIsTheirOwnAncestorIsDrawnOnceMarkedAndToldOnce)
         EXPECT_EQ(marks, 1);
         EXPECT_EQ(grandpas, 2); // the root, and once more where the loop closes
     }
+}
+
+TEST(DescendantRun, AChainDeeperThanTheLimitFinishesAndIsToldOnce)
+{
+    QStringList records;
+    const int people = TTreeRun::MaxDepth + 5;
+    for (int i = 1; i <= people; ++i) {
+        records << QStringLiteral("0 @I%1@ INDI").arg(i) << QStringLiteral("1 NAME P%1 /Deep/").arg(i);
+        if (i > 1)
+            records << QStringLiteral("1 FAMC @F%1@").arg(i - 1);
+        if (i < people)
+            records << QStringLiteral("1 FAMS @F%1@").arg(i);
+    }
+    for (int i = 1; i < people; ++i)
+        records << QStringLiteral("0 @F%1@ FAM").arg(i) << QStringLiteral("1 HUSB @I%1@").arg(i)
+                << QStringLiteral("1 CHIL @I%1@").arg(i + 1);
+    TTreeFixture f;
+    TScopedEditor scope(f.Editor);
+    ASSERT_TRUE(f.Load(records));
+    const auto &o = f.Run(CodeOf(f.Db(), "P1"));
+    ASSERT_TRUE(o.Ran) << qPrintable(o.Message);
+    EXPECT_EQ(f.Host.TooBig, 1);
+    EXPECT_EQ(o.People, TTreeRun::MaxDepth + 1);
+    EXPECT_EQ(o.Warning, u"This chart is too big to import.");
 }
 
 TEST(DescendantRun, GridQuestionCancelAndAbortLeaveTheChartAndHistoryAlone)
