@@ -1,4 +1,4 @@
-// orrimber chart -d (FILE.ged | --db DIR) [-p CODE] [--profile FILE.orp] [--option KEY=VALUE ...]
+// orrimber chart -d|-a|-w (FILE.ged | --db DIR) [-p CODE] [--profile FILE.orp] [--option KEY=VALUE ...]
 //                OUT.orc|OUT.pdf|OUT.png
 // Generates a chart as the viewer would and saves it, prints it to PDF or renders it.
 #include "chart/ChartEditor.h"
@@ -20,7 +20,7 @@ constexpr int MaxPictureSide = 16000;
 
 int Usage(QTextStream &err)
 {
-    err << "usage: orrimber chart -d (FILE.ged | --db DIR) [-p CODE] [--profile FILE.orp] [--option KEY=VALUE ...] "
+    err << "usage: orrimber chart -d|-a|-w (FILE.ged | --db DIR) [-p CODE] [--profile FILE.orp] [--option KEY=VALUE ...] "
            "OUT.orc|OUT.pdf|OUT.png\n";
     err.flush();
     return 64;
@@ -85,8 +85,6 @@ int RunChart(const QStringList &args, QTextStream &out, QTextStream &err)
         err.flush();
         return code;
     };
-    if (job.Kind != ckDescendant)
-        return fail(QStringLiteral("%1s are not built yet").arg(ChartKindWords(job.Kind)), 2);
 
     TChartEditor editor;
     TScopedEditor scope(editor);
@@ -139,6 +137,6 @@ int RunChart(const QStringList &args, QTextStream &out, QTextStream &err)
 
 extern const TCliCommand ChartCommand = {
     "chart",
-    "chart -d (FILE.ged | --db DIR) [-p CODE] [--profile FILE.orp] [--option KEY=VALUE ...] OUT.orc|OUT.pdf|OUT.png   "
-    "generate a descendant tree",
+    "chart -d|-a|-w (FILE.ged | --db DIR) [-p CODE] [--profile FILE.orp] [--option KEY=VALUE ...] OUT.orc|OUT.pdf|OUT.png   "
+    "generate a descendant tree, ancestral tree or wheel chart",
     RunChart};

@@ -30,8 +30,9 @@ void TFamilyLinks::Load(TDatabase &db)
     ChildrenOf.clear();
     ParentOf.clear();
     People.clear();
-    EachRow(db, QStringLiteral("SELECT \"Code\" FROM \"People\""),
-            [&](sqlite3_stmt *s) { People.emplace(int32_t(sqlite3_column_int64(s, 0)), true); });
+    EachRow(db, QStringLiteral("SELECT \"Code\", \"Male\" FROM \"People\""), [&](sqlite3_stmt *s) {
+        People.emplace(int32_t(sqlite3_column_int64(s, 0)), sqlite3_column_int64(s, 1) != 0);
+    });
     // The walk's order: by Order, equal orders by the other code (the primary key's order).
     EachRow(db,
             QStringLiteral("SELECT \"RecType\", \"PersFam\", \"ChildMarr\", \"Definite\" FROM \"Links\" "
@@ -48,8 +49,15 @@ void TFamilyLinks::Load(TDatabase &db)
                     // A link whose certainty cannot be read counts as definite.
                     const bool definite = sqlite3_column_type(s, 3) == SQLITE_NULL || sqlite3_column_int64(s, 3) != 0;
                     ChildrenOf[a].push_back({b, definite});
-                    ParentOf.emplace(b, a);
                 }
+            });
+    // A child's family is the first that names the child in the order of the CFMIdx index
+    // (RecType, ChildMarr), equal keys by row, as FindParentFamily finds it.
+    EachRow(db,
+            QStringLiteral("SELECT \"ChildMarr\", \"PersFam\" FROM \"Links\" WHERE \"RecType\" = 'F' "
+                           "ORDER BY \"ChildMarr\", rowid"),
+            [&](sqlite3_stmt *s) {
+                ParentOf.emplace(int32_t(sqlite3_column_int64(s, 0)), int32_t(sqlite3_column_int64(s, 1)));
             });
     EachRow(db,
             QStringLiteral("SELECT \"ChildMarr\", \"PersFam\" FROM \"Links\" WHERE \"RecType\" = 'P' "

@@ -23,6 +23,12 @@ public:
     void Load(TDatabase &db);
 
     bool PersonExists(int64_t code) const { return People.count(int32_t(code)) != 0; }
+    // The person's recorded sex; false for a person who does not exist.
+    bool IsMale(int64_t code) const
+    {
+        auto it = People.find(int32_t(code));
+        return it != People.end() && it->second;
+    }
     // The families in which the person is a partner, in order.
     const std::vector<int32_t> &Marriages(int64_t person) const;
     // The children of the family, in order, with the certainty of each parentage.
@@ -39,5 +45,5 @@ private:
     std::unordered_map<int32_t, std::vector<int32_t>> MarriagesOf, PartnersOf;
     std::unordered_map<int32_t, std::vector<TChild>> ChildrenOf;
     std::unordered_map<int32_t, int32_t> ParentOf;
-    std::unordered_map<int32_t, bool> People;
+    std::unordered_map<int32_t, bool> People; // code -> male
 };

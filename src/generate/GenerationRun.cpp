@@ -5,6 +5,7 @@
 #include "data/FamilyDatabase.h"
 #include "data/SqliteDatabase.h"
 #include "generate/BranchGroup.h"
+#include "generate/AncestorLayout.h"
 #include "generate/DescendantLayout.h"
 #include "generate/FamilyLinks.h"
 #include "generate/LinkExpander.h"
@@ -12,6 +13,7 @@
 #include "generate/TreePacking.h"
 #include "generate/TreePlacement.h"
 #include "generate/TreeRun.h"
+#include "generate/WheelLayout.h"
 #include "platform/SettingsModel.h"
 
 #include <QFontMetrics>
@@ -110,12 +112,13 @@ struct TBusy
 };
 
 // The layouts by kind; each answers the root branch of its tree, or none.
-bool LayoutAvailable(int kind) { return kind == ckDescendant; }
+bool LayoutAvailable(int kind) { return kind == ckDescendant || kind == ckAncestral; }
 
 TBranchGroup *LayOut(TTreeRun &run, const TFamilyLinks &links, const TGenerationRequest &request)
 {
     switch (request.Kind) {
     case ckDescendant: return LayOutDescendants(run, links, request.RootCode);
+    case ckAncestral: return LayOutAncestors(run, links, request.RootCode);
     default: return nullptr;
     }
 }
@@ -126,6 +129,9 @@ TGenerationOutcome RunGeneration(TChartEditor &editor, TFamilyTables &tables, co
                                  int databaseIndex, TGenerationHost &host)
 {
     TGenerationOutcome outcome;
+    // The wheel has its own set-up: no grid question, no packing.
+    if (request.Kind == ckWheel)
+        return LayOutWheel(editor, tables, request, databaseIndex, host);
     if (!LayoutAvailable(request.Kind)) {
         outcome.Message = QStringLiteral("Charts of the kind \"%1\" are not built yet.").arg(ChartKindWords(request.Kind));
         return outcome;
@@ -248,8 +254,9 @@ TGenerationOutcome RunGeneration(TChartEditor &editor, TFamilyTables &tables, co
         delete tree;
         outcome.Aborted = run.Aborted;
         if (!run.Aborted)
-            outcome.Message = run.TooBigShown ? QStringLiteral("This chart is too big to import.")
-                                              : QStringLiteral("Nothing was generated.");
+            outcome.Message = !run.Refusal.isEmpty() ? run.Refusal
+                              : run.TooBigShown      ? QStringLiteral("This chart is too big to import.")
+                                                     : QStringLiteral("Nothing was generated.");
         return outcome;
     }
 
@@ -274,9 +281,10 @@ TGenerationOutcome RunGeneration(TChartEditor &editor, TFamilyTables &tables, co
     outcome.Elements = int(run.Released.size());
     outcome.Cycles = run.CyclesFound;
     if (run.CyclesFound > 0)
-        outcome.Warning = QStringLiteral("Person %1 is recorded as their own descendant; the repeated entry is marked "
+        outcome.Warning = QStringLiteral("Person %1 is recorded as their own %2; the repeated entry is marked "
                                          "\"Duplicate\" and not followed further.")
-                              .arg(run.FirstCycleCode);
+                              .arg(run.FirstCycleCode)
+                              .arg(run.Descendant ? QStringLiteral("descendant") : QStringLiteral("ancestor"));
     if (run.TooBigShown)
         outcome.Warning = QStringLiteral("This chart is too big to import.");
     return outcome;

@@ -77,6 +77,9 @@ public:
     virtual void PersonIsOwnRelative(int64_t personCode) {}
     // Progress and abort; none: nothing shown, nothing aborts.
     virtual TProgress *Progress() { return nullptr; }
+
+    // Switches snap to grid off (the wheel lays its texts on arcs, off any grid).
+    virtual void SwitchSnapOff() {}
 };
 
 struct TGenerationOutcome

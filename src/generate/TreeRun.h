@@ -61,6 +61,8 @@ struct TTreeRun
     static constexpr int MaxDepth = 1000;
     bool TooBigShown = false;
     void ReportTooBig();
+    // Why the walk refused to build the chart, when it says more than "too big".
+    QString Refusal;
 
     // Persons met again on their own line of descent or ancestry; the user is told once.
     int CyclesFound = 0;

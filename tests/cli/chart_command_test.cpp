@@ -86,8 +86,6 @@ TEST_F(ChartCommand, RefusesWhatItCannotDoWithAReason)
         const char *Says;
     };
     const Case cases[] = {
-        {{"chart", "-a", Out("one.ged"), Out("a.orc")}, 2, "not built yet"},
-        {{"chart", "-w", Out("one.ged"), Out("w.orc")}, 2, "not built yet"},
         {{"chart", "-d", Out("one.ged"), "-p", "7", Out("p.orc")}, 1, "7"},
         {{"chart", "-d", Out("missing.ged"), Out("m.orc")}, 1, "missing.ged"},
         {{"chart", "-d", Out("one.ged"), Out("x.txt")}, 64, "usage"},
@@ -106,10 +104,12 @@ TEST_F(ChartCommand, RefusesWhatItCannotDoWithAReason)
     EXPECT_EQ(bad.Code, 64);
     EXPECT_TRUE(bad.Err.contains(u"PSFNothing"));
 
-    // A file with one person makes a chart of one person.
-    const TCliRun one = Cli({"chart", "-d", Out("one.ged"), Out("one.orc")});
-    ASSERT_EQ(one.Code, 0) << qPrintable(one.Err);
-    EXPECT_EQ(Json(one.Out)["people"].toInt(), 1);
+    // A file with one person makes a chart of one person, of every kind.
+    for (const char *kind : {"-d", "-a", "-w"}) {
+        const TCliRun one = Cli({"chart", kind, Out("one.ged"), Out("one.orc")});
+        ASSERT_EQ(one.Code, 0) << kind << qPrintable(one.Err);
+        EXPECT_EQ(Json(one.Out)["people"].toInt(), 1) << kind;
+    }
 }
 
 } // namespace

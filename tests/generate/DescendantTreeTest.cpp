@@ -323,7 +323,7 @@ TEST(DescendantRun, OtherKindsAndUnknownRootsAreRefusedWithAMessage)
     TTreeFixture f;
     TScopedEditor scope(f.Editor);
     ASSERT_TRUE(f.Load(Family));
-    f.Request.Kind = ckWheel;
+    f.Request.Kind = 7; // no such kind
     EXPECT_FALSE(f.Run(1).Ran);
     EXPECT_TRUE(f.Outcome.Message.contains(u"not built yet"));
     f.Request.Kind = ckDescendant;
