@@ -33,7 +33,7 @@ TAncestorTexts::TAncestorTexts(TChartEditor &editor, TFamilyTables &tables, cons
     if (DbIndex < 0 && tables.IsTemporary())
         Expander.TempFolder = tables.DatabaseName();
 
-    Style.Brush = BoxBrush(Options.BoxStyle, Options.BoxColor);
+    Style.Brush = ImportBrush(Options);
     Style.Pen = Options.NormalLine;
     Style.Alignment = Options.ImpAlign;
     Style.WordWrap = Options.ImpWrap;

@@ -45,7 +45,7 @@ TChartGroup *MakeStatistics(TAncestorTexts &texts, const TGenerationRequest &req
     }
     auto *box = new TChartShape(0);
     box->ShapeKind = skRectangle;
-    box->Brush = BoxBrush(request.Options.BoxStyle, request.Options.BoxColor);
+    box->Brush = ImportBrush(request.Options);
     box->FillColour = request.Options.BoxColor;
     box->Pen = request.Options.BoxLine;
     box->Left = l;

@@ -212,7 +212,7 @@ TGenerationOutcome RunGeneration(TChartEditor &editor, TFamilyTables &tables, co
         if (pictures->Open())
             run.Pictures = &*pictures;
     }
-    run.Style.Brush = BoxBrush(request.Options.BoxStyle, request.Options.BoxColor);
+    run.Style.Brush = ImportBrush(request.Options);
     run.Style.Pen = request.Options.NormalLine;
     run.Style.Alignment = request.Options.ImpAlign;
     run.Style.WordWrap = request.Options.ImpWrap;

@@ -143,7 +143,7 @@ void AddStatistics(TTreeRun &run, int32_t x, int32_t y)
             x2 -= grid.X;
     auto *frame = new TChartShape(0);
     frame->ShapeKind = skRectangle;
-    frame->Brush = BoxBrush(run.Options.BoxStyle, run.Options.BoxColor);
+    frame->Brush = ImportBrush(run.Options);
     frame->FillColour = run.Options.BoxColor;
     frame->Pen = run.Options.BoxLine;
     frame->Left = x1;

@@ -13,16 +13,6 @@
 
 #include <FreeImage.h>
 
-TBrushSpec BoxBrush(int boxStyle, TColour colour)
-{
-    static const uint8_t styles[] = {bsFDiagonalCode, bsCrossCode,      bsDiagCrossCode, bsBDiagonalCode,
-                                     bsHorizontalCode, bsVerticalCode, bsClearCode,     bsSolidCode};
-    TBrushSpec b;
-    b.Style = boxStyle >= 1 && boxStyle <= 8 ? styles[boxStyle - 1] : bsSolidCode;
-    b.Colour = colour;
-    return b;
-}
-
 namespace {
 
 int32_t Clamp32(int64_t v)
@@ -78,7 +68,7 @@ TChartLine *AddLine(TTreeRun &run, TChartGroup *group, int64_t x1, int64_t y1, b
     line->Y1 = ay;
     line->X2 = bx;
     line->Y2 = by;
-    line->Brush = BoxBrush(run.Options.BoxStyle, run.Options.BoxColor);
+    line->Brush = ImportBrush(run.Options);
     line->FillColour = run.Options.BoxColor;
     line->Pen = marriage ? run.Options.MarrLine : probable ? run.Options.ProbLine : run.Options.NormalLine;
     line->UpdateBounds();
@@ -175,7 +165,7 @@ void BoxAround(TTreeRun &run, TChartGroup *group, int64_t from, int64_t to, bool
     SnapPoint(run.Grid(), x2, y2);
     auto *box = new TChartShape(0);
     box->ShapeKind = skRectangle;
-    box->Brush = BoxBrush(run.Options.BoxStyle, run.Options.BoxColor);
+    box->Brush = ImportBrush(run.Options);
     box->FillColour = run.Options.BoxColor;
     box->Pen = run.Options.BoxLine;
     box->Left = std::min(x1, x2);

@@ -12,10 +12,6 @@ class TChartLine;
 class TChartElement;
 struct TTreeRun;
 
-// The fill of boxes and text backgrounds for the import option BoxStyle (1 ... 8: forward
-// diagonal, cross, diagonal cross, backward diagonal, horizontal, vertical, clear, solid).
-TBrushSpec BoxBrush(int boxStyle, TColour colour);
-
 // A line from (x1, y1) to (x2, y2), snapped, in the marriage, probable or normal style, added
 // to the group. None when the start lies beyond the largest coordinate.
 TChartLine *AddLine(TTreeRun &run, TChartGroup *group, int64_t x1, int64_t y1, bool probable, bool marriage,

@@ -300,7 +300,7 @@ TChartGroup *TWheelRun::MakeRings()
 {
     auto *rings = new TChartGroup(0);
     const TImportOptions &o = Request.Options;
-    const TBrushSpec fill = BoxBrush(o.BoxStyle, o.BoxColor);
+    const TBrushSpec fill = ImportBrush(o);
     int64_t total = 0;
     for (int i = 0; i <= Deepest; ++i)
         total += Rings[size_t(i)];
