@@ -12,6 +12,7 @@
 #include "data/forms/DatabaseForm.h"
 #include "generate/FormatDb.h"
 #include "generate/forms/LinksForm.h"
+#include "generate/forms/RecordSelForm.h"
 #include "generate/forms/TreeLinkForm.h"
 #include "generate/forms/UpdateTextForm.h"
 #include "support/TestPaths.h"
@@ -38,6 +39,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTableView>
 #include <QTimer>
 #include <QToolBar>
 #include <deque>
@@ -215,7 +217,9 @@ TEST_F(StartUp, GedcomOptionAnswersTheImportFormAndShowsTheReport)
     }
     auto w = MakeWindow({QStringLiteral("-d"), ged});
     TUser user;
-    bool reportShown = false, busyOnForm = false;
+    bool reportShown = false, busyOnForm = false, layoutAnswered = false;
+    QString caption;
+    qint64 chosen = -1, typedCode = -1;
     user.Then(QStringLiteral("the import form"), Showing<TGEDImportForm>, [&] {
         busyOnForm = w->Busy;
         Press(Modal(), Qt::Key_Return);
@@ -224,17 +228,35 @@ TEST_F(StartUp, GedcomOptionAnswersTheImportFormAndShowsTheReport)
         reportShown = true;
         Press(Modal(), Qt::Key_Return);
     });
-    // What the program says after the report (no chart is drawn from the data yet) is read and
-    // answered.
+    // The root is chosen by typing its code: the last person of the grid's order.
+    user.Then(QStringLiteral("the root selection"), Showing<TRootSelForm>, [&] {
+        auto *form = qobject_cast<TRootSelForm *>(Modal());
+        caption = form->windowTitle();
+        typedCode = form->Model->CodeAt(form->Model->Count() - 1);
+        // Alt+O goes to the code box (its label is "C&ode"), Ctrl+A selects what it holds.
+        Press(form, Qt::Key_O, Qt::AltModifier);
+        Press(form, Qt::Key_A, Qt::ControlModifier);
+        for (const QChar c : QString::number(typedCode))
+            QTest::keyClick(form->windowHandle(), c.toLatin1());
+        chosen = form->Model->CodeAt(form->Grid->currentIndex().row());
+        Press(form, Qt::Key_Return);
+    });
+    // The layout says what it did (until the layouts exist, that it cannot draw the kind yet).
     user.EachTick = [&] {
-        if (reportShown && Showing<TErrorHelpForm>())
+        if (chosen >= 0 && Showing<TErrorHelpForm>()) {
+            layoutAnswered = true;
             Press(Modal(), Qt::Key_Return);
+        }
     };
     w->show();
-    ASSERT_TRUE(user.Finish([&] { return w->StartupDone && !Modal(); }))
+    ASSERT_TRUE(user.Finish([&] { return w->StartupDone && !Modal() && (layoutAnswered || w->LastGeneration.Ran); }))
         << user.Failure.toStdString();
     EXPECT_TRUE(reportShown);
     EXPECT_TRUE(busyOnForm) << "the form was shown outside the busy state; the test shows nothing";
+    EXPECT_EQ(caption, QStringLiteral("Import descendant tree from \"basic.ged\""));
+    EXPECT_EQ(chosen, typedCode) << "the grid follows the typed code";
+    EXPECT_TRUE(w->LastGeneration.Ran || !w->LastGeneration.Message.isEmpty()) << "the layout was not reached";
+    EXPECT_EQ(w->Previousimport1->text(), QStringLiteral("Descendant tree from \"basic.ged\""));
     EXPECT_FALSE(w->Busy);
 }
 
