@@ -1,5 +1,6 @@
 // orrimber import: reads a GEDCOM file into a family database and prints what it loaded.
 #include "cli/CliCommand.h"
+#include "cli/GenerationOptions.h"
 #include "data/FamilyDatabase.h"
 #include "gedcom/GedcomImport.h"
 #include "platform/Progress.h"
@@ -87,7 +88,20 @@ bool ParseFlag(const QString &v, bool &out)
     return true;
 }
 
-// KEY=VALUE with the settings keys of the import options.
+const char *const GedcomOptionKeys[] = {"GEDITags", "GEDINotes", "GEDIErrFile", "GEDIDates",
+                                       "GEDICONC", "GEDICaps", "GEDIStats", "GEDICodePage"};
+
+// The GEDCOM-import keys are this command's own; every other key is a chart option.
+bool IsGedcomOptionKey(const QString &text)
+{
+    const QString key = text.left(text.indexOf(u'=')).trimmed();
+    for (const char *k : GedcomOptionKeys)
+        if (key.compare(QLatin1String(k), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+// KEY=VALUE with the settings keys of the GEDCOM import.
 bool ApplyOption(const QString &text, TGedImportOptions &o, QString &error)
 {
     const qsizetype eq = text.indexOf(u'=');
@@ -133,13 +147,26 @@ bool ApplyOption(const QString &text, TGedImportOptions &o, QString &error)
 int RunImport(const QStringList &args, QTextStream &out, QTextStream &err)
 {
     auto usage = [&]() {
-        err << "usage: orrimber import FILE.ged --db DIR [--errors FILE] [--replace] [--option KEY=VALUE ...]\n";
+        err << "usage: orrimber import FILE.ged --db DIR [--errors FILE] [--replace] [--profile FILE.orp] "
+               "[--option KEY=VALUE ...]\n";
+        err.flush();
+        return 64;
+    };
+    // A bad option or profile is told as JSON too, as any other failure of the command.
+    auto badOption = [&](const QString &why) {
+        QJsonObject o;
+        o.insert(QStringLiteral("error"), why);
+        out << QJsonDocument(o).toJson(QJsonDocument::Indented);
+        out.flush();
+        err << "orrimber import: " << why << "\n";
         err.flush();
         return 64;
     };
     QString file, dbDir, errorFile;
     bool replace = false;
     TGedImportOptions options = TGedImportOptions::FromSettings(TSettings());
+    // The options of generated charts: here, the output date format of "~D" texts.
+    TGenerationOptions chartOptions;
     for (int i = 0; i < args.size(); ++i) {
         const QString &a = args[i];
         if (a == QLatin1String("--db") && i + 1 < args.size())
@@ -149,17 +176,22 @@ int RunImport(const QStringList &args, QTextStream &out, QTextStream &err)
         else if (a == QLatin1String("--replace"))
             replace = true;
         else if (a == QLatin1String("--option") && i + 1 < args.size()) {
+            const QString &option = args[++i];
             QString why;
-            if (!ApplyOption(args[++i], options, why)) {
-                err << "orrimber import: " << why << "\n";
-                err.flush();
-                return 64;
-            }
+            const bool ok = IsGedcomOptionKey(option) ? ApplyOption(option, options, why)
+                                                      : ApplyGenerationOption(option, chartOptions, why);
+            if (!ok)
+                return badOption(why);
+        } else if (a == QLatin1String("--profile") && i + 1 < args.size()) {
+            QString why;
+            if (!ApplyGenerationProfile(args[++i], chartOptions, why))
+                return badOption(why);
         } else if (!a.startsWith(QLatin1String("--")) && file.isEmpty())
             file = a;
         else
             return usage();
     }
+    options.OutputFormat = chartOptions.Import.OutputDate;
     if (file.isEmpty() || dbDir.isEmpty())
         return usage();
     // Failures print the reason as JSON too ("error"), as the counts of a finished import.
@@ -236,5 +268,5 @@ int RunImport(const QStringList &args, QTextStream &out, QTextStream &err)
 
 extern const TCliCommand ImportCommand;
 const TCliCommand ImportCommand = {
-    "import", "import FILE.ged --db DIR [--errors FILE] [--option KEY=VALUE ...] [--replace]   read a GEDCOM file into a family database",
+    "import", "import FILE.ged --db DIR [--errors FILE] [--profile FILE.orp] [--option KEY=VALUE ...] [--replace]   read a GEDCOM file into a family database",
     RunImport};

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <optional>
 
 struct TImportOptions
 {
@@ -48,7 +49,27 @@ struct TImportOptions
 // Every default: Arial 8 black (names bold), the two stamp lines, the standard formats.
 TImportOptions DefaultImportOptions();
 
-// Reads the options from an INI file; a missing key keeps its default.
+// Reads the options from an INI file; a missing key takes its default. An ImpAlign that is not
+// 1, 2 or 3 keeps the alignment `options` had; values out of range are pulled into range.
 void ReadImportOptions(const TIniFile &ini, TImportOptions &options);
 // Writes every key, keeping the keys of other sections.
 void WriteImportOptions(const TImportOptions &options, TIniFile &ini);
+
+// The same on a file. Reading a file that is missing or unreadable answers false with `error`
+// set and leaves `options` as they were. Writing keeps the file's other keys and replaces the
+// file at once (a temporary file renamed over it); on failure the old file is untouched.
+bool ReadImportOptionsFile(const QString &path, TImportOptions &options, QString *error = nullptr);
+bool WriteImportOptionsFile(const TImportOptions &options, const QString &path, QString *error = nullptr);
+
+// ImpAlign 1 left, 2 centre, 3 right <-> the text element's 0 left, 1 right, 2 centre. A
+// value that is not one of them answers nullopt.
+std::optional<uint8_t> AlignmentOfImpAlign(int impAlign);
+int ImpAlignOfAlignment(uint8_t alignment);
+
+// The options' date layout of the output date list (OPFormat) as a DateFormat: index 0 to 12,
+// anything else 6; a separator other than one character a blank.
+DateFormat OutputDateFormat(int opFormat, const QString &opSep, bool opZeros);
+
+// The brush of generated texts and boxes: BoxStyle 1 to 8 (FDiag, Cross, DiagCross, BDiag,
+// Horiz, Vert, Clear, Solid) in BoxColor; another style is solid.
+TBrushSpec ImportBrush(const TImportOptions &options);
