@@ -9,6 +9,7 @@
 #include "data/FamilyDatabase.h"
 #include "data/forms/DatabaseForm.h"
 #include "gedcom/GedcomFileImport.h"
+#include "generate/ImportProfiles.h"
 #include "generate/LinkedDatabases.h"
 #include "generate/forms/RecordSelForm.h"
 #include "messages/HelpMessage.h"
@@ -66,13 +67,18 @@ void TMainForm::Previousimport1Click()
     ExtractTree(PrevImportKind, -1);
 }
 
-QStringList TMainForm::ImportProfileNames() const
+QStringList TMainForm::ImportProfileNames() const { return ProfileNames(ProfileFolder(Folders.SettingsFile)); }
+
+void TMainForm::ChooseImportProfile(const QString &name)
 {
-    const QDir folder = QFileInfo(Folders.SettingsFile).absoluteDir();
-    QStringList names;
-    for (const QFileInfo &f : folder.entryInfoList({QStringLiteral("*.orp")}, QDir::Files, QDir::NoSort))
-        names << f.completeBaseName();
-    return names;
+    TImportProfiles profiles;
+    profiles.Folder = ProfileFolder(Folders.SettingsFile);
+    profiles.SetLoadedName(Settings.ImpSetup);
+    const TProfileOutcome outcome = LoadProfile(profiles, name, ImportOptions);
+    if (outcome.HasMessage())
+        ShowHelpMessage(outcome.Message.Message, outcome.Message.Info, outcome.Message.Remedy, 0, mbOK,
+                        outcome.Message.Kind);
+    Settings.ImpSetup = profiles.LoadedName();
 }
 
 void TMainForm::ImportTree(int kind)
@@ -116,7 +122,7 @@ bool TMainForm::ExtractTree(int kind, int64_t code, bool interactive)
         return false;
     if (!RootSelForm) {
         RootSelForm = new TRootSelForm(this);
-        RootSelForm->ProfileChosen = [this](const QString &name) { Settings.ImpSetup = name; };
+        RootSelForm->ProfileChosen = [this](const QString &name) { ChooseImportProfile(name); };
     }
     TRootSelForm &form = *RootSelForm;
     form.SetSource(PrevImportText);

@@ -195,6 +195,8 @@ public:
     void Previousimport1Click();
     // The import profiles in the settings folder, by name.
     QStringList ImportProfileNames() const;
+    // Loads a profile into the current import options; it becomes the loaded profile.
+    void ChooseImportProfile(const QString &name);
     // What a generation run asks of the window.
     TGridAnswer AskGridSpacing(int lineHeight) override;
     void ChartTooBig() override;

@@ -10,6 +10,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -129,14 +131,23 @@ TEST_F(ImportCommands, ImportOnALinkedDatabaseAsksForTheDatabaseThenTheRoot)
     TMainForm &w = Make();
     TMessageCapture &messages = *Messages;
     w.Settings.FolkwrightDBPath = db.Folder;
+    // A profile beside the settings file, chosen in the dialog, becomes the current options.
+    QFile profile(Dir.filePath(u"Big print.orp"_s));
+    ASSERT_TRUE(profile.open(QIODevice::WriteOnly));
+    profile.write("[Prefs]\r\nImpTextWidth=321\r\n");
+    profile.close();
     TDialogWatch watch;
     bool picturesOffered = false, privacyOffered = false;
+    QStringList profiles;
     watch.Answer = [&](QWidget *dialog) {
         if (auto *f = qobject_cast<TDatabaseForm *>(dialog)) {
             f->accept();
         } else if (auto *r = qobject_cast<TRootSelForm *>(dialog)) {
             picturesOffered = r->PicsCB->isEnabled();
             privacyOffered = r->PrivateCB->isEnabled();
+            for (int i = 0; i < r->ImportSetupList->count(); ++i)
+                profiles << r->ImportSetupList->itemText(i);
+            Q_EMIT r->ImportSetupList->activated(0);
             r->CodeEdit->setText(u"2"_s);
             r->OKBtn->click();
         } else if (auto *d = qobject_cast<QDialog *>(dialog)) {
@@ -148,6 +159,9 @@ TEST_F(ImportCommands, ImportOnALinkedDatabaseAsksForTheDatabaseThenTheRoot)
     EXPECT_EQ(watch.Seen.value(1), u"TRootSelForm: Import ancestral tree from \"db\""_s);
     EXPECT_TRUE(picturesOffered);
     EXPECT_TRUE(privacyOffered);
+    EXPECT_EQ(profiles, QStringList{u"Big print"_s});
+    EXPECT_EQ(w.ImportOptions.ImpTextWidth, 321);
+    EXPECT_EQ(w.Settings.ImpSetup, u"Big print"_s);
     EXPECT_EQ(FamilyTables().DatabaseName(), db.Folder);
     EXPECT_TRUE(w.LinkedImport);
     EXPECT_EQ(w.Previousimport1->text(), u"Ancestral tree from \"db\""_s);

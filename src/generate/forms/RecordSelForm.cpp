@@ -273,7 +273,8 @@ TRootSelForm::TRootSelForm(QWidget *parent) : TRecordSelForm(TGridKind::People, 
     CirclePanel = Named(new QGroupBox(QStringLiteral("Extra width"), this), "CirclePanel");
     CircExtraWidthSpin = Named(new QSpinBox(CirclePanel), "CircExtraWidthSpin");
     CircExtraWidthSpin->setRange(0, 10000);
-    auto *circleBox = new QVBoxLayout(CirclePanel);
+    CircExtraWidthSpin->setMinimumWidth(CircExtraWidthSpin->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 30);
+    auto *circleBox = new QHBoxLayout(CirclePanel);
     circleBox->addWidget(CircExtraWidthSpin);
     circleBox->addStretch();
 
@@ -347,6 +348,7 @@ TRootSelForm::TRootSelForm(QWidget *parent) : TRecordSelForm(TGridKind::People, 
     panels->addWidget(LayoutGenPanel);
     panels->addWidget(LayoutAlignPanel);
     panels->addWidget(CirclePanel);
+    panels->addStretch();
     layoutRow->addLayout(panels);
     layoutRow->addWidget(LayoutImage, 0, Qt::AlignTop);
     auto *right = new QVBoxLayout;
