@@ -21,13 +21,13 @@
 
 namespace {
 
-// The run's progress is the window's busy state, which ExtractTree enters and leaves itself:
-// a layout that starts its own stretch only sets the bar's maximum.
+// The run's progress is the window's busy state, which ExtractTree enters (with its caption and
+// a maximum of a quarter of the people) and leaves itself; the layout only steps it.
 class TRunProgress final : public TProgress
 {
 public:
     explicit TRunProgress(TChartEditor &editor) : Editor(editor) {}
-    void Begin(int64_t maximum, const QString &, bool) override { Editor.SetBusyMaximum(maximum); }
+    void Begin(int64_t, const QString &, bool) override {}
     bool Step() override { return Editor.StepBusy(); }
     void End() override {}
 
@@ -71,14 +71,11 @@ QStringList TMainForm::ImportProfileNames() const { return ProfileNames(ProfileF
 
 void TMainForm::ChooseImportProfile(const QString &name)
 {
-    TImportProfiles profiles;
-    profiles.Folder = ProfileFolder(Folders.SettingsFile);
-    profiles.SetLoadedName(Settings.ImpSetup);
-    const TProfileOutcome outcome = LoadProfile(profiles, name, ImportOptions);
+    const TProfileOutcome outcome = LoadProfile(ImportProfiles, name, ImportOptions);
     if (outcome.HasMessage())
         ShowHelpMessage(outcome.Message.Message, outcome.Message.Info, outcome.Message.Remedy, 0, mbOK,
                         outcome.Message.Kind);
-    Settings.ImpSetup = profiles.LoadedName();
+    Settings.ImpSetup = ImportProfiles.LoadedName();
 }
 
 void TMainForm::ImportTree(int kind)
@@ -128,7 +125,7 @@ bool TMainForm::ExtractTree(int kind, int64_t code, bool interactive)
     form.SetSource(PrevImportText);
     form.SetRootOptions(RootOptionsFromSettings(Settings));
     form.SetOptionsVisible(kind, LinkedImport);
-    form.FillSetupsList(ImportProfileNames(), Settings.ImpSetup);
+    form.FillSetupsList(ImportProfileNames(), ImportProfiles.LoadedName());
     form.Prepare(tables.Database(), code);
     // Started with a root and asked to ask nothing: the current options, no dialog. A root
     // that is not in the data is put to the user after all.
@@ -136,7 +133,12 @@ bool TMainForm::ExtractTree(int kind, int64_t code, bool interactive)
     if (ask && form.exec() != QDialog::Accepted)
         return false;
     StoreRootOptions(form.RootOptions(), Settings);
-    const TGenerationRequest request = form.Request(ImportOptions);
+    TGenerationRequest request = form.Request(ImportOptions);
+    request.SourceText = PrevImportText;
+    request.PicturesFolder = LinkedImport ? GedcomSession().PicturesFolder : QString();
+    request.GridOn = Settings.GridOn;
+    // A run that asks nothing matches the grid to the fonts as if the question were off.
+    request.AdjustGrid = Settings.AdjustGrid && ask;
 
     const int64_t people = tables.PersonTable.Active() ? tables.PersonTable.RecordCount() : 0;
     BeginBusy(std::max<int64_t>(1, people / 4), FillMessage(MiscText[98], ChartKindWords(kind)), true);

@@ -166,6 +166,10 @@ TMainForm::TMainForm(const QStringList &arguments, const QString &settingsFile) 
     TSettingsFile reader(readPath);
     Settings = reader.Read(defaults);
     SettingsReadPath = readPath;
+    // A missing or unreadable file leaves the default import options.
+    ReadImportOptionsFile(readPath, ImportOptions);
+    ImportProfiles.Folder = ProfileFolder(Folders.SettingsFile);
+    ImportProfiles.RestoreLoadedName(Settings.ImpSetup);
     for (const TUserPaper &paper : Settings.UserPapers)
         Papers.AddUserPaper(paper.Name, paper.Width, paper.Height);
     SettingsStore = std::make_unique<TSettingsFile>(Folders.SettingsFile);
@@ -912,8 +916,9 @@ void TMainForm::WriteSettingsOnClose()
         s.Width = g.width();
         s.Height = g.height();
     }
+    s.ImpSetup = ImportProfiles.LoadedName();
     QString error;
-    if (!SettingsStore->Write(s, &error))
+    if (!SettingsStore->Write(s, &error, [this](TIniFile &ini) { WriteImportOptions(ImportOptions, ini); }))
         ShowHelpMessage(FillMessage(MsgText[62], error), MsgInfo[62], MsgDo[62], 0, mbOK, mkError);
 }
 
@@ -1051,9 +1056,10 @@ void TMainForm::Databaselink1Click()
     TChartText *text = SelectedLinkText();
     if (!text)
         return;
+    // A data type dropped on the format box brings its current import format.
     QStringList formats;
-    for (int i = 0; i < DataTypeCount; ++i)
-        formats << JoinFormat(DefaultFormat(i));
+    for (const QStringList &format : ImportOptions.Formats)
+        formats << JoinFormat(format);
     TTreeLinkForm form(this);
     // Choosing a record there may make another database the active one: the previous
     // import no longer names the data.
@@ -1231,7 +1237,8 @@ bool TMainForm::ImportGedcom(const QString &file, int kind, int root, bool reade
 {
     FinishEditingText();
     TGedImportDialogs dialogs(this);
-    const TGedImportOptions options = TGedImportOptions::FromSettings(Settings);
+    TGedImportOptions options = TGedImportOptions::FromSettings(Settings);
+    options.OutputFormat = ImportOptions.OutputDate;
     // The import goes on into the root selection; started with the reader flag, the run asks
     // nothing (no statistics, no root dialog when the root is given).
     const bool interactive = !readerFlag;

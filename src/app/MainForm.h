@@ -8,6 +8,8 @@
 #include "chart/ChartEditor.h"
 #include "chart/UndoHistory.h"
 #include "generate/GenerationRun.h"
+#include "generate/ImportOptions.h"
+#include "generate/ImportProfiles.h"
 #include "output/forms/PrintCommands.h"
 #include "output/PageSetup.h"
 #include "output/PaperList.h"
@@ -79,6 +81,9 @@ public:
     // ---- state ----
     TAppFolders Folders;
     TSettings Settings;
+    // The current import options (kept in the settings file) and the profile they came from.
+    TImportOptions ImportOptions = DefaultImportOptions();
+    TImportProfiles ImportProfiles;
     QString CurrentChartFile;
     bool ChartModified = false;
     int CurrentTool = 0;
@@ -174,7 +179,6 @@ public:
     QAction *ImpDescBtn = nullptr, *ImpAncBtn = nullptr, *ImpWheelBtn = nullptr, *PrevImpBtn = nullptr;
     TRootSelForm *RootSelForm = nullptr; // made on first use
     TQueryWithOption *QueryWithOption = nullptr;
-    TImportOptions ImportOptions = DefaultImportOptions();
     // The previous import: its source (a name in double quotes; empty: none) and chart kind,
     // and whether it came from a linked database.
     QString PrevImportText;

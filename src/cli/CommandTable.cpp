@@ -9,6 +9,7 @@ extern const TCliCommand DateCommand;
 extern const TCliCommand CreateDbCommand;
 extern const TCliCommand ImportCommand;
 extern const TCliCommand FormatCommand;
+extern const TCliCommand ChartCommand;
 extern const TCliCommand PeopleCommand;
 
 // The commands in the order `orrimber --help` lists them.
@@ -23,6 +24,7 @@ const std::vector<TCliCommand> &CliCommands()
         CreateDbCommand,
         ImportCommand,
         FormatCommand,
+        ChartCommand,
         PeopleCommand,
     };
     return table;

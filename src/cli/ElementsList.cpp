@@ -31,7 +31,9 @@ void Append(const std::vector<TChartElement *> &list, QJsonArray &out)
             auto *t = static_cast<const TChartText *>(e);
             rotation = t->Rotation;
             o[QStringLiteral("text")] = t->Text;
-            if (t->Link.DbIndex >= 0) {
+            // A text of a GEDCOM run keeps its record with database index -1 (the temporary
+            // database of the import).
+            if (t->Link.DbIndex >= 0 || (t->Link.RecordCode > 0 && !t->Link.TableName.isEmpty())) {
                 o[QStringLiteral("link")] = QJsonObject{{QStringLiteral("db"), t->Link.DbIndex},
                                                         {QStringLiteral("table"), t->Link.TableName},
                                                         {QStringLiteral("code"), t->Link.RecordCode},

@@ -51,6 +51,11 @@ struct TGenerationRequest
     int64_t RootCode = -1;
     bool Linked = false;       // run on a linked database (privacy, probable links, pictures)
     QString UndoName;          // the dialog caption without "Import "
+    QString SourceText;        // the previous import's source, shown in the statistics box
+    QString PicturesFolder;    // folder of the database's picture files (linked runs)
+    bool GridOn = true;        // "Snap to grid"; the spacing is the chart's GridX and GridY
+    bool AdjustGrid = true;    // "Query grid spacing on import": ask before matching the grid
+    bool SelectResult = true;  // the new chart ends selected (off where nobody sees it)
     TRootOptions Root;
     TImportOptions Options;
 };
@@ -66,6 +71,10 @@ public:
     virtual TGridAnswer AskGridSpacing(int lineHeight) { return TGridAnswer::Yes; }
     // The "too big" message, shown at most once per run.
     virtual void ChartTooBig() {}
+    // A person met again on their own line of descent or ancestry (bad data: somebody who is
+    // their own ancestor): drawn once, marked "Duplicate", not walked again. Told at most once
+    // per run, with the first such person's code.
+    virtual void PersonIsOwnRelative(int64_t personCode) {}
     // Progress and abort; none: nothing shown, nothing aborts.
     virtual TProgress *Progress() { return nullptr; }
 };
@@ -77,6 +86,8 @@ struct TGenerationOutcome
     int People = 0, Families = 0, DeepestGeneration = 0;
     int Elements = 0;          // top-level elements added to the chart
     bool Aborted = false;
+    int Cycles = 0;            // persons found to be their own relatives (drawn once each)
+    QString Warning;           // what the caller tells the user after a run that went ahead
 };
 
 // Sets the run up (undo step, spacing units, start point, counters), runs the layout of

@@ -537,7 +537,7 @@ bool TSettingsFile::KeepBadFile(QString *error)
     return true;
 }
 
-bool TSettingsFile::Write(const TSettings &settings, QString *error)
+bool TSettingsFile::Write(const TSettings &settings, QString *error, const std::function<void(TIniFile &)> &more)
 {
     if (Failed) {
         if (!KeepBadFile(error))
@@ -551,6 +551,8 @@ bool TSettingsFile::Write(const TSettings &settings, QString *error)
         if (!KeepBadFile(error))
             return false;
     }
+    if (more)
+        more(ini);
     WriteSettings(settings, ini);
     WriteWindowPlacement(settings, ini);
     return ini.Save(Path, error);

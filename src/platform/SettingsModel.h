@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -192,7 +193,10 @@ public:
     // Write, as "<name>.bad".
     TSettings Read(const TSettingsDefaults &defaults);
     // Writes the settings and the window placement into the file as it is now on disk.
-    bool Write(const TSettings &settings, QString *error = nullptr);
+    // `more`, when given, first writes values kept by other code (the import options) into
+    // the same file, so that everything is saved at once.
+    bool Write(const TSettings &settings, QString *error = nullptr,
+               const std::function<void(TIniFile &)> &more = {});
 
     bool ReadFailed() const { return Failed; }
     QString ReadError() const { return FailText; }

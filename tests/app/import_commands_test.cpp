@@ -2,6 +2,7 @@
 // nothing when the root is given, and the import command on a linked database.
 #include "app/MainForm.h"
 #include "data/FamilyDatabase.h"
+#include "app/forms/QueryWithOption.h"
 #include "data/forms/DatabaseForm.h"
 #include "generate/FormatDb.h"
 #include "generate/forms/RecordSelForm.h"
@@ -12,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -150,12 +152,15 @@ TEST_F(ImportCommands, ImportOnALinkedDatabaseAsksForTheDatabaseThenTheRoot)
             Q_EMIT r->ImportSetupList->activated(0);
             r->CodeEdit->setText(u"2"_s);
             r->OKBtn->click();
+        } else if (auto *q = qobject_cast<TQueryWithOption *>(dialog)) {
+            q->YesBtn->click();
         } else if (auto *d = qobject_cast<QDialog *>(dialog)) {
             d->reject();
         }
     };
     w.Ancestraltree1->trigger();
     EXPECT_EQ(watch.Seen.value(0).section(u':', 0, 0), u"TDatabaseForm"_s);
+    ASSERT_GE(watch.Seen.size(), 2);
     EXPECT_EQ(watch.Seen.value(1), u"TRootSelForm: Import ancestral tree from \"db\""_s);
     EXPECT_TRUE(picturesOffered);
     EXPECT_TRUE(privacyOffered);
@@ -187,6 +192,46 @@ TEST_F(ImportCommands, ImportOnALinkedDatabaseAsksForTheDatabaseThenTheRoot)
     EXPECT_EQ(FamilyTables().DatabaseName(), db.Folder);
     EXPECT_EQ(w.Previousimport1->text(), u"Ancestral tree from \"db\""_s);
     EXPECT_EQ(watch.Seen.size(), 1) << "no root selection after a failure";
+}
+
+// The grid question: the check box switches the question off whatever the answer, and with
+// the question off the spacing follows the fonts without asking.
+TEST_F(ImportCommands, GridQuestionAndItsCheckBox)
+{
+    TMainForm &w = Make();
+    TDialogWatch watch;
+    struct TCase
+    {
+        bool Tick;
+        QPushButton *TQueryWithOption::*Button;
+        TGenerationHost::TGridAnswer Answer;
+    };
+    const TCase cases[] = {{false, &TQueryWithOption::NoBtn, TGenerationHost::TGridAnswer::No},
+                           {false, &TQueryWithOption::CancelBtn, TGenerationHost::TGridAnswer::Cancel},
+                           {true, &TQueryWithOption::NoBtn, TGenerationHost::TGridAnswer::No}};
+    for (const TCase &c : cases) {
+        QString question, option;
+        bool cleared = false;
+        watch.Answer = [&](QWidget *dialog) {
+            auto *q = qobject_cast<TQueryWithOption *>(dialog);
+            ASSERT_TRUE(q);
+            question = q->QuestionLabel->text();
+            option = q->OptionCB->text();
+            cleared = !q->OptionCB->isChecked();
+            q->OptionCB->setChecked(c.Tick);
+            (q->*c.Button)->click();
+        };
+        w.Settings.AdjustGrid = true;
+        EXPECT_EQ(w.AskGridSpacing(15), c.Answer);
+        EXPECT_EQ(question, u"Do you want to change the grid's vertical spacing to match the import fonts?"_s);
+        EXPECT_EQ(option, u"Don't ask me this question again. Always match the grid spacing."_s);
+        EXPECT_TRUE(cleared) << "the check box starts cleared each time";
+        EXPECT_EQ(w.Settings.AdjustGrid, !c.Tick);
+    }
+    EXPECT_EQ(watch.Seen.size(), 3);
+    w.Settings.AdjustGrid = false;
+    EXPECT_EQ(w.AskGridSpacing(15), TGenerationHost::TGridAnswer::Yes);
+    EXPECT_EQ(watch.Seen.size(), 3) << "not asked with the question off";
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "app/MainForm.h"
 #include "app/NavControl.h"
 #include "app/forms/FindTextForm.h"
+#include "app/forms/QueryWithOption.h"
 #include "chart/ChartFileIO.h"
 #include "chart/ChartText.h"
 #include "gedcom/forms/GEDImportForms.h"
@@ -241,8 +242,10 @@ TEST_F(StartUp, GedcomOptionAnswersTheImportFormAndShowsTheReport)
         chosen = form->Model->CodeAt(form->Grid->currentIndex().row());
         Press(form, Qt::Key_Return);
     });
-    // The layout says what it did (until the layouts exist, that it cannot draw the kind yet).
+    // The grid question is answered Yes; a message from the layout is read and answered.
     user.EachTick = [&] {
+        if (chosen >= 0 && Showing<TQueryWithOption>())
+            Press(Modal(), Qt::Key_Return);
         if (chosen >= 0 && Showing<TErrorHelpForm>()) {
             layoutAnswered = true;
             Press(Modal(), Qt::Key_Return);

@@ -1,0 +1,176 @@
+// Descendant trees: royal92 from Victoria (all generations) from the GEDCOM file to the laid
+// out chart and to a PDF of every page; and generated populations of 1,000 to 100,000 people,
+// imported once, laid out from the person with the most descendants (the growth with the
+// size of the tree should stay near n log n).
+#include "BenchMain.h"
+#include "chart/ChartEditor.h"
+#include "cli/ChartJob.h"
+#include "data/FamilyDatabase.h"
+#include "data/SqliteDatabase.h"
+#include "gedcom/GedcomGrammar.h"
+#include "gedcom/GedcomImport.h"
+#include "generate/FamilyLinks.h"
+#include "GeneratedGedcom.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <functional>
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <unordered_map>
+
+namespace {
+
+void UseInstalledGrammar()
+{
+    const QString exe = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+    SetGrammarFilePath(QDir(QFileInfo(exe).path()).filePath(QStringLiteral("GED55.GMR")));
+}
+
+QString SharedFile(const QString &name)
+{
+    const QByteArray env = qgetenv("ORRIMBER_SHARED_TESTDATA");
+    const QString root = env.isEmpty() ? QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../../shared/testdata"))
+                                       : QString::fromLocal8Bit(env);
+    return QDir(root).filePath(name);
+}
+
+double PeakMegabytes()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss / 1024.0;
+}
+
+void Royal92(benchmark::State &state, bool toPdf)
+{
+    UseInstalledGrammar();
+    TChartJob job;
+    job.GedcomFile = SharedFile(QStringLiteral("gedcom/samples/royal92.ged"));
+    job.RootCode = 1;
+    if (!QFileInfo::exists(job.GedcomFile)) {
+        state.SkipWithError("royal92.ged missing");
+        return;
+    }
+    QTemporaryDir out;
+    int people = 0;
+    int64_t pages = 0;
+    for (auto _ : state) {
+        TChartEditor editor;
+        TChartJobResult result;
+        if (!GenerateChartJob(job, editor, result)) {
+            state.SkipWithError(qPrintable(result.Error));
+            return;
+        }
+        people = result.Outcome.People;
+        if (toPdf) {
+            QString error;
+            pages = PrintChartToPdf(editor, out.filePath(QStringLiteral("royal92.pdf")), error);
+            if (pages < 0) {
+                state.SkipWithError(qPrintable(error));
+                return;
+            }
+        }
+        state.PauseTiming();
+        { TScopedEditor scope(editor); editor.ClearChart(); }
+        state.ResumeTiming();
+    }
+    state.counters["people"] = people;
+    state.counters["pages"] = double(pages);
+}
+void Royal92ToChart(benchmark::State &state) { Royal92(state, false); }
+void Royal92ToPdf(benchmark::State &state) { Royal92(state, true); }
+BENCHMARK(Royal92ToChart)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(Royal92ToPdf)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The person without parents who has the most descendants.
+int64_t BiggestRoot(TDatabase &db)
+{
+    TFamilyLinks links;
+    links.Load(db);
+    std::unordered_map<int64_t, int64_t> memo;
+    std::function<int64_t(int64_t)> count = [&](int64_t p) -> int64_t {
+        if (auto it = memo.find(p); it != memo.end())
+            return it->second;
+        memo[p] = 1; // a loop in the data counts once
+        int64_t n = 1;
+        for (int32_t f : links.Marriages(p))
+            for (const auto &c : links.Children(f))
+                n += count(c.Code);
+        return memo[p] = n;
+    };
+    sqlite3_stmt *s = db.Prepare(QStringLiteral("SELECT Code FROM People"));
+    int64_t best = 1, most = 0;
+    std::vector<int64_t> codes;
+    while (sqlite3_step(s) == SQLITE_ROW)
+        codes.push_back(sqlite3_column_int64(s, 0));
+    sqlite3_reset(s);
+    for (int64_t p : codes)
+        if (links.ParentFamily(p) == 0)
+            if (const int64_t n = count(p); n > most) {
+                most = n;
+                best = p;
+            }
+    return best;
+}
+
+void GeneratedLayout(benchmark::State &state)
+{
+    UseInstalledGrammar();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("generated.ged"));
+    generated_gedcom::WriteGeneratedGedcom(path, int(state.range(0)));
+    const QString folder = dir.filePath(QStringLiteral("db"));
+    CreateFamilyDatabase(folder);
+    TFamilyTables tables;
+    tables.SetDatabaseAlias(folder, true);
+    tables.ActivateDatabase(false);
+    const TGedImportResult r = ImportGedcom(path, false, tables, dir.filePath(QStringLiteral("GedErr.txt")), {});
+    if (!r.Started || !tables.ActivateDatabase(true)) {
+        state.SkipWithError("import failed");
+        return;
+    }
+    TGenerationRequest request;
+    request.RootCode = BiggestRoot(*tables.Database());
+    request.Options = DefaultImportOptions();
+    request.AdjustGrid = false;
+    request.SelectResult = false;
+    TGenerationHost host;
+    int people = 0;
+    for (auto _ : state) {
+        TChartEditor editor;
+        const TGenerationOutcome o = RunGeneration(editor, tables, request, -1, host);
+        if (!o.Ran) {
+            state.SkipWithError(qPrintable(o.Message));
+            return;
+        }
+        people = o.People;
+        state.PauseTiming();
+        { TScopedEditor scope(editor); editor.ClearChart(); }
+        state.ResumeTiming();
+    }
+    state.counters["tree_people"] = people;
+    state.counters["peak_MB"] = PeakMegabytes();
+    state.SetComplexityN(people);
+}
+BENCHMARK(GeneratedLayout)->Arg(1000)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    ReserveHugePageHeap(); // as the program does
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Fonts measure and pages print as in the companion, which runs an application object.
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

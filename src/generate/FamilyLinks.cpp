@@ -1,0 +1,92 @@
+#include "generate/FamilyLinks.h"
+
+#include "data/SqliteDatabase.h"
+
+#include <sqlite3.h>
+
+namespace {
+
+const std::vector<int32_t> NoCodes;
+const std::vector<TFamilyLinks::TChild> NoChildren;
+
+// Runs a query and hands each row to `row`; throws on failure.
+template <class F> void EachRow(TDatabase &db, const QString &sql, F row)
+{
+    sqlite3_stmt *s = db.Prepare(sql);
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW)
+        row(s);
+    sqlite3_reset(s);
+    if (rc != SQLITE_DONE)
+        throw TDatabaseError(db.ErrorMessage());
+}
+
+} // namespace
+
+void TFamilyLinks::Load(TDatabase &db)
+{
+    MarriagesOf.clear();
+    PartnersOf.clear();
+    ChildrenOf.clear();
+    ParentOf.clear();
+    People.clear();
+    EachRow(db, QStringLiteral("SELECT \"Code\" FROM \"People\""),
+            [&](sqlite3_stmt *s) { People.emplace(int32_t(sqlite3_column_int64(s, 0)), true); });
+    // The walk's order: by Order, equal orders by the other code (the primary key's order).
+    EachRow(db,
+            QStringLiteral("SELECT \"RecType\", \"PersFam\", \"ChildMarr\", \"Definite\" FROM \"Links\" "
+                           "ORDER BY \"RecType\", \"PersFam\", \"Order\", \"ChildMarr\""),
+            [&](sqlite3_stmt *s) {
+                const unsigned char *t = sqlite3_column_text(s, 0);
+                const int32_t a = int32_t(sqlite3_column_int64(s, 1));
+                const int32_t b = int32_t(sqlite3_column_int64(s, 2));
+                if (!t)
+                    return;
+                if (t[0] == 'P') {
+                    MarriagesOf[a].push_back(b);
+                } else if (t[0] == 'F') {
+                    // A link whose certainty cannot be read counts as definite.
+                    const bool definite = sqlite3_column_type(s, 3) == SQLITE_NULL || sqlite3_column_int64(s, 3) != 0;
+                    ChildrenOf[a].push_back({b, definite});
+                    ParentOf.emplace(b, a);
+                }
+            });
+    EachRow(db,
+            QStringLiteral("SELECT \"ChildMarr\", \"PersFam\" FROM \"Links\" WHERE \"RecType\" = 'P' "
+                           "ORDER BY \"ChildMarr\", rowid"),
+            [&](sqlite3_stmt *s) {
+                PartnersOf[int32_t(sqlite3_column_int64(s, 0))].push_back(int32_t(sqlite3_column_int64(s, 1)));
+            });
+}
+
+const std::vector<int32_t> &TFamilyLinks::Marriages(int64_t person) const
+{
+    auto it = MarriagesOf.find(int32_t(person));
+    return it == MarriagesOf.end() ? NoCodes : it->second;
+}
+
+const std::vector<TFamilyLinks::TChild> &TFamilyLinks::Children(int64_t family) const
+{
+    auto it = ChildrenOf.find(int32_t(family));
+    return it == ChildrenOf.end() ? NoChildren : it->second;
+}
+
+const std::vector<int32_t> &TFamilyLinks::Partners(int64_t family) const
+{
+    auto it = PartnersOf.find(int32_t(family));
+    return it == PartnersOf.end() ? NoCodes : it->second;
+}
+
+int32_t TFamilyLinks::ParentFamily(int64_t person) const
+{
+    auto it = ParentOf.find(int32_t(person));
+    return it == ParentOf.end() ? 0 : it->second;
+}
+
+int32_t TFamilyLinks::Spouse(int64_t family, int64_t person) const
+{
+    for (int32_t p : Partners(family))
+        if (p != person)
+            return p;
+    return 0;
+}
