@@ -10,6 +10,7 @@
 #include "gedcom/forms/GEDImportForms.h"
 #include "messages/HelpMessage.h"
 #include "messages/forms/ErrorHelpForm.h"
+#include "data/FamilyDatabase.h"
 #include "data/forms/DatabaseForm.h"
 #include "generate/FormatDb.h"
 #include "generate/forms/LinksForm.h"
@@ -259,6 +260,8 @@ TEST_F(StartUp, GedcomOptionAnswersTheImportFormAndShowsTheReport)
     EXPECT_EQ(caption, QStringLiteral("Import descendant tree from \"basic.ged\""));
     EXPECT_EQ(chosen, typedCode) << "the grid follows the typed code";
     EXPECT_TRUE(w->LastGeneration.Ran || !w->LastGeneration.Message.isEmpty()) << "the layout was not reached";
+    if (w->LastGeneration.Ran)
+        EXPECT_FALSE(w->Elements().empty());
     EXPECT_EQ(w->Previousimport1->text(), QStringLiteral("Descendant tree from \"basic.ged\""));
     EXPECT_FALSE(w->Busy);
 }
@@ -828,6 +831,61 @@ void DragWithPointer(QWidget *from, QPoint fromLocal, QWidget *to, QPoint toLoca
          << QStringLiteral("0.3") << QStringLiteral("mousemove") << xy(b + QPoint(1, 0)) << QStringLiteral("sleep")
          << QStringLiteral("0.3") << QStringLiteral("mouseup") << QStringLiteral("1");
     QProcess::startDetached(QStringLiteral("xdotool"), args);
+}
+
+// "&Select..." in the database-link dialog: the person selection opens on the typed code, a
+// surname typed into its search box moves the grid, and Return copies the code back; the
+// linked database became the active one, so the previous import is forgotten.
+TEST_F(LinkDialogs, SelectButtonChoosesThePersonFromTheSelectionDialog)
+{
+    FormatDb data;
+    const QString chart = Path(QStringLiteral("select.orc"));
+    WriteLinkedChart(chart, {data.Folder}, false);
+    auto w = MakeWindow({chart});
+    w->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->StartupDone; }));
+    w->SetPrevImport(QStringLiteral("\"family.ged\""), ckDescendant);
+    w->Elements()[0]->Select(false, true);
+    ASSERT_EQ(w->SelectionList.size(), 1u);
+
+    auto link = [] { return qobject_cast<TTreeLinkForm *>(Modal()); };
+    TUser user;
+    QString caption;
+    qint64 opened = -1;
+    QString code;
+    user.Then(QStringLiteral("the window"), [] { return !Modal(); }, [&] { w->Databaselink1Click(); });
+    user.Then(QStringLiteral("the link dialog"), Shown<TTreeLinkForm>, [&] {
+        ClickOn(link()->SelectBtn, link()->SelectBtn->rect().center());
+    });
+    user.Then(QStringLiteral("the person selection"), Shown<TPersonSelForm>, [&] {
+        auto *form = qobject_cast<TPersonSelForm *>(Modal());
+        caption = form->windowTitle();
+        opened = form->Model->CodeAt(form->Grid->currentIndex().row());
+        Press(form, Qt::Key_Tab); // from the grid to the search box
+        for (const char c : {'a', 's'})
+            QTest::keyClick(form->windowHandle(), c);
+    });
+    user.Then(
+        QStringLiteral("the grid on the typed surname"),
+        [] {
+            auto *form = qobject_cast<TPersonSelForm *>(Modal());
+            return form && form->CodeEdit->text() == QStringLiteral("3");
+        },
+        [&] { Press(Modal(), Qt::Key_Return); });
+    user.Then(
+        QStringLiteral("the code back in the link dialog"),
+        [&] { return Shown<TTreeLinkForm>() && link()->CodeEdit->text() == QStringLiteral("3"); },
+        [&] {
+            code = link()->CodeEdit->text();
+            Press(Modal(), Qt::Key_Escape);
+        });
+    ASSERT_TRUE(user.Finish([&] { return !Modal() && !code.isEmpty(); })) << user.Failure.toStdString();
+    EXPECT_EQ(caption, QStringLiteral("Select person"));
+    EXPECT_EQ(FamilyTables().DatabaseName(), data.Folder);
+    EXPECT_EQ(opened, 1) << "the dialog opens on the link's code";
+    EXPECT_EQ(code, QStringLiteral("3"));
+    EXPECT_EQ(w->Previousimport1->text(), QStringLiteral("(Previous import)"));
+    EXPECT_FALSE(w->Previousimport1->isEnabled());
 }
 
 TEST_F(LinkDialogs, DatabaseLinkTakesATypedCodeAndDroppedFieldsAsOneUndoStep)
