@@ -29,6 +29,22 @@ void Page(QPainter &p, const QRectF &r)
     p.drawRect(r);
 }
 
+// Three generations of small boxes: one, then two joined below (or above) it.
+void Tree(QPainter &p, bool ancestors)
+{
+    const double top = ancestors ? 10.5 : 1.5, bottom = ancestors ? 1.5 : 10.5;
+    p.setPen(QPen(Ink, 1));
+    p.drawLine(QPointF(8, top + (ancestors ? 0 : 4)), QPointF(8, 8));
+    p.drawLine(QPointF(3.5, 8), QPointF(12.5, 8));
+    p.drawLine(QPointF(3.5, 8), QPointF(3.5, bottom + (ancestors ? 4 : 0)));
+    p.drawLine(QPointF(12.5, 8), QPointF(12.5, bottom + (ancestors ? 4 : 0)));
+    p.setBrush(QColor(250, 215, 120));
+    p.drawRect(QRectF(5, top, 6, 4));
+    p.setBrush(Paper);
+    p.drawRect(QRectF(1, bottom, 5, 4));
+    p.drawRect(QRectF(10, bottom, 5, 4));
+}
+
 void DrawGlyph(QPainter &p, TBarGlyph glyph)
 {
     switch (glyph) {
@@ -148,6 +164,31 @@ void DrawGlyph(QPainter &p, TBarGlyph glyph)
         p.drawLine(QPointF(7.5, 8), QPointF(14.5, 8));
         p.drawLine(QPointF(14.5, 8), QPointF(12, 5.5));
         p.drawLine(QPointF(14.5, 8), QPointF(12, 10.5));
+        break;
+    case TBarGlyph::ImportDescendants:
+        Tree(p, false);
+        break;
+    case TBarGlyph::ImportAncestors:
+        Tree(p, true);
+        break;
+    case TBarGlyph::ImportWheel:
+        p.setPen(QPen(Ink, 1));
+        p.setBrush(QColor(220, 236, 255));
+        p.drawEllipse(QPointF(8, 8), 6.5, 6.5);
+        p.setBrush(QColor(250, 215, 120));
+        p.drawEllipse(QPointF(8, 8), 2.8, 2.8);
+        p.drawLine(QPointF(8, 1.5), QPointF(8, 5.2));
+        p.drawLine(QPointF(8, 10.8), QPointF(8, 14.5));
+        p.drawLine(QPointF(1.5, 8), QPointF(5.2, 8));
+        p.drawLine(QPointF(10.8, 8), QPointF(14.5, 8));
+        break;
+    case TBarGlyph::PreviousImport:
+        Tree(p, false);
+        p.setPen(QPen(QColor(40, 140, 60), 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(Qt::NoBrush);
+        p.drawArc(QRectF(6.5, 6.5, 8, 8), 90 * 16, 270 * 16);
+        p.drawLine(QPointF(10.5, 6.5), QPointF(12.5, 5));
+        p.drawLine(QPointF(10.5, 6.5), QPointF(12.5, 8.2));
         break;
     }
 }

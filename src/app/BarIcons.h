@@ -17,7 +17,11 @@ enum class TBarGlyph {
     SelectPages,
     Status,
     Enlarge,
-    Exit
+    Exit,
+    ImportDescendants,
+    ImportAncestors,
+    ImportWheel,
+    PreviousImport
 };
 
 // `themeName` is a freedesktop icon name, or empty for pictures no theme has.

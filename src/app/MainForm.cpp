@@ -228,10 +228,12 @@ void TMainForm::CreateMenus()
     Import1->setObjectName(QStringLiteral("Import1"));
     Import1Act = File1->addMenu(Import1);
     Import1Act->setObjectName(QStringLiteral("Import1"));
-    AddItem(Import1, QStringLiteral("Descendanttree1"), QStringLiteral("&Descendant tree..."));
-    AddItem(Import1, QStringLiteral("Ancestraltree1"), QStringLiteral("&Ancestral tree..."));
-    AddItem(Import1, QStringLiteral("Wheelchart1"), QStringLiteral("&Wheel chart..."));
-    Previousimport1 = AddItem(File1, QStringLiteral("Previousimport1"), QStringLiteral("(Previous import)"));
+    Descendanttree1 = AddItem(Import1, QStringLiteral("Descendanttree1"), QStringLiteral("&Descendant tree..."),
+                              &TMainForm::Descendanttree1Click);
+    Ancestraltree1 = AddItem(Import1, QStringLiteral("Ancestraltree1"), QStringLiteral("&Ancestral tree..."),
+                             &TMainForm::Ancestraltree1Click);
+    Wheelchart1 = AddItem(Import1, QStringLiteral("Wheelchart1"), QStringLiteral("&Wheel chart..."), &TMainForm::Wheelchart1Click);
+    Previousimport1 = AddItem(File1, QStringLiteral("Previousimport1"), MiscText[143], &TMainForm::Previousimport1Click);
     Previousimport1->setEnabled(false);
     Export1 = new QMenu(QStringLiteral("&Export"), this);
     Export1->setObjectName(QStringLiteral("Export1"));
@@ -413,10 +415,20 @@ void TMainForm::CreateToolBar()
                         BarIcon(QString(), TBarGlyph::Enlarge), &TMainForm::EnlargeBtnClick, true);
     CloseBtn = button(QStringLiteral("CloseBtn"), QStringLiteral("Exit"), QStringLiteral("Exit"),
                       BarIcon(QStringLiteral("application-exit"), TBarGlyph::Exit), &TMainForm::Exit1Click);
+    // The import buttons are not on the viewer's bar; they exist for the commands they stand for.
+    ImpDescBtn = button(QStringLiteral("ImpDescBtn"), QStringLiteral("Descendant tree"), QStringLiteral("Import descendant tree"),
+                        BarIcon(QString(), TBarGlyph::ImportDescendants), &TMainForm::Descendanttree1Click);
+    ImpAncBtn = button(QStringLiteral("ImpAncBtn"), QStringLiteral("Ancestral tree"), QStringLiteral("Import ancestral tree"),
+                       BarIcon(QString(), TBarGlyph::ImportAncestors), &TMainForm::Ancestraltree1Click);
+    ImpWheelBtn = button(QStringLiteral("ImpWheelBtn"), QStringLiteral("Wheel chart"), QStringLiteral("Import wheel chart"),
+                         BarIcon(QString(), TBarGlyph::ImportWheel), &TMainForm::Wheelchart1Click);
+    PrevImpBtn = button(QStringLiteral("PrevImpBtn"), QStringLiteral("Previous import"), MiscText[143],
+                        BarIcon(QString(), TBarGlyph::PreviousImport), &TMainForm::Previousimport1Click);
     // The menu items show the pictures of their buttons.
     const std::pair<QAction *, QAction *> twins[] = {
         {Open1, OpenBtn}, {Save1, SaveBtn}, {Print1, PrintBtn}, {Findtext1, FindBtn}, {Zoomin1, ZoomInBtn},
-        {Zoomout1, ZoomOutBtn}, {Normal1, NormalBtn}, {Wholechart1, WholeBtn}, {Exit1, CloseBtn}};
+        {Zoomout1, ZoomOutBtn}, {Normal1, NormalBtn}, {Wholechart1, WholeBtn}, {Exit1, CloseBtn},
+        {Descendanttree1, ImpDescBtn}, {Ancestraltree1, ImpAncBtn}, {Wheelchart1, ImpWheelBtn}, {Previousimport1, PrevImpBtn}};
     for (const auto &[item, btn] : twins)
         item->setIcon(btn->icon());
     // The viewer's bar; the editing buttons are not on it.
@@ -667,6 +679,10 @@ void TMainForm::ApplyViewerConfiguration()
     EnlargeBtn->setVisible(false);
     SaveBtn->setVisible(false);
     SaveBtn->setEnabled(false);
+    for (QAction *a : {ImpDescBtn, ImpAncBtn, ImpWheelBtn, PrevImpBtn}) {
+        a->setVisible(false);
+        a->setEnabled(false);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -932,7 +948,9 @@ void TMainForm::UpdateCommandStates()
         Selectall1->setEnabled(!Elements().empty());
     }
     Databaselink1->setEnabled(!editing && SelectedLinkText());
-    Previousimport1->setEnabled(false);
+    for (QAction *a : {Descendanttree1, Ancestraltree1, Wheelchart1})
+        SetCommandEnabled(a, !editing);
+    Previousimport1->setEnabled(!editing && !PrevImportText.isEmpty());
     // The Edit, Format, Align and Tools menus stay out of reach in this window.
     for (QMenu *m : {Edit1, Format1, Align1, Tools1})
         for (QAction *a : m->actions())
@@ -1045,6 +1063,9 @@ void TMainForm::Databaselink1Click()
     for (const QStringList &format : ImportOptions.Formats)
         formats << JoinFormat(format);
     TTreeLinkForm form(this);
+    // Choosing a record there may make another database the active one: the previous
+    // import no longer names the data.
+    connect(&form, &TTreeLinkForm::DatabaseActivated, this, [this] { SetPrevImport(QString(), ckDescendant); });
     if (!RunTreeLink(form, *this, *text, LinkedTexts(), formats))
         return;
     InvalidateDrawingArea();
@@ -1220,14 +1241,13 @@ bool TMainForm::ImportGedcom(const QString &file, int kind, int root, bool reade
     TGedImportDialogs dialogs(this);
     TGedImportOptions options = TGedImportOptions::FromSettings(Settings);
     options.OutputFormat = ImportOptions.OutputDate;
-    // Charts are generated from the loaded data once chart generation is part of the program;
-    // until then the user is told after the import report.
-    auto extract = [this, &file](int, int) {
-        ShowHelpMessage(QStringLiteral("Charts cannot be generated from family data yet."),
-                        QStringLiteral("The GEDCOM file ") + file +
-                            QStringLiteral(" was read into the temporary family database, but this version of ") +
-                            ProductName() + QStringLiteral(" cannot draw a chart from it yet."),
-                        QStringLiteral("Open a chart file instead."), 0, mbOK, mkInformation);
+    // The import goes on into the root selection; started with the reader flag, the run asks
+    // nothing (no statistics, no root dialog when the root is given).
+    const bool interactive = !readerFlag;
+    auto extract = [this, &file, interactive](int treeKind, int rootCode) {
+        LinkedImport = false;
+        SetPrevImport(u'"' + QFileInfo(file).fileName() + u'"', treeKind);
+        ExtractTree(treeKind, rootCode, interactive);
     };
     TEditorProgress progress(*this);
     const bool ok = ImportGEDCOMFile(file, kind, root, !readerFlag, FamilyTables(), Folders.TempFolder,

@@ -7,6 +7,7 @@
 #include "app/ViewPainter.h"
 #include "chart/ChartEditor.h"
 #include "chart/UndoHistory.h"
+#include "generate/GenerationRun.h"
 #include "generate/ImportOptions.h"
 #include "generate/ImportProfiles.h"
 #include "output/forms/PrintCommands.h"
@@ -39,6 +40,8 @@ class TOrrimberEdit;
 class TPageSetupForm;
 class TTextOverForm;
 class TChartText;
+class TRootSelForm;
+class TQueryWithOption;
 
 // Where the program keeps its files. Folder paths end with "/".
 struct TAppFolders
@@ -67,7 +70,7 @@ class THistoryForm;
 class TFindTextForm;
 class QPrinter;
 
-class TMainForm : public QMainWindow, public TChartEditor
+class TMainForm : public QMainWindow, public TChartEditor, public TGenerationHost
 {
     Q_OBJECT
 public:
@@ -170,6 +173,38 @@ public:
     // shortcuts still work once enabled.
     static void SetCommandEnabled(QAction *action, bool enabled);
     static bool CommandEnabled(const QAction *action);
+
+    // ---- chart generation ----
+    QAction *Descendanttree1 = nullptr, *Ancestraltree1 = nullptr, *Wheelchart1 = nullptr;
+    QAction *ImpDescBtn = nullptr, *ImpAncBtn = nullptr, *ImpWheelBtn = nullptr, *PrevImpBtn = nullptr;
+    TRootSelForm *RootSelForm = nullptr; // made on first use
+    TQueryWithOption *QueryWithOption = nullptr;
+    // The previous import: its source (a name in double quotes; empty: none) and chart kind,
+    // and whether it came from a linked database.
+    QString PrevImportText;
+    int PrevImportKind = ckDescendant;
+    bool LinkedImport = false;
+    TGenerationOutcome LastGeneration; // what the last run answered (tests)
+    // Remembers the previous import; an empty text forgets it.
+    void SetPrevImport(const QString &text, int kind);
+    // Asks for the root and the options (unless the run is not interactive and a root is
+    // given) and generates the chart of `kind` from the active database. False when nothing
+    // was generated.
+    bool ExtractTree(int kind, int64_t code, bool interactive = true);
+    // The import commands: a linked database or a GEDCOM file, then the root selection.
+    void ImportTree(int kind);
+    void Descendanttree1Click() { ImportTree(ckDescendant); }
+    void Ancestraltree1Click() { ImportTree(ckAncestral); }
+    void Wheelchart1Click() { ImportTree(ckWheel); }
+    void Previousimport1Click();
+    // The import profiles in the settings folder, by name.
+    QStringList ImportProfileNames() const;
+    // Loads a profile into the current import options; it becomes the loaded profile.
+    void ChooseImportProfile(const QString &name);
+    // What a generation run asks of the window.
+    TGridAnswer AskGridSpacing(int lineHeight) override;
+    void ChartTooBig() override;
+    TProgress *Progress() override;
 
     // ---- operations used by other parts ----
     void UpdateCommandStates() override;
@@ -360,4 +395,5 @@ private:
     std::unique_ptr<TScopedEditor> EditorScope;
     THelpMessageSink *PreviousSink = nullptr;
     std::unique_ptr<TLinkExpander> LinkExpander;
+    std::unique_ptr<TProgress> RunProgress;
 };

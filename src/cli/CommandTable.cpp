@@ -10,6 +10,7 @@ extern const TCliCommand CreateDbCommand;
 extern const TCliCommand ImportCommand;
 extern const TCliCommand FormatCommand;
 extern const TCliCommand ChartCommand;
+extern const TCliCommand PeopleCommand;
 
 // The commands in the order `orrimber --help` lists them.
 const std::vector<TCliCommand> &CliCommands()
@@ -24,6 +25,7 @@ const std::vector<TCliCommand> &CliCommands()
         ImportCommand,
         FormatCommand,
         ChartCommand,
+        PeopleCommand,
     };
     return table;
 }

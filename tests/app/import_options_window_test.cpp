@@ -135,6 +135,13 @@ TEST_F(ImportOptionsWindow, TheGedcomImportWritesDatesInTheOptionsOutputFormat)
 {
     Write(SettingsPath, "[Prefs]\nGEDIStats=N\n[Dates]\nOPFormat=0\nOPSep=/\nOPZeros=Y\n");
     TMainForm &w = Make();
+    // Without a root the import goes on to the root selection, which is closed here.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+            d->reject();
+    });
+    closer.start(20);
     ASSERT_TRUE(w.ImportGedcom(testpaths::fixture(QStringLiteral("gedcom/dates.ged")), 0, -1, true));
     TTable people(FamilyTables().Database(), QStringLiteral("People"));
     ASSERT_TRUE(people.Open() && people.FindKey({1}));

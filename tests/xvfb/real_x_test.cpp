@@ -4,14 +4,17 @@
 #include "app/MainForm.h"
 #include "app/NavControl.h"
 #include "app/forms/FindTextForm.h"
+#include "app/forms/QueryWithOption.h"
 #include "chart/ChartFileIO.h"
 #include "chart/ChartText.h"
 #include "gedcom/forms/GEDImportForms.h"
 #include "messages/HelpMessage.h"
 #include "messages/forms/ErrorHelpForm.h"
+#include "data/FamilyDatabase.h"
 #include "data/forms/DatabaseForm.h"
 #include "generate/FormatDb.h"
 #include "generate/forms/LinksForm.h"
+#include "generate/forms/RecordSelForm.h"
 #include "generate/forms/TreeLinkForm.h"
 #include "generate/forms/UpdateTextForm.h"
 #include "support/TestPaths.h"
@@ -38,6 +41,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTableView>
 #include <QTimer>
 #include <QToolBar>
 #include <deque>
@@ -215,7 +219,9 @@ TEST_F(StartUp, GedcomOptionAnswersTheImportFormAndShowsTheReport)
     }
     auto w = MakeWindow({QStringLiteral("-d"), ged});
     TUser user;
-    bool reportShown = false, busyOnForm = false;
+    bool reportShown = false, busyOnForm = false, layoutAnswered = false;
+    QString caption;
+    qint64 chosen = -1, typedCode = -1;
     user.Then(QStringLiteral("the import form"), Showing<TGEDImportForm>, [&] {
         busyOnForm = w->Busy;
         Press(Modal(), Qt::Key_Return);
@@ -224,17 +230,39 @@ TEST_F(StartUp, GedcomOptionAnswersTheImportFormAndShowsTheReport)
         reportShown = true;
         Press(Modal(), Qt::Key_Return);
     });
-    // What the program says after the report (no chart is drawn from the data yet) is read and
-    // answered.
+    // The root is chosen by typing its code: the last person of the grid's order.
+    user.Then(QStringLiteral("the root selection"), Showing<TRootSelForm>, [&] {
+        auto *form = qobject_cast<TRootSelForm *>(Modal());
+        caption = form->windowTitle();
+        typedCode = form->Model->CodeAt(form->Model->Count() - 1);
+        // Alt+O goes to the code box (its label is "C&ode"), Ctrl+A selects what it holds.
+        Press(form, Qt::Key_O, Qt::AltModifier);
+        Press(form, Qt::Key_A, Qt::ControlModifier);
+        for (const QChar c : QString::number(typedCode))
+            QTest::keyClick(form->windowHandle(), c.toLatin1());
+        chosen = form->Model->CodeAt(form->Grid->currentIndex().row());
+        Press(form, Qt::Key_Return);
+    });
+    // The grid question is answered Yes; a message from the layout is read and answered.
     user.EachTick = [&] {
-        if (reportShown && Showing<TErrorHelpForm>())
+        if (chosen >= 0 && Showing<TQueryWithOption>())
             Press(Modal(), Qt::Key_Return);
+        if (chosen >= 0 && Showing<TErrorHelpForm>()) {
+            layoutAnswered = true;
+            Press(Modal(), Qt::Key_Return);
+        }
     };
     w->show();
-    ASSERT_TRUE(user.Finish([&] { return w->StartupDone && !Modal(); }))
+    ASSERT_TRUE(user.Finish([&] { return w->StartupDone && !Modal() && (layoutAnswered || w->LastGeneration.Ran); }))
         << user.Failure.toStdString();
     EXPECT_TRUE(reportShown);
     EXPECT_TRUE(busyOnForm) << "the form was shown outside the busy state; the test shows nothing";
+    EXPECT_EQ(caption, QStringLiteral("Import descendant tree from \"basic.ged\""));
+    EXPECT_EQ(chosen, typedCode) << "the grid follows the typed code";
+    EXPECT_TRUE(w->LastGeneration.Ran || !w->LastGeneration.Message.isEmpty()) << "the layout was not reached";
+    if (w->LastGeneration.Ran)
+        EXPECT_FALSE(w->Elements().empty());
+    EXPECT_EQ(w->Previousimport1->text(), QStringLiteral("Descendant tree from \"basic.ged\""));
     EXPECT_FALSE(w->Busy);
 }
 
@@ -803,6 +831,61 @@ void DragWithPointer(QWidget *from, QPoint fromLocal, QWidget *to, QPoint toLoca
          << QStringLiteral("0.3") << QStringLiteral("mousemove") << xy(b + QPoint(1, 0)) << QStringLiteral("sleep")
          << QStringLiteral("0.3") << QStringLiteral("mouseup") << QStringLiteral("1");
     QProcess::startDetached(QStringLiteral("xdotool"), args);
+}
+
+// "&Select..." in the database-link dialog: the person selection opens on the typed code, a
+// surname typed into its search box moves the grid, and Return copies the code back; the
+// linked database became the active one, so the previous import is forgotten.
+TEST_F(LinkDialogs, SelectButtonChoosesThePersonFromTheSelectionDialog)
+{
+    FormatDb data;
+    const QString chart = Path(QStringLiteral("select.orc"));
+    WriteLinkedChart(chart, {data.Folder}, false);
+    auto w = MakeWindow({chart});
+    w->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->StartupDone; }));
+    w->SetPrevImport(QStringLiteral("\"family.ged\""), ckDescendant);
+    w->Elements()[0]->Select(false, true);
+    ASSERT_EQ(w->SelectionList.size(), 1u);
+
+    auto link = [] { return qobject_cast<TTreeLinkForm *>(Modal()); };
+    TUser user;
+    QString caption;
+    qint64 opened = -1;
+    QString code;
+    user.Then(QStringLiteral("the window"), [] { return !Modal(); }, [&] { w->Databaselink1Click(); });
+    user.Then(QStringLiteral("the link dialog"), Shown<TTreeLinkForm>, [&] {
+        ClickOn(link()->SelectBtn, link()->SelectBtn->rect().center());
+    });
+    user.Then(QStringLiteral("the person selection"), Shown<TPersonSelForm>, [&] {
+        auto *form = qobject_cast<TPersonSelForm *>(Modal());
+        caption = form->windowTitle();
+        opened = form->Model->CodeAt(form->Grid->currentIndex().row());
+        Press(form, Qt::Key_Tab); // from the grid to the search box
+        for (const char c : {'a', 's'})
+            QTest::keyClick(form->windowHandle(), c);
+    });
+    user.Then(
+        QStringLiteral("the grid on the typed surname"),
+        [] {
+            auto *form = qobject_cast<TPersonSelForm *>(Modal());
+            return form && form->CodeEdit->text() == QStringLiteral("3");
+        },
+        [&] { Press(Modal(), Qt::Key_Return); });
+    user.Then(
+        QStringLiteral("the code back in the link dialog"),
+        [&] { return Shown<TTreeLinkForm>() && link()->CodeEdit->text() == QStringLiteral("3"); },
+        [&] {
+            code = link()->CodeEdit->text();
+            Press(Modal(), Qt::Key_Escape);
+        });
+    ASSERT_TRUE(user.Finish([&] { return !Modal() && !code.isEmpty(); })) << user.Failure.toStdString();
+    EXPECT_EQ(caption, QStringLiteral("Select person"));
+    EXPECT_EQ(FamilyTables().DatabaseName(), data.Folder);
+    EXPECT_EQ(opened, 1) << "the dialog opens on the link's code";
+    EXPECT_EQ(code, QStringLiteral("3"));
+    EXPECT_EQ(w->Previousimport1->text(), QStringLiteral("(Previous import)"));
+    EXPECT_FALSE(w->Previousimport1->isEnabled());
 }
 
 TEST_F(LinkDialogs, DatabaseLinkTakesATypedCodeAndDroppedFieldsAsOneUndoStep)

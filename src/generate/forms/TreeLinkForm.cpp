@@ -4,7 +4,11 @@
 #include "chart/ChartState.h"
 #include "chart/ChartText.h"
 #include "generate/DataFormat.h"
+#include "data/FamilyDatabase.h"
 #include "generate/LinkExpander.h"
+#include "generate/LinkedDatabases.h"
+#include "generate/forms/RecordSelForm.h"
+#include "messages/MessageCatalogue.h"
 #include "messages/HelpMessage.h"
 
 #include <QCheckBox>
@@ -98,8 +102,7 @@ TTreeLinkForm::TTreeLinkForm(QWidget *parent) : QDialog(parent)
     CodeEdit->setObjectName(QStringLiteral("CodeEdit"));
     CodeLabel->setBuddy(CodeEdit);
     SelectBtn = new QPushButton(QStringLiteral("&Select..."), this);
-    // Choosing from a list of people or families is not available here yet: type the code.
-    SelectBtn->setEnabled(false);
+    SelectBtn->setObjectName(QStringLiteral("SelectBtn"));
     RecordLabel = new QLabel(QStringLiteral("Person"), this);
     RecordDisplay = new QLabel(this);
     RecordDisplay->setObjectName(QStringLiteral("RecordDisplay"));
@@ -179,6 +182,7 @@ TTreeLinkForm::TTreeLinkForm(QWidget *parent) : QDialog(parent)
     connect(CodeEdit, &QLineEdit::textChanged, this, [this] { CodeChanged(); });
     connect(BrowseBtn, &QPushButton::clicked, this, [this] { Browse(); });
     connect(ClearBtn, &QPushButton::clicked, this, [this] { Clear(); });
+    connect(SelectBtn, &QPushButton::clicked, this, [this] { Select(); });
     connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -248,6 +252,36 @@ void TTreeLinkForm::CodeChanged()
 void TTreeLinkForm::UpdateControls()
 {
     OKBtn->setEnabled(Folder().isEmpty() || FormatMemo->isEnabled());
+    SelectBtn->setEnabled(!Folder().isEmpty());
+}
+
+void TTreeLinkForm::Select()
+{
+    const QString folder = Folder();
+    if (folder.isEmpty())
+        return;
+    // The selection dialogs list the active database: the chosen one becomes active first.
+    TFamilyTables &tables = FamilyTables();
+    if (!tables.Database() || QDir::cleanPath(tables.DatabaseName()) != QDir::cleanPath(folder)) {
+        QString message;
+        if (!ActivateLinkedDatabase(tables, folder, message)) {
+            ShowHelpMessage(message, MsgInfo[53], MsgDo[53], 0, mbOK, mkError);
+            return;
+        }
+        Q_EMIT DatabaseActivated();
+    }
+    bool number = false;
+    const qint64 typed = CodeEdit->text().trimmed().toLongLong(&number);
+    std::unique_ptr<TRecordSelForm> form;
+    if (FamRB->isChecked())
+        form = std::make_unique<TFamilySelForm>(this);
+    else
+        form = std::make_unique<TPersonSelForm>(this);
+    form->Prepare(tables.Database(), number ? typed : -1);
+    if (form->exec() != QDialog::Accepted)
+        return;
+    CodeEdit->setText(QString::number(form->Code()));
+    CodeEdit->setFocus();
 }
 
 void TTreeLinkForm::Browse()

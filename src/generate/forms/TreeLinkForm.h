@@ -49,6 +49,10 @@ public:
     QPlainTextEdit *FormatMemo;
     QCheckBox *LockCB;
 
+Q_SIGNALS:
+    // The person or family selection made the chosen database the active one.
+    void DatabaseActivated();
+
 protected:
     void accept() override;
 
@@ -57,6 +61,8 @@ private:
     void CodeChanged();
     void Browse();
     void Clear();
+    // Chooses the record from the person or family selection dialog.
+    void Select();
     void UpdateControls();
     QString Folder() const;
     QStringList Formats;
