@@ -241,6 +241,7 @@ struct TPerson
     short Given1 = 0;
     short Given2 = -1; // -1: one given name
     bool Male = false;
+    bool Dynast = false; // descends from the founding couple of a dynasty population
 };
 
 struct TFamily
@@ -261,7 +262,11 @@ struct TDay
 class TGenerator
 {
 public:
-    explicit TGenerator(int people) : Target(std::max(0, people)), R(0x0D1A5EEDC0FFEE11ull)
+    // With dynasty set, the first couple founds a line with large families whose members
+    // nearly all marry, so that one tree spans much of the file; without it, the population
+    // of unrelated lines the import benchmark uses.
+    explicit TGenerator(int people, bool dynasty = false)
+        : Target(std::max(0, people)), Dynasty(dynasty), R(0x0D1A5EEDC0FFEE11ull)
     {
         BuildSurnames();
         BuildPlaces();
@@ -308,6 +313,7 @@ public:
 
 private:
     const int Target;
+    const bool Dynasty;
     Rng R;
     std::vector<std::string> Surnames; // common ones first
     std::vector<std::string> Places;
@@ -433,13 +439,27 @@ private:
         return 8;
     }
 
+    // Families of the dynasty: nearly all have children, most four to seven.
+    int DrawDynastChildren()
+    {
+        static const int share[] = {2, 3, 6, 12, 19, 20, 17, 12, 9};
+        int r = R.Below(100);
+        for (int k = 0; k < 9; ++k) {
+            if (r < share[k])
+                return k;
+            r -= share[k];
+        }
+        return 8;
+    }
+
     void HaveChildren(int f)
     {
         TFamily &fam = Families[f];
         const TPerson &husband = People[fam.Husband];
         const int surname = husband.Surname;
         const int lastYear = People[fam.Wife].BirthYear + 45;
-        const int count = DrawChildren();
+        const bool dynast = Dynasty && (husband.Dynast || People[fam.Wife].Dynast);
+        const int count = dynast ? DrawDynastChildren() : DrawChildren();
         int year = fam.MarrYear + R.Between(0, 2);
         const int first = int(People.size());
         for (int c = 0; c < count && !Full() && year <= std::min(lastYear, 2005); ++c) {
@@ -448,6 +468,9 @@ private:
         }
         Families[f].FirstChild = first;
         Families[f].Children = int(People.size()) - first;
+        if (dynast)
+            for (int c = first; c < int(People.size()); ++c)
+                People[size_t(c)].Dynast = true;
         for (int c = first; c < first + Families[f].Children; ++c)
             MaybeMarry(c);
     }
@@ -462,7 +485,9 @@ private:
         if (int(Families.size() - NextFamily) * 3 >= Target - int(People.size()))
             return;
         // Marriages are steered so that there is about one family for every four people.
-        const int chance = int(Families.size()) * 4 < int(People.size()) ? 55 : 35;
+        const int chance = p.Dynast                                    ? 92
+                           : int(Families.size()) * 4 < int(People.size()) ? 55
+                                                                           : 35;
         if (!R.Percent(chance))
             return;
         if (R.Percent(65)) {
@@ -495,6 +520,10 @@ private:
         Families.reserve(size_t(Target / 4 + 16));
         // Enough unrelated lines, founded between 1560 and 1640, to fill about ten generations.
         const int lines = std::max(1, Target / 38);
+        if (Dynasty && Target >= 2) {
+            AddFounders(1560);
+            People[0].Dynast = People[1].Dynast = true;
+        }
         for (int i = 0; i < lines && !Full(); ++i)
             AddFounders(R.Between(1560, 1640));
         while (!Full()) {
@@ -874,12 +903,13 @@ private:
 };
 
 // Writes the file at path with exactly people individuals; false when it cannot be written.
-inline bool WriteGeneratedGedcom(const QString &path, int people)
+// With dynasty, the first couple (@I1@, @I2@) heads a tree of a large share of the file.
+inline bool WriteGeneratedGedcom(const QString &path, int people, bool dynasty = false)
 {
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
-    TGenerator gen(people);
+    TGenerator gen(people, dynasty);
     {
         Writer out(f);
         gen.Write(out);

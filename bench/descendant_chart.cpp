@@ -4,6 +4,9 @@
 // size of the tree should stay near n log n).
 #include "BenchMain.h"
 #include "chart/ChartEditor.h"
+#include "chart/ChartGroup.h"
+#include "chart/ChartLine.h"
+#include "chart/ChartShape.h"
 #include "cli/ChartJob.h"
 #include "data/FamilyDatabase.h"
 #include "data/SqliteDatabase.h"
@@ -17,6 +20,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <functional>
 #include <sqlite3.h>
 #include <sys/resource.h>
@@ -38,8 +42,28 @@ QString SharedFile(const QString &name)
     return QDir(root).filePath(name);
 }
 
+// The peak resident size since the last ResetPeak (since the start where the kernel cannot
+// reset it), in megabytes.
+void ResetPeak()
+{
+    if (FILE *f = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", f);
+        std::fclose(f);
+    }
+}
+
 double PeakMegabytes()
 {
+    if (FILE *f = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        long kb = -1;
+        while (std::fgets(line, sizeof line, f))
+            if (std::sscanf(line, "VmHWM: %ld kB", &kb) == 1)
+                break;
+        std::fclose(f);
+        if (kb >= 0)
+            return kb / 1024.0;
+    }
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     return u.ru_maxrss / 1024.0;
@@ -117,12 +141,12 @@ int64_t BiggestRoot(TDatabase &db)
     return best;
 }
 
-void LayOutGenerated(benchmark::State &state, bool selected)
+void LayOutGenerated(benchmark::State &state, bool selected, bool dynasty = false)
 {
     UseInstalledGrammar();
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("generated.ged"));
-    generated_gedcom::WriteGeneratedGedcom(path, int(state.range(0)));
+    generated_gedcom::WriteGeneratedGedcom(path, int(state.range(0)), dynasty);
     const QString folder = dir.filePath(QStringLiteral("db"));
     CreateFamilyDatabase(folder);
     TFamilyTables tables;
@@ -140,6 +164,7 @@ void LayOutGenerated(benchmark::State &state, bool selected)
     request.SelectResult = selected; // the viewer selects the new chart
     TGenerationHost host;
     int people = 0;
+    ResetPeak();
     for (auto _ : state) {
         TChartEditor editor;
         const TGenerationOutcome o = RunGeneration(editor, tables, request, -1, host);
@@ -157,9 +182,57 @@ void LayOutGenerated(benchmark::State &state, bool selected)
     state.SetComplexityN(people);
 }
 void GeneratedLayout(benchmark::State &state) { LayOutGenerated(state, false); }
+// A founder dynasty: files of 1,500, 20,000 and 100,000 people give trees of about 1,000,
+// 11,000 and 54,000 people with their spouses; selected, as the viewer leaves a new chart.
+// peak_MB is the peak resident size while laying out (the imported database included).
+void DynastyLayout(benchmark::State &state) { LayOutGenerated(state, true, true); }
 void GeneratedLayoutSelected(benchmark::State &state) { LayOutGenerated(state, true); }
 BENCHMARK(GeneratedLayoutSelected)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(DynastyLayout)->Arg(1500)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1)->Complexity(benchmark::oNLogN);
 BENCHMARK(GeneratedLayout)->Arg(1000)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Selecting and deselecting a chart of n boxes in a row, each joined to the next by a line,
+// in groups of ten: the boxes with their lines as followers, then everything dropped at once.
+// Both should grow linearly with n.
+void SelectDeselect(benchmark::State &state)
+{
+    TChartEditor editor;
+    TScopedEditor scope(editor);
+    const int n = int(state.range(0));
+    std::vector<TChartElement *> top;
+    TChartShape *previous = nullptr;
+    TChartGroup *group = nullptr;
+    for (int i = 0; i < n; ++i) {
+        if (i % 10 == 0) {
+            group = new TChartGroup(0);
+            editor.AddElement(group);
+            top.push_back(group);
+        }
+        auto *box = new TChartShape(0);
+        box->Left = i * 100;
+        box->Width = 60;
+        box->Height = 20;
+        group->AddChild(box);
+        if (previous) {
+            auto *line = new TChartLine(0);
+            line->X1 = previous->Left + 60;
+            line->Y1 = line->Y2 = 10;
+            line->X2 = box->Left;
+            line->UpdateBounds();
+            editor.AddElement(line);
+            previous->AttachLine(line, true);
+            box->AttachLine(line, false);
+        }
+        previous = box;
+    }
+    for (auto _ : state) {
+        for (TChartElement *e : top)
+            e->Select(false, true);
+        editor.DeselectAll();
+    }
+    state.SetComplexityN(n);
+}
+BENCHMARK(SelectDeselect)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
 } // namespace
 

@@ -50,12 +50,34 @@ std::vector<TDBLink *> &TChartEditor::DbLinks()
     return Chart->DbLinks;
 }
 
+void TChartEditor::DropSelection()
+{
+    // Deselecting one element can deselect others (a group's children, the lines that only
+    // followed it), so the elements are collected first and each is deselected only if it is
+    // still selected when its turn comes: the same order as taking the first of the list each
+    // time, without shifting the list for every element.
+    std::vector<TChartElement *> selected, followers;
+    selected.reserve(SelectionList.size());
+    for (const TOutline *o : SelectionList)
+        selected.push_back(o->Element);
+    followers.reserve(FollowerList.size());
+    for (const TOutline *o : FollowerList)
+        followers.push_back(o->Element);
+    DroppingSelection = true;
+    for (TChartElement *e : selected)
+        if (e->Outline && e->Outline->Listed != olNone)
+            e->Deselect(true);
+    for (TChartElement *e : followers)
+        if (e->Outline && e->Outline->Listed != olNone)
+            e->Deselect(false);
+    DroppingSelection = false;
+    SelectionList.clear();
+    FollowerList.clear();
+}
+
 void TChartEditor::ClearChart()
 {
-    while (!SelectionList.empty())
-        SelectionList.front()->Element->Deselect(true);
-    while (!FollowerList.empty())
-        FollowerList.front()->Element->Deselect(false);
+    DropSelection();
     SelectedElements = 0;
     SelectedGroups = 0;
     HideHandles();
@@ -116,19 +138,7 @@ bool TChartEditor::HandleInView(const THandleControl &handle) const
 
 void TChartEditor::DeselectAll()
 {
-    // Each Deselect takes its outline out of its list; stop if one does not.
-    while (!SelectionList.empty()) {
-        TOutline *first = SelectionList.front();
-        first->Element->Deselect(true);
-        if (!SelectionList.empty() && SelectionList.front() == first)
-            SelectionList.erase(SelectionList.begin());
-    }
-    while (!FollowerList.empty()) {
-        TOutline *first = FollowerList.front();
-        first->Element->Deselect(false);
-        if (!FollowerList.empty() && FollowerList.front() == first)
-            FollowerList.erase(FollowerList.begin());
-    }
+    DropSelection();
     SelectedElements = 0;
     SelectedGroups = 0;
     HideHandles();

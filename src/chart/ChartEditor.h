@@ -75,6 +75,9 @@ public:
     // Set while an undo snapshot is discarded: destructors then leave counts and link use
     // counts alone.
     bool DiscardingSnapshot = false;
+    // Set while the whole selection is dropped: deselected elements then leave the lists
+    // alone, which are emptied at the end.
+    bool DroppingSelection = false;
     // Set while a pasted selection waits to be placed.
     bool PastePending = false;
 
@@ -155,6 +158,9 @@ public:
 
 private:
     TChartState *OwnChart = nullptr;
+    // Deselects every listed element in list order (selection, then followers) and empties
+    // both lists, in time linear in their length.
+    void DropSelection();
 };
 
 // The editor the elements talk to. The main window installs itself; code without a window

@@ -11,18 +11,40 @@
 
 namespace {
 
+// Lists here hold each item once; searching from the back finds the latest added at once
+// (a group's children are deleted last first).
 template <typename T> bool RemoveFirst(std::vector<T *> &list, const T *item)
 {
-    auto it = std::find(list.begin(), list.end(), item);
-    if (it == list.end())
+    const auto it = std::find(list.rbegin(), list.rend(), item);
+    if (it == list.rend())
         return false;
-    list.erase(it);
+    list.erase(std::next(it).base());
     return true;
 }
 
-template <typename T> bool Contains(const std::vector<T *> &list, const T *item)
+// The editor's list that holds outlines of the given kind.
+std::vector<TOutline *> &ListOf(TChartEditor &ed, uint8_t list)
 {
-    return std::find(list.begin(), list.end(), item) != list.end();
+    return list == olFollowers ? ed.FollowerList : ed.SelectionList;
+}
+
+void AddTo(TChartEditor &ed, uint8_t list, TOutline *outline)
+{
+    ListOf(ed, list).push_back(outline);
+    outline->Listed = list;
+}
+
+// Takes an outline out of the list that holds it.
+// While the editor drops its whole selection, the lists are emptied in one go afterwards.
+void Unlist(TChartEditor &ed, TOutline *outline)
+{
+    const uint8_t list = outline->Listed;
+    if (list == olNone)
+        return;
+    outline->Listed = olNone;
+    if (ed.DroppingSelection)
+        return;
+    RemoveFirst(ListOf(ed, list), outline);
 }
 
 bool BoxSelected(const TChartElement *box)
@@ -65,7 +87,7 @@ void TChartElement::Select(bool asFollower, bool withLines)
     TChartEditor &ed = Editor();
     if (!Outline) {
         Outline = new TOutline(this);
-        ed.SelectionList.push_back(Outline);
+        AddTo(ed, olSelection, Outline);
         if (!Group)
             ++ed.SelectedElements;
     }
@@ -92,10 +114,8 @@ void TChartElement::Deselect(bool withLines)
     if (!Outline)
         return;
     TChartEditor &ed = Editor();
-    if (Outline->Follower) {
-        RemoveFirst(ed.FollowerList, Outline);
-    } else {
-        RemoveFirst(ed.SelectionList, Outline);
+    Unlist(ed, Outline);
+    if (!Outline->Follower) {
         if (!Group)
             --ed.SelectedElements;
     }
@@ -116,8 +136,8 @@ void TChartElement::DetachOutline()
 {
     if (!Outline)
         return;
-    TChartEditor &ed = Editor();
-    RemoveFirst(ed.SelectionList, Outline);
+    if (Outline->Listed == olSelection)
+        Unlist(Editor(), Outline);
 }
 
 void TChartElement::PlaceHandles()
@@ -369,14 +389,14 @@ void TChart1D::Select(bool asFollower, bool withLines)
         TChartElement::Select(asFollower, withLines);
         Outline->Follower = asFollower ? 1 : 0;
     }
-    if (Outline->Follower && Contains(ed.SelectionList, Outline)) {
-        RemoveFirst(ed.SelectionList, Outline);
-        ed.FollowerList.push_back(Outline);
+    if (Outline->Follower && Outline->Listed == olSelection) {
+        Unlist(ed, Outline);
+        AddTo(ed, olFollowers, Outline);
         if (!Group)
             --ed.SelectedElements;
-    } else if (!Outline->Follower && Contains(ed.FollowerList, Outline)) {
-        RemoveFirst(ed.FollowerList, Outline);
-        ed.SelectionList.push_back(Outline);
+    } else if (!Outline->Follower && Outline->Listed == olFollowers) {
+        Unlist(ed, Outline);
+        AddTo(ed, olSelection, Outline);
         if (!Group)
             ++ed.SelectedElements;
     }

@@ -151,7 +151,8 @@ void TChartText::Measure()
     // The lines as the in-place editor breaks them: its wrap width is TextWidth when it is
     // given the width WrapAllowance + TextWidth.
     const QString editorText = textlayout::ToEditorText(Text);
-    const auto lines = textlayout::BreakLines(editorText, font, TextWidth, WordWrap != 0);
+    textlayout::TLineBreaker breaker(editorText, font);
+    const auto lines = breaker.Break(TextWidth, WordWrap != 0);
     Lines.clear();
     double widest = 0;
     for (const auto &line : lines) {
@@ -165,7 +166,7 @@ void TChartText::Measure()
         // width; widen until the lines break as they did, so the next Measure (and the editor)
         // keeps them.
         auto sameLines = [&](int32_t width) {
-            const auto again = textlayout::BreakLines(editorText, font, width, true);
+            const auto again = breaker.Break(width, true);
             if (again.size() != lines.size())
                 return false;
             for (size_t i = 0; i < again.size(); ++i)
@@ -263,12 +264,11 @@ void TChartText::Draw()
         const QString line = textlayout::TrimRight(Lines.at(i));
         if (line.isEmpty())
             continue;
-        const int lineWidth = fm.horizontalAdvance(line);
         int32_t x = 0;
         if (Alignment == 1)
-            x = R(boxWidth - lineWidth);
+            x = R(boxWidth - fm.horizontalAdvance(line));
         else if (Alignment == 2)
-            x = R((boxWidth - lineWidth) / 2);
+            x = R((boxWidth - fm.horizontalAdvance(line)) / 2);
         int32_t y = int32_t(std::clamp<int64_t>(int64_t(i) * lineStep, INT32_MIN, INT32_MAX));
         if (Rotation == 0) {
             p.drawText(QPoint(ox + x, oy + y + fm.ascent()), line);

@@ -10,6 +10,8 @@ class TChartElement;
 
 constexpr int32_t NotDrawn = -2147483647;
 
+enum TOutlineList : uint8_t { olNone = 0, olSelection = 1, olFollowers = 2 };
+
 struct TOutlineGeometry
 {
     int32_t Left = 0, Top = 0, Width = 0, Height = 0;
@@ -32,6 +34,9 @@ public:
     TChartElement *Element = nullptr;
     TOutlineGeometry Next;  // to draw next
     uint8_t Follower = 0;
+    // Which of the editor's lists holds it (olNone, olSelection, olFollowers), so that
+    // membership is known without searching the lists.
+    uint8_t Listed = 0;
     int32_t LineX1 = 0, LineY1 = 0, LineX2 = 0, LineY2 = 0;
 
     // Shorthands for the next geometry, named as the editor uses them.

@@ -48,14 +48,31 @@ int WrapAllowance(const QFont &font)
 std::vector<TLine> BreakLines(const QString &editorText, const QFont &font, double wrapWidth,
                               bool wordWrap)
 {
+    return TLineBreaker(editorText, font).Break(wrapWidth, wordWrap);
+}
+
+TLineBreaker::TLineBreaker(const QString &editorText, const QFont &font)
+    : Paragraphs(editorText.split(QLatin1Char('\n')))
+{
+    Layouts.reserve(size_t(Paragraphs.size()));
+    for (const QString &paragraph : Paragraphs) {
+        auto layout = std::make_unique<QTextLayout>(paragraph, font);
+        layout->setCacheEnabled(true); // keeps the shaped text between layouts
+        Layouts.push_back(std::move(layout));
+    }
+}
+
+TLineBreaker::~TLineBreaker() = default;
+
+std::vector<TLine> TLineBreaker::Break(double wrapWidth, bool wordWrap)
+{
     std::vector<TLine> lines;
-    const QStringList paragraphs = editorText.split(QLatin1Char('\n'));
     const QTextOption option = Option(wordWrap, 0);
     const double width = wordWrap ? std::max(0.0, wrapWidth) : 1e7;
-    for (const QString &paragraph : paragraphs) {
-        QTextLayout layout(paragraph, font);
+    for (qsizetype p = 0; p < Paragraphs.size(); ++p) {
+        const QString &paragraph = Paragraphs.at(p);
+        QTextLayout &layout = *Layouts[size_t(p)];
         layout.setTextOption(option);
-        layout.setCacheEnabled(true);
         layout.beginLayout();
         for (;;) {
             QTextLine line = layout.createLine();

@@ -4,8 +4,12 @@
 // while editing it.
 #include <QFont>
 #include <QString>
+#include <QStringList>
 #include <QTextOption>
+#include <memory>
 #include <vector>
+
+class QTextLayout;
 
 namespace textlayout {
 
@@ -29,6 +33,22 @@ struct TLine
 // line (the text ends with a line break) is not listed, as a memo's line list leaves it out.
 std::vector<TLine> BreakLines(const QString &editorText, const QFont &font, double wrapWidth,
                               bool wordWrap);
+
+// The same lines for one text at several wrap widths: the text is shaped once and only
+// broken again for each width.
+class TLineBreaker
+{
+public:
+    TLineBreaker(const QString &editorText, const QFont &font);
+    ~TLineBreaker();
+    TLineBreaker(const TLineBreaker &) = delete;
+    TLineBreaker &operator=(const TLineBreaker &) = delete;
+    std::vector<TLine> Break(double wrapWidth, bool wordWrap);
+
+private:
+    QStringList Paragraphs;
+    std::vector<std::unique_ptr<QTextLayout>> Layouts;
+};
 
 // Width of one line of text without its trailing blanks.
 double LineWidth(const QString &line, const QFont &font);

@@ -164,6 +164,65 @@ TEST(ElementSelection, TopLevelGroupCountsAsGroup)
     EXPECT_TRUE(ed.SelectionList.empty());
 }
 
+// The lists keep the order of selection through moves and removals, and dropping the whole
+// selection leaves nothing behind, after which selecting works as before.
+TEST(ElementSelection, ListOrderAndDeselectAll)
+{
+    TChartCanvas c;
+    TChartEditor &ed = c.Ed;
+    Joined j(ed);
+    auto *g = new TChartGroup(0);
+    ed.AddElement(g);
+    TChartShape *inner = Box(ed, 200, 0, 10, 10);
+    g->AddChild(inner);
+    g->RecalcBounds();
+    TChartLine *loose = Line(ed, 300, 0, 400, 0);
+    auto elements = [](const std::vector<TOutline *> &list) {
+        std::vector<TChartElement *> v;
+        for (const TOutline *o : list)
+            v.push_back(o->Element);
+        return v;
+    };
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        loose->Select(false, false);
+        j.A->Select(false, true); // AB and AFree follow
+        g->Select(false, true);
+        j.B->Select(false, true); // AB already follows
+        j.AB->Select(false, false); // now selected: moves to the end of the selection
+        EXPECT_EQ(elements(ed.SelectionList),
+                  (std::vector<TChartElement *>{loose, j.A, g, inner, j.B, j.AB}));
+        EXPECT_EQ(elements(ed.FollowerList), (std::vector<TChartElement *>{j.AFree}));
+        EXPECT_EQ(ed.SelectedElements, 4);
+        EXPECT_EQ(ed.SelectedGroups, 1);
+
+        j.A->Deselect(true); // from the middle; AFree no longer follows anything
+        EXPECT_EQ(elements(ed.SelectionList),
+                  (std::vector<TChartElement *>{loose, g, inner, j.B, j.AB}));
+        EXPECT_TRUE(ed.FollowerList.empty());
+        j.A->Select(false, true);
+
+        ed.DeselectAll();
+        EXPECT_TRUE(ed.SelectionList.empty());
+        EXPECT_TRUE(ed.FollowerList.empty());
+        EXPECT_EQ(ed.SelectedElements, 0);
+        EXPECT_EQ(ed.SelectedGroups, 0);
+        for (TChartElement *e : {(TChartElement *)j.A, (TChartElement *)j.B, (TChartElement *)j.AB,
+                                 (TChartElement *)j.AFree, (TChartElement *)g,
+                                 (TChartElement *)inner, (TChartElement *)loose})
+            EXPECT_FALSE(e->Outline);
+    }
+
+    // A chart cleared while selected frees everything without touching freed outlines.
+    j.A->Select(false, true);
+    g->Select(false, true);
+    ed.ClearChart();
+    EXPECT_TRUE(ed.SelectionList.empty());
+    EXPECT_TRUE(ed.FollowerList.empty());
+    EXPECT_TRUE(ed.Elements().empty());
+}
+
 TEST(ElementHitTest, BoxEdgesAndTouchingRects)
 {
     TChartCanvas c;
