@@ -86,14 +86,7 @@ private:
         const int64_t U = Run.U, L = Run.L, W = Run.W;
         int64_t rp = x;
         connection = int32_t(x + W);
-        int64_t boxBottom;
-        if (root) {
-            boxBottom = y + U;
-        } else {
-            line = IncomingLine(g, line, definite, x + W, y, y - L, LinesStartAtPerson);
-            boxBottom = y - L;
-            y = y - L - U;
-        }
+        const int64_t boxBottom = EnterPerson(g, line, definite, root, x + W, y, -1, LinesStartAtPerson);
         PersonTexts(p, f, g, line, x, y, rp);
         TChartElement *name = LastShown(g);
         TBranchGroup *b = PersonBranch(g, parent, x + W);
@@ -167,15 +160,8 @@ private:
             return nullptr;
         const int64_t U = Run.U, L = Run.L, W = Run.W;
         connection = int32_t(y + W);
-        int64_t boxLeft, tx;
-        if (root) {
-            boxLeft = x - U;
-            tx = x;
-        } else {
-            line = IncomingLine(g, line, definite, y + W, x, x + L, LinesStartAtPerson);
-            boxLeft = x + L;
-            tx = x + L + U;
-        }
+        int64_t tx = x;
+        const int64_t boxLeft = EnterPerson(g, line, definite, root, y + W, tx, 1, LinesStartAtPerson);
         int64_t ty = y, rx = tx;
         PersonTexts(p, f, g, line, tx, ty, rx);
         TBranchGroup *b = PersonBranch(g, parent, y + W);

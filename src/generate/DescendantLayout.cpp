@@ -117,14 +117,7 @@ private:
         const int64_t U = Run.U, L = Run.L, W = Run.W;
         int64_t rp = x;
         connection = int32_t(x + W);
-        int64_t top;
-        if (root) {
-            top = y - U;
-        } else {
-            line = IncomingLine(g, line, definite, x + W, y, y + L, LinesStartAtPerson);
-            top = y + L;
-            y = y + L + U;
-        }
+        const int64_t top = EnterPerson(g, line, definite, root, x + W, y, 1, LinesStartAtPerson);
         TChartElement *r = PersonTexts(p, g, x, line, y, rp, !root);
         TBranchGroup *b = PersonBranch(g, parent, x + W);
         if (!b)
@@ -236,15 +229,8 @@ private:
             return nullptr;
         const int64_t U = Run.U, L = Run.L, W = Run.W;
         connection = int32_t(y + W);
-        int64_t boxLeft, tx;
-        if (root) {
-            boxLeft = x - U;
-            tx = x;
-        } else {
-            line = IncomingLine(g, line, definite, y + W, x, x + L, LinesStartAtPerson);
-            boxLeft = x + L;
-            tx = x + L + U;
-        }
+        int64_t tx = x;
+        const int64_t boxLeft = EnterPerson(g, line, definite, root, y + W, tx, 1, LinesStartAtPerson);
         int64_t ty = y, rx = tx;
         TChartElement *r = PersonTexts(p, g, tx, line, ty, rx, !root);
         TBranchGroup *b = PersonBranch(g, parent, y + W);

@@ -125,6 +125,22 @@ protected:
         return line;
     }
 
+    // Places a person on the generation axis at `along`: the root's box starts a unit before its
+    // texts, every other box past the line in from the previous generation (made here). Moves
+    // `along` to where the texts start and answers the box's edge towards the previous
+    // generation. `step` is 1 where the generations go down or to the right, -1 where they go up.
+    int64_t EnterPerson(TChartGroup *g, TChartLine *&line, bool definite, bool root, int64_t cross, int64_t &along,
+                        int step, bool personAtStart)
+    {
+        const int64_t U = Run.U, L = Run.L;
+        if (root)
+            return along - step * U;
+        const int64_t edge = along + step * L;
+        line = IncomingLine(g, line, definite, cross, along, edge, personAtStart);
+        along = edge + step * U;
+        return edge;
+    }
+
     // The person's branch around the group, under `parent`, or none (and the group gone) when
     // the run is cancelled.
     TBranchGroup *PersonBranch(TChartGroup *g, TBranchGroup *parent, int64_t connection)
