@@ -1,14 +1,8 @@
 #include "generate/AncestorLayout.h"
 
-#include "chart/ChartGroup.h"
-#include "chart/ChartLine.h"
-#include "chart/ChartText.h"
 #include "generate/Ancestry.h"
-#include "generate/BranchGroup.h"
-#include "generate/DataFormat.h"
 #include "generate/FamilyLinks.h"
-#include "generate/TreePlacement.h"
-#include "generate/TreeRun.h"
+#include "generate/PersonWalk.h"
 
 #include <algorithm>
 #include <climits>
@@ -16,12 +10,13 @@
 
 namespace {
 
-constexpr int32_t RedColour = 255;
+// The lines of an ancestral tree run from the person's box towards the child.
+constexpr bool LinesStartAtPerson = true;
 
-class TAncestorWalk
+class TAncestorWalk : TPersonWalk
 {
 public:
-    TAncestorWalk(TTreeRun &run, const TFamilyLinks &links) : Run(run), Ancestry(links) {}
+    TAncestorWalk(TTreeRun &run, const TFamilyLinks &links) : TPersonWalk(run), Ancestry(links) {}
 
     TBranchGroup *Root(int64_t code)
     {
@@ -34,56 +29,7 @@ public:
     TAncestry &Parents() { return Ancestry; }
 
 private:
-    TTreeRun &Run;
     TAncestry Ancestry;
-    std::unordered_set<int64_t> OnPath; // the persons whose ancestors are being walked
-
-    bool Join() const { return Run.Root.JoinLines; }
-    bool ParentsWanted() const
-    {
-        return Run.Root.AllGenerations || Run.Depth < Run.Root.Generations;
-    }
-
-    // A text of a format for a record (or a literal with code -1), stacked from y.
-    TChartText *Text(TChartGroup *g, int64_t x, int64_t &y, bool downward, int64_t &right, const TFontSpec &font,
-                     int64_t code, int dataType, const QString &literal = QString())
-    {
-        TDataTextRequest r;
-        r.Group = g;
-        r.X = x;
-        r.Y = y;
-        r.Downward = downward;
-        r.RightExtent = right;
-        r.Font = font;
-        r.Code = int32_t(code);
-        r.Format = dataType >= 0 ? JoinFormat(Run.Options.Formats[size_t(dataType)]) : literal;
-        r.TableName = dataType < 0 ? QString() : DataTypeIsPerson(dataType) ? QStringLiteral("People") : QStringLiteral("Families");
-        r.DbIndex = Run.DbIndex;
-        if (!AddDataText(Run.Editor, Run.Expander, Run.Style, r))
-            return nullptr;
-        y = r.Y;
-        right = r.RightExtent;
-        return static_cast<TChartText *>(g->Children.back());
-    }
-
-    void DuplicateMark(TChartGroup *g, int64_t x, int64_t &y, bool downward, int64_t &right)
-    {
-        TFontSpec font = Run.Options.NamesFont;
-        font.Colour = RedColour;
-        if (TChartText *t = Text(g, x, y, downward, right, font, -1, -1, QStringLiteral("Duplicate")))
-            t->Pen.Colour = RedColour;
-    }
-
-    // Met again: placed elsewhere with "Flag duplicates" on, or met among his or her own
-    // ancestors (bad data), which is never walked again.
-    bool IsDuplicate(int64_t p)
-    {
-        if (OnPath.count(p)) {
-            Run.ReportCycle(p);
-            return true;
-        }
-        return Run.Root.FlagDuplicates && Run.IsPlaced(p);
-    }
 
     // The texts of one person with the family shown with him or her: stacked upward in the
     // vertical tree (the name on top), downward in the horizontal one (the name first). The
@@ -118,25 +64,7 @@ private:
             if (first->Kind == ekText || first->Kind == ekImage)
                 first->AttachLine(line, true);
         }
-        if (!(Run.IsPlaced(p) && Run.Root.FlagDuplicates) && !OnPath.count(p))
-            ++Run.People;
-    }
-
-    void UseProbablePen(TChartLine *line, bool definite)
-    {
-        if (line && !definite && Run.ShowProbable) {
-            line->SetPen(Run.Options.ProbLine.Style, Run.Options.ProbLine.Width);
-            line->Pen.Colour = Run.Options.ProbLine.Colour;
-        }
-    }
-
-    static void Chain(TBranchGroup *owner, TBranchGroup *b)
-    {
-        if (!b)
-            return;
-        if (!owner->FirstBranch)
-            owner->FirstBranch = b;
-        owner->LastBranch = b;
+        CountPerson(p);
     }
 
     // The last text or picture of the group, where a line from the parents' bar ends.
@@ -148,50 +76,22 @@ private:
         return nullptr;
     }
 
-    TBranchGroup *NewBranch(TChartGroup *g, TBranchGroup *parent, int32_t connection)
-    {
-        auto *b = new TBranchGroup(Run.Vertical);
-        b->AddBranchChild(g);
-        b->OwnGroup = g;
-        b->Connection = connection;
-        if (parent)
-            parent->AddBranchChild(b);
-        return b;
-    }
-
     // ------------------------------------------------------------------ up the page
     TBranchGroup *PersonV(int64_t p, int64_t f, TBranchGroup *parent, int64_t x, int64_t y, TChartLine *line,
                           bool definite, bool root, int64_t &extent, int32_t &connection)
     {
-        if (Run.Aborted)
+        TChartGroup *g = BeginPerson();
+        if (!g)
             return nullptr;
-        Run.Deepest = std::max(Run.Deepest, Run.Depth);
         const int64_t U = Run.U, L = Run.L, W = Run.W;
-        auto *g = new TChartGroup(-1);
         int64_t rp = x;
         connection = int32_t(x + W);
-        int64_t boxBottom;
-        if (root) {
-            boxBottom = y + U;
-        } else {
-            if (line) {
-                line->Y1 = Run.SnapY(int32_t(std::max<int64_t>(y - L, MinDataTextCoordinate)));
-                line->UpdateBounds();
-            } else {
-                line = AddLine(Run, g, x + W, y - L, !definite && Run.ShowProbable, false, y, x + W);
-            }
-            UseProbablePen(line, definite);
-            boxBottom = y - L;
-            y = y - L - U;
-        }
+        const int64_t boxBottom = EnterPerson(g, line, definite, root, x + W, y, -1, LinesStartAtPerson);
         PersonTexts(p, f, g, line, x, y, rp);
         TChartElement *name = LastShown(g);
-        if (!Run.Step()) {
-            delete g;
+        TBranchGroup *b = PersonBranch(g, parent, x + W);
+        if (!b)
             return nullptr;
-        }
-        ++Run.ProgressCount;
-        TBranchGroup *b = NewBranch(g, parent, int32_t(x + W));
 
         int64_t boxTop;
         if (IsDuplicate(p)) {
@@ -199,10 +99,10 @@ private:
             boxTop = y - U;
         } else {
             boxTop = y - U;
-            if (ParentsWanted() && Run.Depth >= TTreeRun::MaxDepth) {
+            if (NextGenerationWanted() && Run.Depth >= TTreeRun::MaxDepth) {
                 if (Ancestry.Parents(int(p)).Family > 0)
                     Run.ReportTooBig();
-            } else if (ParentsWanted()) {
+            } else if (NextGenerationWanted()) {
                 y -= L;
                 const TParentage parents = Ancestry.Parents(int(p));
                 if (parents.Family > 0) {
@@ -247,10 +147,7 @@ private:
             Run.MarkPlaced(p);
         }
         b->Connection = AlignGroup(Run, g, false, false);
-        if (Run.Root.Boxed)
-            BoxAround(Run, g, boxTop, boxBottom, true, int32_t(W));
-        b->Rebound();
-        extent = std::max<int64_t>(extent, Run.SnapForward(int32_t(std::min<int64_t>(rp, MaxDataTextCoordinate)), true));
+        CloseBranch(b, g, true, boxTop, boxBottom, rp, extent);
         return b;
     }
 
@@ -258,35 +155,18 @@ private:
     TBranchGroup *PersonH(int64_t p, int64_t f, TBranchGroup *parent, int64_t x, int64_t y, TChartLine *line,
                           bool definite, bool root, int64_t &bottom, int32_t &connection)
     {
-        if (Run.Aborted)
+        TChartGroup *g = BeginPerson();
+        if (!g)
             return nullptr;
-        Run.Deepest = std::max(Run.Deepest, Run.Depth);
         const int64_t U = Run.U, L = Run.L, W = Run.W;
-        auto *g = new TChartGroup(-1);
         connection = int32_t(y + W);
-        int64_t boxLeft, tx;
-        if (root) {
-            boxLeft = x - U;
-            tx = x;
-        } else {
-            if (line) {
-                line->X1 = Run.SnapX(int32_t(std::min<int64_t>(x + L, MaxDataTextCoordinate)));
-                line->UpdateBounds();
-            } else {
-                line = AddLine(Run, g, x + L, y + W, !definite && Run.ShowProbable, false, y + W, x);
-            }
-            UseProbablePen(line, definite);
-            boxLeft = x + L;
-            tx = x + L + U;
-        }
+        int64_t tx = x;
+        const int64_t boxLeft = EnterPerson(g, line, definite, root, y + W, tx, 1, LinesStartAtPerson);
         int64_t ty = y, rx = tx;
         PersonTexts(p, f, g, line, tx, ty, rx);
-        if (!Run.Step()) {
-            delete g;
+        TBranchGroup *b = PersonBranch(g, parent, y + W);
+        if (!b)
             return nullptr;
-        }
-        ++Run.ProgressCount;
-        TBranchGroup *b = NewBranch(g, parent, int32_t(y + W));
 
         int64_t reach = ty; // the cross-axis extent of the person and his or her ancestors
         int64_t boxRight = Run.SnapX(int32_t(std::min<int64_t>(rx + U, MaxDataTextCoordinate)));
@@ -296,10 +176,10 @@ private:
             reach = ty;
             boxRight = Run.SnapX(int32_t(std::min<int64_t>(rx + U, MaxDataTextCoordinate)));
         } else {
-            if (ParentsWanted() && Run.Depth >= TTreeRun::MaxDepth) {
+            if (NextGenerationWanted() && Run.Depth >= TTreeRun::MaxDepth) {
                 if (Ancestry.Parents(int(p)).Family > 0)
                     Run.ReportTooBig();
-            } else if (ParentsWanted()) {
+            } else if (NextGenerationWanted()) {
                 const TParentage parents = Ancestry.Parents(int(p));
                 if (parents.Family > 0) {
                     const int64_t xp = int64_t(Run.SnapX(int32_t(std::min<int64_t>(rx, MaxDataTextCoordinate)))) + L;
@@ -351,10 +231,7 @@ private:
             Run.MarkPlaced(p);
         }
         b->Connection = AlignGroup(Run, g, !root, outgoing);
-        if (Run.Root.Boxed)
-            BoxAround(Run, g, boxLeft, boxRight, false, int32_t(W));
-        b->Rebound();
-        bottom = std::max<int64_t>(bottom, Run.SnapForward(int32_t(std::min<int64_t>(reach, MaxDataTextCoordinate)), false));
+        CloseBranch(b, g, true, boxLeft, boxRight, reach, bottom);
         return b;
     }
 };

@@ -49,8 +49,8 @@ TAncestorTexts::TAncestorTexts(TChartEditor &editor, TFamilyTables &tables, cons
 
 TAncestorTexts::~TAncestorTexts() { Expander.Close(); }
 
-bool TAncestorTexts::AddData(TChartGroup *group, int64_t x, int64_t &y, bool downward, int64_t &right,
-                             const TFontSpec &font, int code, int dataType)
+TChartText *TAncestorTexts::AddText(TChartGroup *group, int64_t x, int64_t &y, bool downward, int64_t &right,
+                                    const TFontSpec &font, int code, const QString &format, const QString &table)
 {
     TDataTextRequest r;
     r.Group = group;
@@ -60,33 +60,27 @@ bool TAncestorTexts::AddData(TChartGroup *group, int64_t x, int64_t &y, bool dow
     r.RightExtent = right;
     r.Font = font;
     r.Code = code;
-    r.Format = JoinFormat(Options.Formats[size_t(dataType)]);
-    r.TableName = DataTypeIsPerson(dataType) ? QStringLiteral("People") : QStringLiteral("Families");
+    r.Format = format;
+    r.TableName = table;
     r.DbIndex = DbIndex;
-    if (!AddDataText(Editor, Expander, Style, r))
-        return false;
-    y = r.Y;
-    right = r.RightExtent;
-    return true;
-}
-
-TChartText *TAncestorTexts::AddLiteral(TChartGroup *group, int64_t x, int64_t &y, bool downward, int64_t &right,
-                                       const TFontSpec &font, const QString &text)
-{
-    TDataTextRequest r;
-    r.Group = group;
-    r.X = x;
-    r.Y = y;
-    r.Downward = downward;
-    r.RightExtent = right;
-    r.Font = font;
-    r.Code = -1;
-    r.Format = text;
     if (!AddDataText(Editor, Expander, Style, r))
         return nullptr;
     y = r.Y;
     right = r.RightExtent;
     return static_cast<TChartText *>(group->Children.back());
+}
+
+bool TAncestorTexts::AddData(TChartGroup *group, int64_t x, int64_t &y, bool downward, int64_t &right,
+                             const TFontSpec &font, int code, int dataType)
+{
+    return AddText(group, x, y, downward, right, font, code, JoinFormat(Options.Formats[size_t(dataType)]),
+                   DataTypeIsPerson(dataType) ? QStringLiteral("People") : QStringLiteral("Families"));
+}
+
+TChartText *TAncestorTexts::AddLiteral(TChartGroup *group, int64_t x, int64_t &y, bool downward, int64_t &right,
+                                       const TFontSpec &font, const QString &text)
+{
+    return AddText(group, x, y, downward, right, font, -1, text, QString());
 }
 
 void TAncestorTexts::AddDuplicateMark(TChartGroup *group, int64_t x, int64_t &y, bool downward, int64_t &right)

@@ -50,6 +50,10 @@ public:
     void AddPersonTexts(TChartGroup *group, int64_t x, int64_t &y, int64_t &right, int person);
 
 private:
+    // A text of `format` stacked from y: linked to record `code` of `table`, or shown as given
+    // when code is -1. None when nothing was created.
+    TChartText *AddText(TChartGroup *group, int64_t x, int64_t &y, bool downward, int64_t &right,
+                        const TFontSpec &font, int code, const QString &format, const QString &table);
     static TLinkExpander &ExpanderOf(TChartEditor &editor, std::unique_ptr<TLinkExpander> &own);
 };
 

@@ -21,41 +21,51 @@ TChartGroup *MakeStatistics(TAncestorTexts &texts, const TGenerationRequest &req
         texts.AddLiteral(group, x, y, true, right, font, stamp.join(QStringLiteral("\r\n")));
         y += texts.H;
     }
-    const QString lines[] = {
-        QStringLiteral("Source file: ") + request.SourceText,
+    const QStringList lines = StatisticsLines(request.SourceText, counts);
+    for (const QString &line : lines)
+        texts.AddLiteral(group, x, y, true, right, font, line);
+    group->RecalcBounds();
+
+    TChartShape *box = MakeStatisticsFrame(texts.Style.Grid, request.Options, group->Left, group->Top,
+                                           group->ExtentRight(), group->ExtentBottom());
+    group->AddChild(box);
+    std::rotate(group->Children.begin(), group->Children.end() - 1, group->Children.end());
+    group->RecalcBounds();
+    return group;
+}
+
+QStringList StatisticsLines(const QString &source, const TStatisticsCounts &counts)
+{
+    return {
+        QStringLiteral("Source file: ") + source,
         QStringLiteral("Date: ") + QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat),
         QStringLiteral("People: ") + QString::number(counts.People),
         QStringLiteral("Families: ") + QString::number(counts.Families),
         QStringLiteral("Generations: ") + QString::number(counts.DeepestDepth + 1),
     };
-    for (const QString &line : lines)
-        texts.AddLiteral(group, x, y, true, right, font, line);
-    group->RecalcBounds();
+}
 
-    const TSnapGrid &grid = texts.Style.Grid;
-    const int32_t padX = grid.On ? grid.X : 10, padY = grid.On ? grid.Y : 10;
-    int32_t l = group->Left - padX, t = group->Top - padY;
-    int32_t r = EdgeSum(group->Left, group->Width) + padX, b = EdgeSum(group->Top, group->Height) + padY;
-    SnapPoint(grid, l, t);
-    SnapPoint(grid, r, b);
-    if (grid.On && grid.X > 0) {
-        const int32_t textRight = EdgeSum(group->Left, group->Width);
-        while (r - grid.X > textRight + grid.X)
-            r -= grid.X;
-    }
-    auto *box = new TChartShape(0);
-    box->ShapeKind = skRectangle;
-    box->Brush = ImportBrush(request.Options);
-    box->FillColour = request.Options.BoxColor;
-    box->Pen = request.Options.BoxLine;
-    box->Left = l;
-    box->Top = t;
-    box->Width = r - l;
-    box->Height = b - t;
-    group->AddChild(box);
-    std::rotate(group->Children.begin(), group->Children.end() - 1, group->Children.end());
-    group->RecalcBounds();
-    return group;
+TChartShape *MakeStatisticsFrame(const TSnapGrid &grid, const TImportOptions &options, int32_t left, int32_t top,
+                                 int32_t right, int32_t bottom)
+{
+    const int32_t stepX = grid.On ? grid.X : 10, stepY = grid.On ? grid.Y : 10;
+    int32_t x1 = EdgeSum(left, -stepX), y1 = EdgeSum(top, -stepY);
+    int32_t x2 = EdgeSum(right, stepX), y2 = EdgeSum(bottom, stepY);
+    SnapPoint(grid, x1, y1);
+    SnapPoint(grid, x2, y2);
+    if (grid.On && grid.X > 0)
+        while (int64_t(x2) - grid.X > int64_t(right) + grid.X)
+            x2 -= grid.X;
+    auto *frame = new TChartShape(0);
+    frame->ShapeKind = skRectangle;
+    frame->Brush = ImportBrush(options);
+    frame->FillColour = options.BoxColor;
+    frame->Pen = options.BoxLine;
+    frame->Left = x1;
+    frame->Top = y1;
+    frame->Width = std::max(0, x2 - x1);
+    frame->Height = std::max(0, y2 - y1);
+    return frame;
 }
 
 void ShowSingleSelectionHandles(TChartEditor &editor)

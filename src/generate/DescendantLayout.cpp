@@ -1,13 +1,7 @@
 #include "generate/DescendantLayout.h"
 
-#include "chart/ChartGroup.h"
-#include "chart/ChartLine.h"
-#include "chart/ChartText.h"
-#include "generate/BranchGroup.h"
-#include "generate/DataFormat.h"
 #include "generate/FamilyLinks.h"
-#include "generate/TreePlacement.h"
-#include "generate/TreeRun.h"
+#include "generate/PersonWalk.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -19,12 +13,13 @@ namespace {
 // ancestry is walked once per meeting) are refused as too big.
 constexpr int64_t MaxWalkedPersons = 2000000;
 
-constexpr int32_t RedColour = 255;
+// The lines of a descendant tree run from the parents' end to the person's box.
+constexpr bool LinesStartAtPerson = false;
 
-class TDescendantWalk
+class TDescendantWalk : TPersonWalk
 {
 public:
-    TDescendantWalk(TTreeRun &run, const TFamilyLinks &links) : Run(run), Links(links) {}
+    TDescendantWalk(TTreeRun &run, const TFamilyLinks &links) : TPersonWalk(run), Links(links) {}
 
     TBranchGroup *Root(int64_t code)
     {
@@ -35,35 +30,9 @@ public:
     }
 
 private:
-    TTreeRun &Run;
     const TFamilyLinks &Links;
-    std::unordered_set<int64_t> OnPath; // the persons whose descendants are being walked
 
-    bool Join() const { return Run.Root.JoinLines; }
     bool MarrLines() const { return Run.Root.MultiMarriageLines; }
-    bool ChildrenWanted() const { return Run.Root.AllGenerations || Run.Depth < Run.Root.Generations; }
-
-    // A text of a format for a record (or a literal with code -1), stacked downward from y.
-    TChartText *Text(TChartGroup *g, int64_t x, int64_t &y, int64_t &right, const TFontSpec &font, int64_t code,
-                     int dataType, const QString &table, const QString &literal = QString())
-    {
-        TDataTextRequest r;
-        r.Group = g;
-        r.X = x;
-        r.Y = y;
-        r.Downward = true;
-        r.RightExtent = right;
-        r.Font = font;
-        r.Code = int32_t(code);
-        r.Format = dataType >= 0 ? JoinFormat(Run.Options.Formats[size_t(dataType)]) : literal;
-        r.TableName = table;
-        r.DbIndex = Run.DbIndex;
-        if (!AddDataText(Run.Editor, Run.Expander, Run.Style, r))
-            return nullptr;
-        y = r.Y;
-        right = r.RightExtent;
-        return static_cast<TChartText *>(g->Children.back());
-    }
 
     // The texts of a person (also of a spouse): name, details, pictures. Answers the last
     // text or picture made, for the lines that start at the person.
@@ -71,21 +40,19 @@ private:
                                bool child)
     {
         TChartElement *last = nullptr;
-        TChartText *name = Text(g, x, y, right, Run.Options.NamesFont, p, child ? dtChildName : dtName,
-                                QStringLiteral("People"));
+        TChartText *name = Text(g, x, y, true, right, Run.Options.NamesFont, p, child ? dtChildName : dtName);
         if (name) {
             last = name;
             if (Join() && line && !line->EndBox)
                 name->AttachLine(line, false);
         }
         if (Run.Root.PersonDetails)
-            if (TChartText *t = Text(g, x, y, right, Run.Options.DetailsFont, p, dtPersonDetails, QStringLiteral("People")))
+            if (TChartText *t = Text(g, x, y, true, right, Run.Options.DetailsFont, p, dtPersonDetails))
                 last = t;
         if (Run.Root.Pictures)
             if (TChartElement *pic = AddPictures(Run, g, x, y, true, right, p, QStringLiteral("P"), Run.U))
                 last = pic;
-        if (!(Run.IsPlaced(p) && Run.Root.FlagDuplicates) && !OnPath.count(p))
-            ++Run.People;
+        CountPerson(p);
         return last;
     }
 
@@ -93,31 +60,10 @@ private:
     {
         TChartText *t = nullptr;
         if (Run.Root.MarriageDetails)
-            t = Text(g, x, y, right, Run.Options.MarriageFont, f, dtMarriageDetails, QStringLiteral("Families"));
+            t = Text(g, x, y, true, right, Run.Options.MarriageFont, f, dtMarriageDetails);
         if (!t)
-            t = Text(g, x, y, right, Run.Options.MarriageFont, f, dtMarriageIndicator, QStringLiteral("Families"));
+            t = Text(g, x, y, true, right, Run.Options.MarriageFont, f, dtMarriageIndicator);
         return t;
-    }
-
-    void DuplicateMark(TChartGroup *g, int64_t x, int64_t &y, int64_t &right)
-    {
-        TFontSpec font = Run.Options.NamesFont;
-        font.Colour = RedColour;
-        if (TChartText *t = Text(g, x, y, right, font, -1, -1, QString(), QStringLiteral("Duplicate"))) {
-            t->Pen.Colour = RedColour;
-            t->Font.Colour = RedColour;
-        }
-    }
-
-    // A person met again: already placed elsewhere with "Flag duplicates" on, or met on their
-    // own line of descent (bad data), which is never walked again.
-    bool IsDuplicate(int64_t p)
-    {
-        if (OnPath.count(p)) {
-            Run.ReportCycle(p);
-            return true;
-        }
-        return Run.Root.FlagDuplicates && Run.IsPlaced(p);
     }
 
     static TChartElement *MadeSince(TChartGroup *g, size_t count)
@@ -128,70 +74,59 @@ private:
         return e->Kind == ekText || e->Kind == ekImage ? e : nullptr;
     }
 
-    void UseProbablePen(TChartLine *line, bool definite)
+    // The family's texts below the person or beside him or her: the marriage, its pictures and
+    // the spouse. Answers the last text or picture made, where the line to the children starts.
+    TChartElement *FamilyTexts(int64_t f, int64_t spouse, TChartGroup *g, TChartLine *drop, int64_t x, int64_t &y,
+                               int64_t &right)
     {
-        if (line && !definite && Run.ShowProbable) {
-            line->SetPen(Run.Options.ProbLine.Style, Run.Options.ProbLine.Width);
-            line->Pen.Colour = Run.Options.ProbLine.Colour;
+        const size_t before = g->Children.size();
+        TChartText *marriage = MarriageTexts(f, g, x, y, right);
+        if (Run.Root.Pictures)
+            AddPictures(Run, g, x, y, true, right, f, QStringLiteral("F"), Run.U);
+        if (spouse)
+            PersonTexts(spouse, g, x, nullptr, y, right, false);
+        if (Join() && drop && marriage)
+            marriage->AttachLine(drop, false);
+        return MadeSince(g, before);
+    }
+
+    // The family's branch: the person's own when the family shares the person's group (`own`),
+    // otherwise a new one under the person's branch `b`. Its bar starts at `at`.
+    TBranchGroup *FamilyBranch(TChartGroup *g, bool own, TBranchGroup *b, int64_t at)
+    {
+        TBranchGroup *fb = b;
+        if (!own) {
+            fb = new TBranchGroup(Run.Vertical);
+            fb->AddBranchChild(g);
+            b->AddBranchChild(fb);
         }
-    }
-
-    static void AddToParent(TBranchGroup *parent, TBranchGroup *b)
-    {
-        if (parent)
-            parent->AddBranchChild(b);
-    }
-
-    static void Chain(TBranchGroup *owner, TBranchGroup *b)
-    {
-        if (!b)
-            return;
-        if (!owner->FirstBranch)
-            owner->FirstBranch = b;
-        owner->LastBranch = b;
+        fb->OwnGroup = g;
+        fb->BarStart = int32_t(at);
+        fb->MarriageBar = false;
+        fb->Connection = int32_t(at);
+        return fb;
     }
 
     // ------------------------------------------------------------------ down the page
     TBranchGroup *PersonV(int64_t p, TBranchGroup *parent, int64_t x, int64_t y, TChartLine *line, bool definite,
                           bool root, int64_t &right, int32_t &connection)
     {
-        if (Run.Aborted)
+        TChartGroup *g = BeginPerson();
+        if (!g)
             return nullptr;
-        Run.Deepest = std::max(Run.Deepest, Run.Depth);
         const int64_t U = Run.U, L = Run.L, W = Run.W;
-        auto *g = new TChartGroup(-1);
         int64_t rp = x;
         connection = int32_t(x + W);
-        int64_t top;
-        if (root) {
-            top = y - U;
-        } else {
-            if (line) {
-                line->Y2 = Run.SnapY(int32_t(std::min<int64_t>(y + L, MaxDataTextCoordinate)));
-                line->UpdateBounds();
-            } else {
-                line = AddLine(Run, g, x + W, y, !definite && Run.ShowProbable, false, y + L, x + W);
-            }
-            UseProbablePen(line, definite);
-            top = y + L;
-            y = y + L + U;
-        }
+        const int64_t top = EnterPerson(g, line, definite, root, x + W, y, 1, LinesStartAtPerson);
         TChartElement *r = PersonTexts(p, g, x, line, y, rp, !root);
-        if (!Run.Step()) {
-            delete g;
+        TBranchGroup *b = PersonBranch(g, parent, x + W);
+        if (!b)
             return nullptr;
-        }
-        ++Run.ProgressCount;
-        auto *b = new TBranchGroup(true);
-        b->AddBranchChild(g);
-        b->OwnGroup = g;
-        b->Connection = int32_t(x + W);
-        AddToParent(parent, b);
 
         int64_t bottom = y + U;
         size_t marriages = 0;
         if (IsDuplicate(p)) {
-            DuplicateMark(g, x, y, rp);
+            DuplicateMark(g, x, y, true, rp);
             bottom = y + U;
         } else {
             const std::vector<int32_t> &families = Links.Marriages(p);
@@ -229,10 +164,7 @@ private:
             Run.MarkPlaced(p);
         }
         b->Connection = AlignGroup(Run, g, false, false);
-        if (Run.Root.Boxed && marriages != 1)
-            BoxAround(Run, g, top, bottom, true, int32_t(W));
-        b->Rebound();
-        right = std::max<int64_t>(right, Run.SnapForward(int32_t(std::min<int64_t>(rp, MaxDataTextCoordinate)), true));
+        CloseBranch(b, g, marriages != 1, top, bottom, rp, right);
         return b;
     }
 
@@ -245,7 +177,6 @@ private:
         connection = int32_t(x + W);
         ++Run.Families;
         const int64_t spouse = Links.PersonExists(p) ? Links.Spouse(f, p) : 0;
-        const size_t before = g->Children.size();
         TChartLine *drop = nullptr;
         int64_t boxStart = boxTop;
         if (!own) {
@@ -254,31 +185,14 @@ private:
             boxStart = y + L;
             y += L + U;
         }
-        TChartText *marriage = MarriageTexts(f, g, x, y, rf);
-        if (Run.Root.Pictures)
-            AddPictures(Run, g, x, y, true, rf, f, QStringLiteral("F"), int32_t(U));
-        if (spouse)
-            PersonTexts(spouse, g, x, nullptr, y, rf, false);
-        if (Join() && drop && marriage)
-            marriage->AttachLine(drop, false);
-        TChartElement *q = MadeSince(g, before);
-
-        TBranchGroup *fb = b;
-        if (!own) {
-            fb = new TBranchGroup(true);
-            fb->AddBranchChild(g);
-            b->AddBranchChild(fb);
-        }
-        fb->OwnGroup = g;
-        fb->BarStart = int32_t(x + W);
-        fb->MarriageBar = false;
-        fb->Connection = int32_t(x + W);
+        TChartElement *q = FamilyTexts(f, spouse, g, drop, x, y, rf);
+        TBranchGroup *fb = FamilyBranch(g, own != nullptr, b, x + W);
         int32_t c = int32_t(x + W);
         const int64_t bottom = y + U;
         int64_t xc = x;
         right = std::max(right, rf);
         const auto &children = Links.Children(f);
-        if (ChildrenWanted() && !children.empty()) {
+        if (NextGenerationWanted() && !children.empty()) {
             y += L + U;
             TChartLine *down = AddLine(Run, g, x + W, y - L, false, false, y, x + W);
             if (Join() && q && down)
@@ -301,10 +215,7 @@ private:
         fb->BarEnd = c;
         fb->HasBar = fb->BarEnd != fb->BarStart;
         fb->Connection = AlignGroup(Run, g, false, false);
-        if (Run.Root.Boxed)
-            BoxAround(Run, g, boxStart, bottom, true, int32_t(W));
-        right = std::max<int64_t>(right, Run.SnapForward(int32_t(std::min<int64_t>(xc, MaxDataTextCoordinate)), true));
-        fb->Rebound();
+        CloseBranch(fb, g, true, boxStart, bottom, xc, right);
         return fb;
     }
 
@@ -313,46 +224,25 @@ private:
     TBranchGroup *PersonH(int64_t p, TBranchGroup *parent, int64_t x, int64_t y, TChartLine *line, bool definite,
                           bool root, int64_t &bottom, int32_t &connection)
     {
-        if (Run.Aborted)
+        TChartGroup *g = BeginPerson();
+        if (!g)
             return nullptr;
-        Run.Deepest = std::max(Run.Deepest, Run.Depth);
         const int64_t U = Run.U, L = Run.L, W = Run.W;
-        auto *g = new TChartGroup(-1);
         connection = int32_t(y + W);
-        int64_t boxLeft, tx;
-        if (root) {
-            boxLeft = x - U;
-            tx = x;
-        } else {
-            if (line) {
-                line->X2 = Run.SnapX(int32_t(std::min<int64_t>(x + L, MaxDataTextCoordinate)));
-                line->UpdateBounds();
-            } else {
-                line = AddLine(Run, g, x, y + W, !definite && Run.ShowProbable, false, y + W, x + L);
-            }
-            UseProbablePen(line, definite);
-            boxLeft = x + L;
-            tx = x + L + U;
-        }
+        int64_t tx = x;
+        const int64_t boxLeft = EnterPerson(g, line, definite, root, y + W, tx, 1, LinesStartAtPerson);
         int64_t ty = y, rx = tx;
         TChartElement *r = PersonTexts(p, g, tx, line, ty, rx, !root);
-        if (!Run.Step()) {
-            delete g;
+        TBranchGroup *b = PersonBranch(g, parent, y + W);
+        if (!b)
             return nullptr;
-        }
-        ++Run.ProgressCount;
-        auto *b = new TBranchGroup(false);
-        b->AddBranchChild(g);
-        b->OwnGroup = g;
-        b->Connection = int32_t(y + W);
-        AddToParent(parent, b);
 
         int64_t reach = ty; // the cross-axis extent of the person's subtree
         int64_t boxRight;
         size_t marriages = 0;
         bool outgoing = false;
         if (IsDuplicate(p)) {
-            DuplicateMark(g, tx, ty, rx);
+            DuplicateMark(g, tx, ty, true, rx);
             reach = ty;
             boxRight = Run.SnapX(int32_t(std::min<int64_t>(rx + U, MaxDataTextCoordinate)));
         } else {
@@ -395,10 +285,7 @@ private:
         }
         if (marriages != 1)
             b->Connection = AlignGroup(Run, g, !root, outgoing);
-        if (Run.Root.Boxed && marriages != 1)
-            BoxAround(Run, g, boxLeft, boxRight, false, int32_t(W));
-        b->Rebound();
-        bottom = std::max<int64_t>(bottom, Run.SnapForward(int32_t(std::min<int64_t>(reach, MaxDataTextCoordinate)), false));
+        CloseBranch(b, g, marriages != 1, boxLeft, boxRight, reach, bottom);
         return b;
     }
 
@@ -410,7 +297,6 @@ private:
         connection = int32_t(y + W);
         ++Run.Families;
         const int64_t spouse = Links.PersonExists(p) ? Links.Spouse(f, p) : 0;
-        const size_t before = g->Children.size();
         TChartLine *drop = nullptr;
         int64_t tx = x, boxLeft = personBoxLeft;
         if (!own) {
@@ -420,32 +306,15 @@ private:
             boxLeft = x + L;
         }
         int64_t ty = y, rf = std::max(personRight, tx);
-        TChartText *marriage = MarriageTexts(f, g, tx, ty, rf);
-        if (Run.Root.Pictures)
-            AddPictures(Run, g, tx, ty, true, rf, f, QStringLiteral("F"), int32_t(U));
-        if (spouse)
-            PersonTexts(spouse, g, tx, nullptr, ty, rf, false);
-        if (Join() && drop && marriage)
-            marriage->AttachLine(drop, false);
-        TChartElement *q = MadeSince(g, before);
-
-        TBranchGroup *fb = b;
-        if (!own) {
-            fb = new TBranchGroup(false);
-            fb->AddBranchChild(g);
-            b->AddBranchChild(fb);
-        }
-        fb->OwnGroup = g;
-        fb->BarStart = int32_t(y + W);
-        fb->MarriageBar = false;
-        fb->Connection = int32_t(y + W);
+        TChartElement *q = FamilyTexts(f, spouse, g, drop, tx, ty, rf);
+        TBranchGroup *fb = FamilyBranch(g, own != nullptr, b, y + W);
         int32_t c = int32_t(y + W);
         const int64_t xr = Run.SnapX(int32_t(std::min<int64_t>(rf, MaxDataTextCoordinate)));
         const int64_t boxRight = xr + U;
         int64_t reach = ty;
         bool outgoing = false;
         const auto &children = Links.Children(f);
-        if (ChildrenWanted() && !children.empty()) {
+        if (NextGenerationWanted() && !children.empty()) {
             const int64_t barX = xr + U + L;
             TChartLine *toBar = AddLine(Run, g, xr + U, y + W, false, false, y + W, barX);
             if (Join() && q && toBar)
@@ -472,10 +341,7 @@ private:
         fb->BarEnd = c;
         fb->HasBar = fb->BarEnd != fb->BarStart;
         fb->Connection = AlignGroup(Run, g, drop != nullptr, outgoing);
-        if (Run.Root.Boxed)
-            BoxAround(Run, g, boxLeft, boxRight, false, int32_t(W));
-        fb->Rebound();
-        bottom = std::max<int64_t>(bottom, Run.SnapForward(int32_t(std::min<int64_t>(reach, MaxDataTextCoordinate)), false));
+        CloseBranch(fb, g, true, boxLeft, boxRight, reach, bottom);
         return fb;
     }
 };

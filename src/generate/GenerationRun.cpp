@@ -125,6 +125,23 @@ TBranchGroup *LayOut(TTreeRun &run, const TFamilyLinks &links, const TGeneration
 
 } // namespace
 
+bool LoadChartLinks(TFamilyLinks &links, TDatabase *db, int64_t rootCode, QString &message)
+{
+    try {
+        if (!db)
+            throw TDatabaseError(QStringLiteral("No family database is open."));
+        links.Load(*db);
+    } catch (const TDatabaseError &e) {
+        message = e.Message();
+        return false;
+    }
+    if (!links.PersonExists(rootCode)) {
+        message = QStringLiteral("Person %1 is not in the family database.").arg(rootCode);
+        return false;
+    }
+    return true;
+}
+
 TGenerationOutcome RunGeneration(TChartEditor &editor, TFamilyTables &tables, const TGenerationRequest &request,
                                  int databaseIndex, TGenerationHost &host)
 {
@@ -164,16 +181,8 @@ TGenerationOutcome RunGeneration(TChartEditor &editor, TFamilyTables &tables, co
         m.H = chart.GridY;
 
     TFamilyLinks links;
-    try {
-        links.Load(*db);
-    } catch (const TDatabaseError &e) {
-        outcome.Message = e.Message();
+    if (!LoadChartLinks(links, db.get(), request.RootCode, outcome.Message))
         return outcome;
-    }
-    if (!links.PersonExists(request.RootCode)) {
-        outcome.Message = QStringLiteral("Person %1 is not in the family database.").arg(request.RootCode);
-        return outcome;
-    }
 
     // The texts' expander: the window's own when it has one (its replacements apply).
     std::optional<TLinkExpander> ownExpander;

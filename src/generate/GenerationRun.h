@@ -9,6 +9,8 @@
 #include <cstdint>
 
 class TChartEditor;
+class TDatabase;
+class TFamilyLinks;
 class TFamilyTables;
 struct TSettings;
 
@@ -99,3 +101,7 @@ struct TGenerationOutcome
 // database in the chart's linked-database list for a linked run, else -1.
 TGenerationOutcome RunGeneration(TChartEditor &editor, TFamilyTables &tables, const TGenerationRequest &request,
                                  int databaseIndex, TGenerationHost &host);
+
+// Loads the family links a chart is laid out from. False, with the message to show, when no
+// database is open, it cannot be read, or the root person is not in it.
+bool LoadChartLinks(TFamilyLinks &links, TDatabase *db, int64_t rootCode, QString &message);

@@ -5,6 +5,7 @@
 #include "chart/ChartLine.h"
 #include "chart/ChartShape.h"
 #include "generate/BranchGroup.h"
+#include "generate/ChartStatistics.h"
 #include "generate/LinkExpander.h"
 #include "generate/TreePlacement.h"
 #include "generate/TreeRun.h"
@@ -123,33 +124,13 @@ void AddStatistics(TTreeRun &run, int32_t x, int32_t y)
         AddLiteral(run, &box, x, ty, run.Options.Stamp.join(QStringLiteral("\r\n")));
         ty += run.H;
     }
-    AddLiteral(run, &box, x, ty, QStringLiteral("Source file: ") + run.SourceText);
-    AddLiteral(run, &box, x, ty,
-               QStringLiteral("Date: ") + QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat));
-    AddLiteral(run, &box, x, ty, QStringLiteral("People: %1").arg(run.People));
-    AddLiteral(run, &box, x, ty, QStringLiteral("Families: %1").arg(run.Families));
-    AddLiteral(run, &box, x, ty, QStringLiteral("Generations: %1").arg(run.Deepest + 1));
+    for (const QString &line : StatisticsLines(run.SourceText, {run.People, run.Families, run.Deepest}))
+        AddLiteral(run, &box, x, ty, line);
     if (box.Children.empty())
         return;
     box.BoundChildren();
-    const TSnapGrid &grid = run.Grid();
-    const int32_t stepX = grid.On ? grid.X : 10, stepY = grid.On ? grid.Y : 10;
-    int32_t x1 = EdgeSum(box.Left, -stepX), y1 = EdgeSum(box.Top, -stepY);
-    int32_t x2 = EdgeSum(box.ExtentRight(), stepX), y2 = EdgeSum(box.ExtentBottom(), stepY);
-    SnapPoint(grid, x1, y1);
-    SnapPoint(grid, x2, y2);
-    if (grid.On && grid.X > 0)
-        while (int64_t(x2) - grid.X > int64_t(box.ExtentRight()) + grid.X)
-            x2 -= grid.X;
-    auto *frame = new TChartShape(0);
-    frame->ShapeKind = skRectangle;
-    frame->Brush = ImportBrush(run.Options);
-    frame->FillColour = run.Options.BoxColor;
-    frame->Pen = run.Options.BoxLine;
-    frame->Left = x1;
-    frame->Top = y1;
-    frame->Width = std::max(0, x2 - x1);
-    frame->Height = std::max(0, y2 - y1);
+    TChartShape *frame = MakeStatisticsFrame(run.Grid(), run.Options, box.Left, box.Top, box.ExtentRight(),
+                                             box.ExtentBottom());
     box.Children.insert(box.Children.begin(), frame);
     frame->Group = &box;
     box.BoundChildren();

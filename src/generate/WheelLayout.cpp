@@ -440,18 +440,8 @@ TGenerationOutcome LayOutWheel(TChartEditor &editor, TFamilyTables &tables, cons
 {
     TGenerationOutcome outcome;
     TFamilyLinks links;
-    try {
-        if (!tables.Database())
-            throw TDatabaseError(QStringLiteral("No family database is open."));
-        links.Load(*tables.Database());
-    } catch (const TDatabaseError &e) {
-        outcome.Message = e.Message();
+    if (!LoadChartLinks(links, tables.Database().get(), request.RootCode, outcome.Message))
         return outcome;
-    }
-    if (!links.PersonExists(request.RootCode)) {
-        outcome.Message = QStringLiteral("Person %1 is not in the family database.").arg(request.RootCode);
-        return outcome;
-    }
     TScopedEditor scope(editor);
     TWheelRun run(editor, tables, links, request, databaseIndex, host);
     TProgress *progress = host.Progress();
