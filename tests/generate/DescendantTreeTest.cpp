@@ -49,18 +49,6 @@ TChartText *NameText(TChartEditor &ed, int code)
     return nullptr;
 }
 
-// Lines parallel to the cross axis at the generation coordinate `at`.
-std::vector<TChartLine *> CrossLinesAt(TChartEditor &ed, int32_t at, bool vertical)
-{
-    std::vector<TChartLine *> out;
-    for (TChartLine *l : Lines(ed)) {
-        const bool cross = vertical ? l->Y1 == l->Y2 && l->X1 != l->X2 : l->X1 == l->X2 && l->Y1 != l->Y2;
-        if (cross && (vertical ? l->Y1 : l->X1) == at)
-            out.push_back(l);
-    }
-    return out;
-}
-
 class DescendantTree : public ::testing::TestWithParam<bool>
 {
 protected:

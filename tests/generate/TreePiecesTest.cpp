@@ -157,9 +157,11 @@ TEST_F(TreePieces, RightAlignmentEndsTextsOnOneEdgeAndPutsLinesOnTheConnection)
     Run.Options.ImpAlign = 1;
     const int32_t connection = AlignGroup(Run, g.get(), false, false);
     EXPECT_EQ(connection, 180 - Run.W);
-    for (TChartElement *e : g->Children)
-        if (e->Kind == ekText)
+    for (TChartElement *e : g->Children) {
+        if (e->Kind == ekText) {
             EXPECT_EQ(e->ExtentRight(), connection + Run.W);
+        }
+    }
     EXPECT_EQ(line->X1, connection);
     EXPECT_EQ(line->X2, connection);
 }
