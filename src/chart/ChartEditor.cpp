@@ -20,6 +20,10 @@ TChartEditor::TChartEditor()
 
 TChartEditor::~TChartEditor()
 {
+    // The selection goes with the chart: freeing a selected chart element by element would
+    // otherwise take each one out of the selection lists in turn, a search of the whole list
+    // every time.
+    DroppingSelection = true;
     if (CurrentEditor == this) {
         // Elements freed with the chart talk to their editor; keep it reachable until then.
         delete OwnChart;
