@@ -188,7 +188,7 @@ void GeneratedLayout(benchmark::State &state) { LayOutGenerated(state, false); }
 void DynastyLayout(benchmark::State &state) { LayOutGenerated(state, true, true); }
 void GeneratedLayoutSelected(benchmark::State &state) { LayOutGenerated(state, true); }
 BENCHMARK(GeneratedLayoutSelected)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(DynastyLayout)->Arg(1500)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1)->Complexity(benchmark::oNLogN);
+BENCHMARK(DynastyLayout)->Arg(1500)->Arg(20000)->Arg(35000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1)->Complexity(benchmark::oNLogN);
 BENCHMARK(GeneratedLayout)->Arg(1000)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Selecting and deselecting a chart of n boxes in a row, each joined to the next by a line,
