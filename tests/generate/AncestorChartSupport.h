@@ -167,6 +167,23 @@ inline QStringList FullPedigree(int generations)
     return gedtest::Wrap(records);
 }
 
+// A line of eight generations above the root I1 (Mg and Wg the parents in generation g),
+// then couples who are brother and sister up to generation `generations`, so that every
+// couple from generation 8 upward shares its ancestors.
+inline QStringList CollapsedPedigree(int generations)
+{
+    QStringList records;
+    records << Person(QStringLiteral("I1"), true);
+    for (int g = 1; g <= generations; ++g) {
+        records << Person(QStringLiteral("M%1").arg(g), true) << Person(QStringLiteral("W%1").arg(g), false);
+        const QStringList children = g == 1 ? QStringList{QStringLiteral("I1")}
+                                     : g <= 8 ? QStringList{QStringLiteral("M%1").arg(g - 1)}
+                                              : QStringList{QStringLiteral("M%1").arg(g - 1), QStringLiteral("W%1").arg(g - 1)};
+        records << Family(QStringLiteral("F%1").arg(g), QStringLiteral("M%1").arg(g), QStringLiteral("W%1").arg(g), children);
+    }
+    return gedtest::Wrap(records);
+}
+
 // The code the import gave the individual with this xref.
 inline int CodeOf(gedtest::TImportRun &run, const QString &name)
 {

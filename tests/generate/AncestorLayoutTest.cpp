@@ -181,16 +181,7 @@ TEST_P(AncestorRun, LoopingParentageFinishes)
 TEST_P(AncestorRun, CollapsedPedigreeIsRefusedUnlessDuplicatesAreFlagged)
 {
     gedtest::TImportRun db;
-    QStringList records;
-    records << Person(QStringLiteral("I1"), true);
-    for (int g = 1; g <= 40; ++g) {
-        records << Person(QStringLiteral("M%1").arg(g), true) << Person(QStringLiteral("W%1").arg(g), false);
-        const QStringList children = g == 1 ? QStringList{QStringLiteral("I1")}
-                                     : g <= 8 ? QStringList{QStringLiteral("M%1").arg(g - 1)}
-                                              : QStringList{QStringLiteral("M%1").arg(g - 1), QStringLiteral("W%1").arg(g - 1)};
-        records << Family(QStringLiteral("F%1").arg(g), QStringLiteral("M%1").arg(g), QStringLiteral("W%1").arg(g), children);
-    }
-    ASSERT_TRUE(db.ImportLines(gedtest::Wrap(records)));
+    ASSERT_TRUE(db.ImportLines(CollapsedPedigree(40)));
     TGenerationRequest r = Request(db, QStringLiteral("I1"));
     r.Root.FlagDuplicates = false;
     TGenerationOutcome out = Run(db, r);

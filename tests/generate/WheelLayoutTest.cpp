@@ -327,17 +327,7 @@ TEST_F(WheelRun, LoopingParentageFinishes)
 TEST_F(WheelRun, CollapsedPedigreeIsRefusedUnlessDuplicatesAreFlagged)
 {
     gedtest::TImportRun db;
-    QStringList records;
-    // A line of 8 generations, then couples whose two members are brother and sister, 40 deep.
-    records << Person(QStringLiteral("I1"), true);
-    for (int g = 1; g <= 48; ++g) {
-        records << Person(QStringLiteral("M%1").arg(g), true) << Person(QStringLiteral("W%1").arg(g), false);
-        const QStringList children = g == 1 ? QStringList{QStringLiteral("I1")}
-                                     : g <= 8 ? QStringList{QStringLiteral("M%1").arg(g - 1)}
-                                              : QStringList{QStringLiteral("M%1").arg(g - 1), QStringLiteral("W%1").arg(g - 1)};
-        records << Family(QStringLiteral("F%1").arg(g), QStringLiteral("M%1").arg(g), QStringLiteral("W%1").arg(g), children);
-    }
-    ASSERT_TRUE(db.ImportLines(gedtest::Wrap(records)));
+    ASSERT_TRUE(db.ImportLines(CollapsedPedigree(48)));
     TGenerationRequest r = CodeRequest(ckWheel, CodeOf(db, QStringLiteral("I1")));
     r.Root.FlagDuplicates = false;
     const int32_t nextId = Canvas.Ed.NextId;
