@@ -63,6 +63,13 @@ void Press(QWidget *w, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModi
     QTest::keyClick(top->windowHandle(), key, modifiers);
 }
 
+void ClickOn(QWidget *w, QPoint local)
+{
+    QWidget *top = w->window();
+    top->activateWindow();
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, w->mapTo(top, local));
+}
+
 // A user at the keyboard: each step waits until what it needs is on screen, then acts. The
 // steps run from a timer, so they go on inside the event loops of modal dialogs. A step that
 // waits too long fails the test, and every dialog shown from then on is closed so that the
@@ -222,6 +229,7 @@ TEST_F(StartUp, GedcomOptionAnswersTheImportFormAndShowsTheReport)
     bool reportShown = false, busyOnForm = false, layoutAnswered = false;
     QString caption;
     qint64 chosen = -1, typedCode = -1;
+    int32_t gridBefore = -1;
     user.Then(QStringLiteral("the import form"), Showing<TGEDImportForm>, [&] {
         busyOnForm = w->Busy;
         Press(Modal(), Qt::Key_Return);
@@ -241,12 +249,22 @@ TEST_F(StartUp, GedcomOptionAnswersTheImportFormAndShowsTheReport)
         for (const QChar c : QString::number(typedCode))
             QTest::keyClick(form->windowHandle(), c.toLatin1());
         chosen = form->Model->CodeAt(form->Grid->currentIndex().row());
+        gridBefore = w->ChartSettings.GridY;
         Press(form, Qt::Key_Return);
     });
-    // The grid question is answered Yes; a message from the layout is read and answered.
+    // The grid is on and does not match the fonts' line height: the question comes.
+    // "Don't ask me this question again" is ticked with a click, then "&No" with Alt+N keeps
+    // the spacing.
+    bool gridAsked = false, optionTicked = false;
+    user.Then(QStringLiteral("the grid question"), Showing<TQueryWithOption>, [&] {
+        auto *form = qobject_cast<TQueryWithOption *>(Modal());
+        gridAsked = form->windowTitle() == QStringLiteral("Confirm");
+        ClickOn(form->OptionCB, form->OptionCB->rect().center());
+        optionTicked = form->OptionCB->isChecked();
+        Press(form, Qt::Key_N, Qt::AltModifier);
+    });
+    // A message from the layout is read and answered.
     user.EachTick = [&] {
-        if (chosen >= 0 && Showing<TQueryWithOption>())
-            Press(Modal(), Qt::Key_Return);
         if (chosen >= 0 && Showing<TErrorHelpForm>()) {
             layoutAnswered = true;
             Press(Modal(), Qt::Key_Return);
@@ -259,6 +277,10 @@ TEST_F(StartUp, GedcomOptionAnswersTheImportFormAndShowsTheReport)
     EXPECT_TRUE(busyOnForm) << "the form was shown outside the busy state; the test shows nothing";
     EXPECT_EQ(caption, QStringLiteral("Import descendant tree from \"basic.ged\""));
     EXPECT_EQ(chosen, typedCode) << "the grid follows the typed code";
+    EXPECT_TRUE(gridAsked);
+    EXPECT_TRUE(optionTicked);
+    EXPECT_FALSE(w->Settings.AdjustGrid) << "the ticked box switches the question off";
+    EXPECT_EQ(w->ChartSettings.GridY, gridBefore) << "No keeps the grid's spacing";
     EXPECT_TRUE(w->LastGeneration.Ran || !w->LastGeneration.Message.isEmpty()) << "the layout was not reached";
     if (w->LastGeneration.Ran)
         EXPECT_FALSE(w->Elements().empty());
@@ -673,13 +695,6 @@ TEST_F(Window, BusyWindowTakesTheAbortButtonAndRefusesCommands)
 // answered with keys and clicks through the window system.
 
 // A click at a point of `w`, through its window.
-void ClickOn(QWidget *w, QPoint local)
-{
-    QWidget *top = w->window();
-    top->activateWindow();
-    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, w->mapTo(top, local));
-}
-
 // Clicks the list line that starts with `text`; false when there is none.
 bool ClickLine(QListWidget *list, const QString &text)
 {
