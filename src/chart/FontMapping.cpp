@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QPaintDevice>
 #include <cmath>
+#include <vector>
 
 namespace fonts {
 
@@ -55,6 +56,18 @@ double CellPerEm(const QString &name, uint8_t style)
         ratio = 1.15;
     cache.insert(key, ratio);
     return ratio;
+}
+
+TTextMetrics MeasureMetrics(const QFontMetrics &m)
+{
+    TTextMetrics t;
+    t.Ascent = m.ascent();
+    t.Descent = m.descent();
+    t.Height = t.Ascent + t.Descent;
+    t.ExternalLeading = std::max(0, m.leading());
+    t.MaxCharWidth = m.maxWidth();
+    t.AveCharWidth = m.averageCharWidth();
+    return t;
 }
 
 } // namespace
@@ -121,15 +134,19 @@ void SetSize(TFontSpec &font, int32_t size, int dpi)
 
 TTextMetrics Metrics(const QFont &font, QPaintDevice *device)
 {
-    const QFontMetrics m = device ? QFontMetrics(font, device) : QFontMetrics(font);
-    TTextMetrics t;
-    t.Ascent = m.ascent();
-    t.Descent = m.descent();
-    t.Height = t.Ascent + t.Descent;
-    t.ExternalLeading = std::max(0, m.leading());
-    t.MaxCharWidth = m.maxWidth();
-    t.AveCharWidth = m.averageCharWidth();
-    return t;
+    if (!device) {
+        // Measuring asks for the same few fonts over and over; their metrics are kept.
+        thread_local std::vector<std::pair<QFont, TTextMetrics>> known;
+        for (const auto &[f, metrics] : known)
+            if (f == font)
+                return metrics;
+        const TTextMetrics metrics = MeasureMetrics(QFontMetrics(font));
+        if (known.size() == 16)
+            known.erase(known.begin());
+        known.emplace_back(font, metrics);
+        return metrics;
+    }
+    return MeasureMetrics(QFontMetrics(font, device));
 }
 
 } // namespace fonts

@@ -1,6 +1,7 @@
 #include "chart/TextLayout.h"
 
 #include "chart/ChartTypes.h"
+#include "chart/PlainTextWidths.h"
 
 #include <QFontMetrics>
 #include <QTextLayout>
@@ -52,17 +53,22 @@ std::vector<TLine> BreakLines(const QString &editorText, const QFont &font, doub
 }
 
 TLineBreaker::TLineBreaker(const QString &editorText, const QFont &font)
-    : Paragraphs(editorText.split(QLatin1Char('\n')))
+    : Font(font), Paragraphs(editorText.split(QLatin1Char('\n'))), Widths(TPlainTextWidths::For(font))
 {
-    Layouts.reserve(size_t(Paragraphs.size()));
-    for (const QString &paragraph : Paragraphs) {
-        auto layout = std::make_unique<QTextLayout>(paragraph, font);
-        layout->setCacheEnabled(true); // keeps the shaped text between layouts
-        Layouts.push_back(std::move(layout));
-    }
+    Layouts.resize(size_t(Paragraphs.size()));
 }
 
 TLineBreaker::~TLineBreaker() = default;
+
+QTextLayout &TLineBreaker::Layout(qsizetype paragraph)
+{
+    auto &layout = Layouts[size_t(paragraph)];
+    if (!layout) {
+        layout = std::make_unique<QTextLayout>(Paragraphs.at(paragraph), Font);
+        layout->setCacheEnabled(true); // keeps the shaped text between layouts
+    }
+    return *layout;
+}
 
 std::vector<TLine> TLineBreaker::Break(double wrapWidth, bool wordWrap)
 {
@@ -71,7 +77,9 @@ std::vector<TLine> TLineBreaker::Break(double wrapWidth, bool wordWrap)
     const double width = wordWrap ? std::max(0.0, wrapWidth) : 1e7;
     for (qsizetype p = 0; p < Paragraphs.size(); ++p) {
         const QString &paragraph = Paragraphs.at(p);
-        QTextLayout &layout = *Layouts[size_t(p)];
+        if (Widths && Widths->AppendLines(paragraph, width, wordWrap, lines))
+            continue;
+        QTextLayout &layout = Layout(p);
         layout.setTextOption(option);
         layout.beginLayout();
         for (;;) {

@@ -34,8 +34,11 @@ struct TLine
 std::vector<TLine> BreakLines(const QString &editorText, const QFont &font, double wrapWidth,
                               bool wordWrap);
 
-// The same lines for one text at several wrap widths: the text is shaped once and only
-// broken again for each width.
+class TPlainTextWidths;
+
+// The same lines for one text at several wrap widths: a paragraph that plainly fits on one
+// line is measured from its characters' widths; any other is shaped once and only broken
+// again for each width.
 class TLineBreaker
 {
 public:
@@ -46,8 +49,12 @@ public:
     std::vector<TLine> Break(double wrapWidth, bool wordWrap);
 
 private:
+    QTextLayout &Layout(qsizetype paragraph);
+
+    QFont Font;
     QStringList Paragraphs;
-    std::vector<std::unique_ptr<QTextLayout>> Layouts;
+    TPlainTextWidths *Widths = nullptr;
+    std::vector<std::unique_ptr<QTextLayout>> Layouts; // made when first needed
 };
 
 // Width of one line of text without its trailing blanks.

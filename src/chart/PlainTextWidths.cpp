@@ -1,0 +1,303 @@
+#include "chart/PlainTextWidths.h"
+
+#include "chart/TextLayout.h"
+
+#include <QByteArray>
+#include <QRawFont>
+#include <QTextBoundaryFinder>
+#include <QTextLayout>
+#include <QTextLine>
+#include <QTextOption>
+#include <cmath>
+
+namespace textlayout {
+
+namespace {
+
+int64_t ToFixed(double pixels) { return std::llround(pixels * 64.0); }
+
+// A width given to the layout, cut to 64ths of a pixel as the layout cuts it.
+int64_t WidthToFixed(double pixels) { return int64_t(std::clamp(pixels, 0.0, 1e7) * 64.0); }
+
+uint16_t Word(const QByteArray &table, qsizetype at)
+{
+    return uint16_t((uint8_t(table.at(at)) << 8) | uint8_t(table.at(at + 1)));
+}
+
+// The feature tags of an OpenType GSUB or GPOS table; nothing for a missing table, and
+// nullopt for one too short to read (treated as unknown, so as doing anything).
+std::optional<QList<QByteArray>> FeatureTags(const QByteArray &table)
+{
+    QList<QByteArray> tags;
+    if (table.isEmpty())
+        return tags;
+    if (table.size() < 10)
+        return std::nullopt;
+    const qsizetype list = Word(table, 6);
+    if (list == 0)
+        return tags;
+    if (list + 2 > table.size())
+        return std::nullopt;
+    const int count = Word(table, list);
+    if (list + 2 + qsizetype(count) * 6 > table.size())
+        return std::nullopt;
+    for (int i = 0; i < count; ++i)
+        tags << table.mid(list + 2 + qsizetype(i) * 6, 4);
+    return tags;
+}
+
+bool Measurable(char16_t c)
+{
+    if (c < 0x20 || (c >= 0x7F && c <= 0xA0) || c == 0xAD)
+        return false; // controls, the no-break space and the soft hyphen break lines their own way
+    switch (QChar(c).category()) {
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_SpacingCombining:
+    case QChar::Mark_Enclosing:
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Other_Surrogate:
+    case QChar::Other_PrivateUse:
+    case QChar::Other_NotAssigned:
+        return false;
+    default:
+        return true;
+    }
+}
+
+} // namespace
+
+bool PlacesByAdvances(const QFont &font)
+{
+    if (font.kerning() || font.letterSpacing() != 0 || font.wordSpacing() != 0
+        || font.capitalization() != QFont::MixedCase)
+        return false;
+    const QRawFont raw = QRawFont::fromFont(font);
+    if (!raw.isValid())
+        return false;
+    const auto substitutions = FeatureTags(raw.fontTable("GSUB"));
+    if (!substitutions || !substitutions->isEmpty())
+        return false;
+    const auto positioning = FeatureTags(raw.fontTable("GPOS"));
+    if (!positioning)
+        return false;
+    for (const QByteArray &tag : *positioning)
+        if (tag != "kern")
+            return false;
+    return true;
+}
+
+TPlainTextWidths *TPlainTextWidths::For(const QFont &font)
+{
+    // A chart uses a handful of fonts, and texts of one font come in runs: the fonts last
+    // asked for are compared first, which is cheaper than building a key.
+    struct TKnown
+    {
+        QFont Font;
+        std::shared_ptr<TPlainTextWidths> Widths;
+    };
+    thread_local std::vector<TKnown> known;
+    for (size_t i = 0; i < known.size(); ++i) {
+        if (known[i].Font == font && known[i].Font.kerning() == font.kerning()) {
+            if (i == 0)
+                return known[0].Widths.get();
+            std::swap(known[i], known[i - 1]); // the fonts used most stay in front
+            return known[i - 1].Widths.get();
+        }
+    }
+    constexpr size_t kept = 16;
+    if (known.size() == kept)
+        known.pop_back();
+    known.insert(known.begin(), {font, PlacesByAdvances(font) ? std::make_shared<TPlainTextWidths>(font) : nullptr});
+    return known.front().Widths.get();
+}
+
+TPlainTextWidths::TPlainTextWidths(const QFont &font)
+    : Font(font), Chars(std::make_unique<std::array<TChar, TableEnd>>())
+{
+}
+
+const TPlainTextWidths::TChar *TPlainTextWidths::Char(char16_t c)
+{
+    if (c >= TableEnd)
+        return nullptr;
+    TChar &m = (*Chars)[c];
+    if (m.State == 0) {
+        m.State = -1;
+        const QRawFont raw = QRawFont::fromFont(Font);
+        if (Measurable(c) && raw.supportsCharacter(QChar(c))) {
+            const QString s(1, QChar(c));
+            const QList<quint32> glyphs = raw.glyphIndexesForString(s);
+            const QList<QPointF> advances = raw.advancesForGlyphIndexes(glyphs, QRawFont::SeparateAdvances);
+            if (glyphs.size() == 1 && advances.size() == 1) {
+                m.Advance = int32_t(ToFixed(advances.front().x()));
+                m.Overhang = 0;
+                m.State = 1;
+                if (c != u' ') {
+                    // The ink past the advance, as the text layout adds it to a line that ends
+                    // with this glyph.
+                    QTextLayout layout(s, Font);
+                    QTextOption option;
+                    option.setWrapMode(QTextOption::NoWrap);
+                    layout.setTextOption(option);
+                    layout.beginLayout();
+                    QTextLine line = layout.createLine();
+                    int64_t natural = -1, advance = -1;
+                    if (line.isValid()) {
+                        line.setLineWidth(1e7);
+                        natural = ToFixed(line.naturalTextWidth());
+                        advance = ToFixed(line.horizontalAdvance());
+                    }
+                    layout.endLayout();
+                    if (advance != m.Advance || natural < advance)
+                        m.State = -1;
+                    else
+                        m.Overhang = int32_t(natural - advance);
+                }
+            }
+        }
+    }
+    return m.State > 0 ? &m : nullptr;
+}
+
+bool TPlainTextWidths::AppendLines(const QString &paragraph, double wrapWidth, bool wordWrap, std::vector<TLine> &lines)
+{
+    const int64_t width = WidthToFixed(wordWrap ? wrapWidth : 1e7);
+    if (auto line = OneLine(paragraph, width, wordWrap)) {
+        lines.push_back(std::move(*line));
+        return true;
+    }
+    return wordWrap && Wrap(paragraph, width, lines);
+}
+
+std::optional<TLine> TPlainTextWidths::OneLine(const QString &paragraph, int64_t width, bool wordWrap)
+{
+    if (paragraph.isEmpty())
+        return TLine{QString(), 0.0};
+    // Blanks at the end count in the width but end no word, so no overhang is added after
+    // them; without them, the last glyph's overhang is.
+    qsizetype visible = paragraph.size();
+    while (visible > 0 && paragraph.at(visible - 1) == QLatin1Char(' '))
+        --visible;
+    int64_t shown = 0, blanks = 0;
+    int32_t widestOverhang = 0;
+    const TChar *last = nullptr;
+    for (qsizetype i = 0; i < paragraph.size(); ++i) {
+        const TChar *c = Char(paragraph.at(i).unicode());
+        if (!c)
+            return std::nullopt;
+        if (i < visible) {
+            shown += c->Advance;
+            widestOverhang = std::max(widestOverhang, c->Overhang);
+            last = c;
+        } else {
+            blanks += c->Advance;
+        }
+    }
+    const int64_t natural = visible == paragraph.size() ? shown + last->Overhang : shown + blanks;
+    if (natural >= (int64_t(1) << 30))
+        return std::nullopt; // beyond the layout's fixed-point range
+    if (wordWrap) {
+        // The layout tries each break opportunity in turn: the text up to it, with the
+        // overhang of its last glyph, must fit. Every such piece but the last leaves out at
+        // least the paragraph's last shown character; the last is the whole shown text with
+        // its own overhang, and then the blanks.
+        if (natural > width)
+            return std::nullopt;
+        if (last && (shown + last->Overhang > width || shown - last->Advance + widestOverhang > width))
+            return std::nullopt;
+    }
+    return TLine{paragraph, double(natural) / 64.0};
+}
+
+// The lines of a paragraph that does not fit on one line, broken as QTextLayout breaks them
+// with WrapAtWordBoundaryOrAnywhere: words (runs up to a break opportunity or a blank) are
+// added while the line, with the overhang of the word's last glyph, stays within the
+// width; blanks after the last word of a line stay on it uncounted; a line's width is its
+// words and inner blanks plus the overhang of the glyph before the first word that did not
+// fit (a blank has none) or, at the paragraph's end, of its last glyph.
+bool TPlainTextWidths::Wrap(const QString &paragraph, int64_t width, std::vector<TLine> &out)
+{
+    const qsizetype n = paragraph.size();
+    std::vector<const TChar *> chars(size_t(n), nullptr);
+    for (qsizetype i = 0; i < n; ++i) {
+        chars[size_t(i)] = Char(paragraph.at(i).unicode());
+        if (!chars[size_t(i)])
+            return false;
+    }
+    std::vector<bool> breakBefore(size_t(n) + 1, false);
+    {
+        QTextBoundaryFinder finder(QTextBoundaryFinder::Line, paragraph);
+        for (qsizetype at = finder.toNextBoundary(); at > 0 && at < n; at = finder.toNextBoundary())
+            if (finder.boundaryReasons() & QTextBoundaryFinder::BreakOpportunity)
+                breakBefore[size_t(at)] = true;
+    }
+    const auto blank = [&](qsizetype i) { return paragraph.at(i) == QLatin1Char(' '); };
+
+    std::vector<TLine> lines;
+    qsizetype from = 0;
+    while (from < n) {
+        int64_t lineWidth = 0, wordWidth = 0, blankWidth = 0;
+        qsizetype lineLength = 0, wordLength = 0, blankLength = 0;
+        qsizetype at = from;
+        bool endsInBlank = true; // a line that holds only blanks takes no overhang
+        int32_t overhang = -1;   // of the glyph the line's width takes, once known
+        bool full = false;
+        while (at < n) {
+            overhang = -1;
+            if (blank(at)) {
+                endsInBlank = true;
+                while (at < n && blank(at)) {
+                    blankWidth += chars[size_t(at)]->Advance;
+                    ++blankLength;
+                    ++at;
+                }
+                if (blankWidth > width)
+                    return false; // blanks wider than the line
+                continue;
+            }
+            endsInBlank = false;
+            const qsizetype wordStart = at;
+            do {
+                wordWidth += chars[size_t(at)]->Advance;
+                ++wordLength;
+                ++at;
+            } while (at < n && !blank(at) && !breakBefore[size_t(at)]);
+            const int64_t reach = lineWidth + wordWidth + blankWidth;
+            const int32_t wordOverhang = chars[size_t(at - 1)]->Overhang;
+            if (lineLength > 0 && reach <= width && reach + wordOverhang > width)
+                return false; // fits only if the layout leaves the overhang out
+            if (lineLength > 0 && reach > width) {
+                overhang = wordStart > 0 ? chars[size_t(wordStart - 1)]->Overhang : 0;
+                full = true;
+                break;
+            }
+            lineWidth = reach;
+            lineLength += wordLength + blankLength;
+            wordWidth = blankWidth = 0;
+            wordLength = blankLength = 0;
+        }
+        if (!full) {
+            // The end of the paragraph: what is left joins the line if it fits.
+            if (lineLength == 0 || lineWidth + wordWidth + blankWidth <= width) {
+                lineWidth += wordWidth + blankWidth;
+                lineLength += wordLength + blankLength;
+                wordWidth = blankWidth = 0;
+                wordLength = blankLength = 0;
+            }
+            if (!endsInBlank)
+                overhang = chars[size_t(at - 1)]->Overhang;
+        }
+        if (overhang > 0)
+            lineWidth += overhang;
+        if (lineLength == 0 || lineWidth > width)
+            return false; // a word wider than the line is broken anywhere: left to the layout
+        const qsizetype shown = lineLength + blankLength;
+        lines.push_back({paragraph.mid(from, shown), double(lineWidth) / 64.0});
+        from += shown;
+    }
+    out.insert(out.end(), std::make_move_iterator(lines.begin()), std::make_move_iterator(lines.end()));
+    return true;
+}
+
+} // namespace textlayout

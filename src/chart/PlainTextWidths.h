@@ -1,0 +1,61 @@
+#pragma once
+// Widths of plain Latin text without shaping it. Laying out a paragraph with QTextLayout
+// shapes it through HarfBuzz, which costs several microseconds even for a short name; a
+// generated chart measures hundreds of thousands of such texts. For a font whose Latin
+// glyphs are placed by their advances alone (no substitutions, kerning switched off as
+// every chart font has it), the width of a line is the sum of its characters' advances
+// plus the overhang of its last glyph, exactly as QTextLayout adds them up, and the lines
+// break where QTextLayout breaks them: at the same break opportunities, filled greedily
+// with the same rules for blanks and overhangs. This class answers only where the answer is
+// certain to equal QTextLayout's; anything else (characters outside the table, a word
+// wider than the line, a break that hangs on whether the layout looks at a glyph's
+// overhang) is left to QTextLayout.
+#include <QFont>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace textlayout {
+
+struct TLine;
+
+class TPlainTextWidths
+{
+public:
+    // The widths for a font, kept for the life of the thread; nullptr when the font's glyphs
+    // may be substituted or positioned by more than their advances.
+    static TPlainTextWidths *For(const QFont &font);
+
+    // Appends the lines a paragraph (no line breaks in it) makes at a wrap width in pixels, or
+    // unwrapped; false, with nothing appended, when they cannot be measured here.
+    bool AppendLines(const QString &paragraph, double wrapWidth, bool wordWrap, std::vector<TLine> &lines);
+
+    explicit TPlainTextWidths(const QFont &font);
+
+private:
+    // Widths in 64ths of a pixel, the fixed-point unit of Qt's text layout.
+    struct TChar
+    {
+        int32_t Advance = 0;
+        int32_t Overhang = 0; // how far the glyph's ink reaches past its advance
+        int8_t State = 0;     // 0 not yet measured, 1 measured, -1 not measurable here
+    };
+    static constexpr char16_t TableEnd = 0x250; // Basic Latin to Latin Extended-B
+
+    const TChar *Char(char16_t c);
+    std::optional<TLine> OneLine(const QString &paragraph, int64_t width, bool wordWrap);
+    bool Wrap(const QString &paragraph, int64_t width, std::vector<TLine> &lines);
+
+    QFont Font;
+    std::unique_ptr<std::array<TChar, TableEnd>> Chars;
+};
+
+// Whether the font's own tables leave Latin glyphs as the character map gives them and
+// place them by their advances: no default substitution features, and no positioning
+// features other than kerning (which chart fonts switch off).
+bool PlacesByAdvances(const QFont &font);
+
+} // namespace textlayout
