@@ -46,6 +46,42 @@ std::optional<QList<QByteArray>> FeatureTags(const QByteArray &table)
     return tags;
 }
 
+// Whether the only break opportunities of a paragraph are its blanks, by the line breaking
+// rules of Unicode: words of letters and digits, with apostrophes anywhere, full stops and
+// commas before a letter, a blank, another stop or a closing bracket, and brackets around
+// the whole word. Such a paragraph needs no search for break opportunities; any other
+// gets one.
+bool WordsHoldNoBreaks(const QString &paragraph)
+{
+    const qsizetype n = paragraph.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = paragraph.at(i).unicode();
+        if (c == u' ' || c == u'\'' || QChar(c).isLetterOrNumber())
+            continue;
+        const bool wordStart = i == 0 || paragraph.at(i - 1) == QLatin1Char(' ');
+        const bool wordEnd = i + 1 == n || paragraph.at(i + 1) == QLatin1Char(' ');
+        if (c == u'(' || c == u'[') {
+            if (!wordStart)
+                return false;
+            continue;
+        }
+        if (c == u')' || c == u']') {
+            if (!wordEnd)
+                return false;
+            continue;
+        }
+        if (c != u',' && c != u'.')
+            return false;
+        if (wordEnd)
+            continue;
+        const QChar next = paragraph.at(i + 1);
+        if (!next.isLetter() && next != QLatin1Char(',') && next != QLatin1Char('.') && next != QLatin1Char(')')
+            && next != QLatin1Char(']'))
+            return false;
+    }
+    return true;
+}
+
 bool Measurable(char16_t c)
 {
     if (c < 0x20 || (c >= 0x7F && c <= 0xA0) || c == 0xAD)
@@ -219,18 +255,20 @@ std::optional<TLine> TPlainTextWidths::OneLine(const QString &paragraph, int64_t
 bool TPlainTextWidths::Wrap(const QString &paragraph, int64_t width, std::vector<TLine> &out)
 {
     const qsizetype n = paragraph.size();
-    std::vector<const TChar *> chars(size_t(n), nullptr);
+    thread_local std::vector<const TChar *> chars;
+    chars.assign(size_t(n), nullptr);
     for (qsizetype i = 0; i < n; ++i) {
         chars[size_t(i)] = Char(paragraph.at(i).unicode());
         if (!chars[size_t(i)])
             return false;
     }
-    std::vector<bool> breakBefore(size_t(n) + 1, false);
-    {
+    thread_local std::vector<char> breakBefore;
+    breakBefore.assign(size_t(n) + 1, 0);
+    if (!WordsHoldNoBreaks(paragraph)) {
         QTextBoundaryFinder finder(QTextBoundaryFinder::Line, paragraph);
         for (qsizetype at = finder.toNextBoundary(); at > 0 && at < n; at = finder.toNextBoundary())
             if (finder.boundaryReasons() & QTextBoundaryFinder::BreakOpportunity)
-                breakBefore[size_t(at)] = true;
+                breakBefore[size_t(at)] = 1;
     }
     const auto blank = [&](qsizetype i) { return paragraph.at(i) == QLatin1Char(' '); };
 
@@ -262,7 +300,7 @@ bool TPlainTextWidths::Wrap(const QString &paragraph, int64_t width, std::vector
                 wordWidth += chars[size_t(at)]->Advance;
                 ++wordLength;
                 ++at;
-            } while (at < n && !blank(at) && !breakBefore[size_t(at)]);
+            } while (at < n && !blank(at) && breakBefore[size_t(at)] == 0);
             const int64_t reach = lineWidth + wordWidth + blankWidth;
             const int32_t wordOverhang = chars[size_t(at - 1)]->Overhang;
             if (lineLength > 0 && reach <= width && reach + wordOverhang > width)

@@ -46,6 +46,9 @@ QString RandomParagraph(std::mt19937 &random)
         QStringLiteral("1901/02"), QStringLiteral("(abt.)"), QStringLiteral("W"), QStringLiteral("fiffl"),
         QStringLiteral("ƒ"), QStringLiteral("Ǻ"), QStringLiteral("—"), QStringLiteral("…"), QStringLiteral("x"),
         QStringLiteral("MMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMM"), QStringLiteral("Y."), QStringLiteral("ß"), QStringLiteral("j"),
+        QStringLiteral("b.1801"), QStringLiteral("1.5"), QStringLiteral("x,y"), QStringLiteral("(a)(b)"), QStringLiteral("A.B."),
+        QStringLiteral("'quoted'"), QStringLiteral("9,5"), QStringLiteral("Kent,England."), QStringLiteral("[F12]"),
+        QStringLiteral("x.("), QStringLiteral("a]b"), QStringLiteral("St.Mary's"), QStringLiteral("l'Île"), QStringLiteral("1,"),
     };
     QString s;
     if (random() % 10 == 0)
