@@ -288,6 +288,43 @@ TEST_F(StartUp, GedcomOptionAnswersTheImportFormAndShowsTheReport)
     EXPECT_FALSE(w->Busy);
 }
 
+// With the sibling program's database set, an import command asks for the database first:
+// Return takes the one offered, the root is typed into the root selection, and the chart
+// is laid out from the linked database.
+TEST_F(StartUp, ImportOnALinkedDatabaseAsksForTheDatabaseThenTheRoot)
+{
+    FormatDb db;
+    auto w = MakeWindow({});
+    w->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->StartupDone; }));
+    w->Settings.FolkwrightDBPath = db.Folder;
+    w->Settings.AdjustGrid = false;
+    TUser user;
+    QString offered, caption;
+    user.Then(QStringLiteral("the window"), [] { return !Modal(); }, [&] { w->Descendanttree1->trigger(); });
+    user.Then(QStringLiteral("the database selection"), Showing<TDatabaseForm>, [&] {
+        auto *form = qobject_cast<TDatabaseForm *>(Modal());
+        offered = form->Edit1->text();
+        Press(form, Qt::Key_Return);
+    });
+    user.Then(QStringLiteral("the root selection"), Showing<TRootSelForm>, [&] {
+        auto *form = qobject_cast<TRootSelForm *>(Modal());
+        caption = form->windowTitle();
+        Press(form, Qt::Key_O, Qt::AltModifier);
+        Press(form, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(form->windowHandle(), '1');
+        Press(form, Qt::Key_Return);
+    });
+    ASSERT_TRUE(user.Finish([&] { return !Modal() && w->LastGeneration.Ran; })) << user.Failure.toStdString();
+    EXPECT_EQ(offered, QStringLiteral("db")) << "the dialog offers the database in use by its folder name";
+    EXPECT_EQ(caption, QStringLiteral("Import descendant tree from \"db\""));
+    EXPECT_EQ(FamilyTables().DatabaseName(), db.Folder);
+    EXPECT_TRUE(w->LinkedImport);
+    EXPECT_EQ(w->Previousimport1->text(), QStringLiteral("Descendant tree from \"db\""));
+    EXPECT_FALSE(w->Elements().empty());
+    EXPECT_FALSE(w->Busy);
+}
+
 TEST_F(StartUp, LaterVersionChartOpensAfterItsWarnings)
 {
     // Written by a later version on a screen of another resolution: two warnings, both
@@ -901,6 +938,71 @@ TEST_F(LinkDialogs, SelectButtonChoosesThePersonFromTheSelectionDialog)
     EXPECT_EQ(code, QStringLiteral("3"));
     EXPECT_EQ(w->Previousimport1->text(), QStringLiteral("(Previous import)"));
     EXPECT_FALSE(w->Previousimport1->isEnabled());
+}
+
+// With "&Family" chosen by its key, "&Select..." opens the family selection on the typed
+// code; a code typed into its code box and Return copy it back.
+TEST_F(LinkDialogs, SelectButtonChoosesTheFamilyFromTheSelectionDialog)
+{
+    FormatDb data;
+    {
+        TTable f(data.Db, QStringLiteral("Families"));
+        ASSERT_TRUE(f.Open());
+        ASSERT_TRUE(f.Insert());
+        f.SetValue(QStringLiteral("Code"), 2);
+        f.SetValue(QStringLiteral("Husband"), 3);
+        f.SetValue(QStringLiteral("Wife"), 1);
+        ASSERT_TRUE(f.Post()) << qPrintable(f.LastError());
+    }
+    const QString chart = Path(QStringLiteral("family.orc"));
+    WriteLinkedChart(chart, {data.Folder}, false);
+    auto w = MakeWindow({chart});
+    w->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->StartupDone; }));
+    w->Elements()[0]->Select(false, true);
+    ASSERT_EQ(w->SelectionList.size(), 1u);
+
+    auto link = [] { return qobject_cast<TTreeLinkForm *>(Modal()); };
+    TUser user;
+    QString caption, code;
+    qint64 opened = -1;
+    user.Then(QStringLiteral("the window"), [] { return !Modal(); }, [&] { w->Databaselink1Click(); });
+    user.Then(QStringLiteral("the link dialog"), Shown<TTreeLinkForm>, [&] {
+        Press(link(), Qt::Key_F, Qt::AltModifier);
+        Press(link(), Qt::Key_O, Qt::AltModifier); // "Family c&ode"
+        Press(link(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(link()->windowHandle(), '1');
+    });
+    user.Then(
+        QStringLiteral("the family button chosen"),
+        [&] { return Shown<TTreeLinkForm>() && link()->FamRB->isChecked() && link()->CodeEdit->text() == QStringLiteral("1"); },
+        [&] { ClickOn(link()->SelectBtn, link()->SelectBtn->rect().center()); });
+    user.Then(QStringLiteral("the family selection"), Shown<TFamilySelForm>, [&] {
+        auto *form = qobject_cast<TFamilySelForm *>(Modal());
+        caption = form->windowTitle();
+        opened = form->Model->CodeAt(form->Grid->currentIndex().row());
+        Press(form, Qt::Key_O, Qt::AltModifier); // "C&ode"
+        Press(form, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(form->windowHandle(), '2');
+    });
+    user.Then(
+        QStringLiteral("the grid on the typed code"),
+        [] {
+            auto *form = qobject_cast<TFamilySelForm *>(Modal());
+            return form && form->Model->CodeAt(form->Grid->currentIndex().row()) == 2;
+        },
+        [&] { Press(Modal(), Qt::Key_Return); });
+    user.Then(
+        QStringLiteral("the code back in the link dialog"),
+        [&] { return Shown<TTreeLinkForm>() && link()->CodeEdit->text() == QStringLiteral("2"); },
+        [&] {
+            code = link()->CodeEdit->text();
+            Press(Modal(), Qt::Key_Escape);
+        });
+    ASSERT_TRUE(user.Finish([&] { return !Modal() && !code.isEmpty(); })) << user.Failure.toStdString();
+    EXPECT_EQ(caption, QStringLiteral("Select family"));
+    EXPECT_EQ(opened, 1) << "the dialog opens on the typed code";
+    EXPECT_EQ(code, QStringLiteral("2"));
 }
 
 TEST_F(LinkDialogs, DatabaseLinkTakesATypedCodeAndDroppedFieldsAsOneUndoStep)
