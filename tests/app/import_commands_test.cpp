@@ -5,6 +5,9 @@
 #include "app/forms/QueryWithOption.h"
 #include "data/forms/DatabaseForm.h"
 #include "generate/FormatDb.h"
+#include "generate/TreeRun.h"
+#include "chart/ChartElement.h"
+#include "chart/Outline.h"
 #include "generate/forms/RecordSelForm.h"
 #include "support/MessageCapture.h"
 #include "support/TestPaths.h"
@@ -235,3 +238,58 @@ TEST_F(ImportCommands, GridQuestionAndItsCheckBox)
 }
 
 } // namespace
+
+// A chain of descendants deeper than the layout follows: the chart is drawn as far as it
+// goes and the user is told once; the view moves to each new chart.
+TEST_F(ImportCommands, ATooDeepChartIsToldOnceAndTheViewMovesToEachNewChart)
+{
+    QStringList records{u"0 HEAD"_s, u"1 CHAR UTF-8"_s};
+    const int people = TTreeRun::MaxDepth + 5;
+    for (int i = 1; i <= people; ++i) {
+        records << u"0 @I%1@ INDI"_s.arg(i) << u"1 NAME P%1 /Deep/"_s.arg(i);
+        if (i > 1)
+            records << u"1 FAMC @F%1@"_s.arg(i - 1);
+        if (i < people)
+            records << u"1 FAMS @F%1@"_s.arg(i);
+    }
+    for (int i = 1; i < people; ++i)
+        records << u"0 @F%1@ FAM"_s.arg(i) << u"1 HUSB @I%1@"_s.arg(i) << u"1 CHIL @I%1@"_s.arg(i + 1);
+    records << u"0 TRLR"_s;
+    const QString ged = Dir.filePath(u"deep.ged"_s);
+    QFile file(ged);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(records.join(u"\r\n"_s).toUtf8() + "\r\n");
+    file.close();
+
+    TDialogWatch watch;
+    TMainForm &w = Make({u"-o"_s, u"-p1"_s, u"-d"_s, ged});
+    TMessageCapture &messages = *Messages;
+    QApplication::processEvents();
+    ASSERT_TRUE(w.LastGeneration.Ran) << w.LastGeneration.Message.toStdString();
+    int told = 0;
+    for (const THelpMessage &m : messages.Shown)
+        told += m.Message == u"This chart is too big to import."_s;
+    EXPECT_EQ(told, 1) << messages.Shown.size();
+
+    // Looked at from far below, the same command again (with the data already loaded, and
+    // the root given, nothing else is asked): the view moves to the new chart.
+    const auto showsSelection = [&] {
+        const TChartElement *e = w.SelectionList.empty() ? nullptr : w.SelectionList.front()->Element;
+        if (!e)
+            return false;
+        const int64_t x = int64_t(e->Left) + e->Width / 2, y = int64_t(e->Top) + e->Height / 2;
+        return x >= w.Draw.OX && x <= w.ViewRight && y >= w.Draw.OY && y <= w.ViewBottom;
+    };
+    EXPECT_TRUE(showsSelection());
+    w.Draw.OX = 0;
+    w.Draw.OY = 1'000'000;
+    w.ClampViewOrigin();
+    EXPECT_FALSE(showsSelection());
+    w.LastGeneration = {};
+    messages.Answer = mrYes; // use the data already loaded from the file
+    w.HandleCommandLine({u"-o"_s, u"-p1"_s, u"-d"_s, ged});
+    QApplication::processEvents();
+    ASSERT_TRUE(w.LastGeneration.Ran);
+    EXPECT_TRUE(showsSelection());
+    EXPECT_TRUE(watch.Seen.isEmpty()) << watch.Seen.join(u"; "_s).toStdString();
+}

@@ -59,6 +59,14 @@ TEST(RecordSelForm, GridSearchAndCodeBoxFollowEachOther)
     Q_EMIT form.Grid->horizontalHeader()->sectionClicked(2);
     EXPECT_EQ(form.ShortLabel->text(), u"Firstnames"_s);
     EXPECT_TRUE(form.ShortEdit->isEnabled());
+
+    // Shown again on the record that is already current, or on no code at all with the
+    // first row current: the code box holds its code, so OK takes it.
+    for (const qint64 preset : {qint64(1), qint64(1), qint64(-1), qint64(-1)}) {
+        form.Prepare(db.Db, preset);
+        EXPECT_EQ(form.CodeEdit->text(), QString::number(CurrentCode(form))) << preset;
+        EXPECT_TRUE(form.CodeValid()) << preset;
+    }
 }
 
 TEST(RecordSelForm, OkRefusesACodeThatIsNotInTheData)

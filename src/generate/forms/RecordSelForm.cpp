@@ -105,6 +105,9 @@ void TRecordSelForm::Prepare(std::shared_ptr<TDatabase> db, qint64 presetCode)
     ShortEdit->clear();
     const int row = presetCode >= 0 ? Model->RowOfCode(presetCode) : -1;
     MoveToRow(row >= 0 ? row : 0);
+    // The grid does not signal a row that was already current (the same record as last
+    // time): the code box is filled from it here.
+    GridRowChanged();
     if (presetCode >= 0 && row < 0)
         CodeEdit->setText(QString::number(presetCode)); // kept, so that OK says it is not valid
 }
