@@ -333,6 +333,14 @@ void TChartGroup::AddChild(TChartElement *element)
     }
 }
 
+void TChartGroup::AddNewChild(TChartElement *element)
+{
+    Children.push_back(element);
+    element->Group = this;
+    if (HasEditor())
+        Editor().ViewIndex.Invalidate();
+}
+
 void TChartGroup::ReleaseChildren(bool toChart)
 {
     if (!toChart) {

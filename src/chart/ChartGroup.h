@@ -53,6 +53,9 @@ public:
 
     // Makes the element a child of this group, taking it out of the chart's top-level list.
     void AddChild(TChartElement *element);
+    // The same for an element just made, which is in no list yet: the chart's top-level list
+    // (which may hold a whole other chart) is not searched.
+    void AddNewChild(TChartElement *element);
     // Empties the group. With toChart the children take the group's place in the chart's
     // painting order (or are appended when the group is not top-level) and are counted as
     // selected; without it they are only detached.

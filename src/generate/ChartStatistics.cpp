@@ -28,7 +28,7 @@ TChartGroup *MakeStatistics(TAncestorTexts &texts, const TGenerationRequest &req
 
     TChartShape *box = MakeStatisticsFrame(texts.Style.Grid, request.Options, group->Left, group->Top,
                                            group->ExtentRight(), group->ExtentBottom());
-    group->AddChild(box);
+    group->AddNewChild(box);
     std::rotate(group->Children.begin(), group->Children.end() - 1, group->Children.end());
     group->RecalcBounds();
     return group;

@@ -88,7 +88,7 @@ bool AddDataText(TChartEditor &editor, TLinkExpander &expander, const TDataTextS
         t->Top = sy;
         request.Y = sy;
     }
-    request.Group->AddChild(t);
+    request.Group->AddNewChild(t);
     request.Group->RecalcBounds();
     return true;
 }

@@ -102,7 +102,7 @@ void ReleaseGroup(TTreeRun &run, TChartGroup *group)
             if (run.Root.JoinLines && m->Kind == ekLine)
                 Register(run, m); // stays free so that it can stretch with what it joins
             else
-                AdoptInto(chartGroup, m);
+                chartGroup->AddNewChild(m);
         }
         if (chartGroup->Children.empty()) {
             delete chartGroup;

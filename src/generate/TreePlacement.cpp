@@ -72,7 +72,7 @@ TChartLine *AddLine(TTreeRun &run, TChartGroup *group, int64_t x1, int64_t y1, b
     line->FillColour = run.Options.BoxColor;
     line->Pen = marriage ? run.Options.MarrLine : probable ? run.Options.ProbLine : run.Options.NormalLine;
     line->UpdateBounds();
-    AdoptInto(group, line);
+    group->AddNewChild(line);
     group->BoundChildren();
     return line;
 }
@@ -130,7 +130,7 @@ TChartElement *AddPictures(TTreeRun &run, TChartGroup *group, int64_t x, int64_t
             image->Top = by;
             y = int64_t(by) - gap;
         }
-        AdoptInto(group, image);
+        group->AddNewChild(image);
         group->BoundChildren();
         last = image;
     }
@@ -172,7 +172,7 @@ void BoxAround(TTreeRun &run, TChartGroup *group, int64_t from, int64_t to, bool
     box->Top = std::min(y1, y2);
     box->Width = int32_t(std::min<int64_t>(std::abs(int64_t(x2) - x1), INT32_MAX));
     box->Height = int32_t(std::min<int64_t>(std::abs(int64_t(y2) - y1), INT32_MAX));
-    AdoptInto(group, box);
+    group->AddNewChild(box);
     // Drawn first, behind the texts.
     std::rotate(group->Children.begin(), group->Children.end() - 1, group->Children.end());
     group->BoundChildren();

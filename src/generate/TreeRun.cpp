@@ -3,12 +3,6 @@
 #include "chart/ChartGroup.h"
 #include "platform/Progress.h"
 
-void AdoptInto(TChartGroup *group, TChartElement *element)
-{
-    group->Children.push_back(element);
-    element->Group = group;
-}
-
 void TTreeRun::ReportTooBig()
 {
     if (TooBigShown)

@@ -84,8 +84,3 @@ struct TTreeRun
     int32_t SnapForward(int32_t v, bool onX) const;
 };
 
-// The elements of generated trees are numbered by the editor but enter the chart only when
-// the tree is dissolved: this makes `element` a member of `group` without touching the chart's
-// top-level list.
-class TChartGroup;
-void AdoptInto(TChartGroup *group, TChartElement *element);

@@ -288,7 +288,7 @@ std::unique_ptr<TChartGroup> TWheelRun::ArrangeOnArc(const TBlock &block, double
             t->Measure();
             t->Left = p.x - t->OriginX;
             t->Top = p.y - t->OriginY;
-            arranged->AddChild(t);
+            arranged->AddNewChild(t);
         }
         at += right ? step : -step;
     }
@@ -316,7 +316,7 @@ TChartGroup *TWheelRun::MakeRings()
         circle->Left = int32_t(Centre.x - radius);
         circle->Top = int32_t(Centre.y - radius);
         circle->Width = circle->Height = int32_t(2 * radius);
-        rings->AddChild(circle);
+        rings->AddNewChild(circle);
         // Larger circles lie behind smaller ones.
         std::rotate(rings->Children.begin(), rings->Children.end() - 1, rings->Children.end());
     }
@@ -346,7 +346,7 @@ TChartGroup *TWheelRun::MakeRings()
             line->FillColour = fill.Colour;
             line->Pen = o.NormalLine;
             line->UpdateBounds();
-            rings->AddChild(line);
+            rings->AddNewChild(line);
         }
     }
     rings->RecalcBounds();

@@ -45,7 +45,7 @@ protected:
         t->Top = top;
         t->Width = width;
         t->Height = height;
-        AdoptInto(g, t);
+        g->AddNewChild(t);
         g->BoundChildren();
         return t;
     }
