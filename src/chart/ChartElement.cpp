@@ -8,6 +8,9 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <mutex>
+#include <new>
 
 namespace {
 
@@ -26,6 +29,71 @@ template <typename T> bool RemoveFirst(std::vector<T *> &list, const T *item)
 std::vector<TOutline *> &ListOf(TChartEditor &ed, uint8_t list)
 {
     return list == olFollowers ? ed.FollowerList : ed.SelectionList;
+}
+
+// Selecting or dropping a whole chart makes or frees an outline for every element. They come
+// from blocks of their own and go back to a free list, which is much quicker than the general
+// heap once a large chart has been built and broken up in it. The blocks are kept for the next
+// selection.
+class TOutlineStore
+{
+public:
+    TOutline *Make(TChartElement *element)
+    {
+        if (Checked)
+            return new TOutline(element);
+        std::lock_guard<std::mutex> lock(Mutex);
+        if (!Free)
+            Grow();
+        TSlot *slot = Free;
+        Free = slot->Next;
+        return new (slot->Bytes) TOutline(element);
+    }
+    void Release(TOutline *outline)
+    {
+        if (!outline)
+            return;
+        if (Checked) {
+            delete outline;
+            return;
+        }
+        outline->~TOutline();
+        auto *slot = reinterpret_cast<TSlot *>(outline);
+        std::lock_guard<std::mutex> lock(Mutex);
+        slot->Next = Free;
+        Free = slot;
+    }
+
+private:
+    union TSlot
+    {
+        TSlot *Next;
+        alignas(TOutline) unsigned char Bytes[sizeof(TOutline)];
+    };
+    static constexpr size_t BlockSlots = 256; // small enough to come from the heap's free memory
+#if defined(__SANITIZE_ADDRESS__)
+    static constexpr bool Checked = true; // the address checker watches each outline on its own
+#else
+    static constexpr bool Checked = false;
+#endif
+    void Grow()
+    {
+        Blocks.emplace_back(new TSlot[BlockSlots]); // left uninitialised: each slot is written when used
+        TSlot *block = Blocks.back().get();
+        for (size_t i = BlockSlots; i-- > 0;) {
+            block[i].Next = Free;
+            Free = &block[i];
+        }
+    }
+    std::mutex Mutex;
+    std::vector<std::unique_ptr<TSlot[]>> Blocks;
+    TSlot *Free = nullptr;
+};
+
+TOutlineStore &Outlines()
+{
+    static TOutlineStore *store = new TOutlineStore; // outlives every element, even static ones
+    return *store;
 }
 
 void AddTo(TChartEditor &ed, uint8_t list, TOutline *outline)
@@ -86,7 +154,7 @@ void TChartElement::Select(bool asFollower, bool withLines)
 {
     TChartEditor &ed = Editor();
     if (!Outline) {
-        Outline = new TOutline(this);
+        Outline = Outlines().Make(this);
         AddTo(ed, olSelection, Outline);
         if (!Group)
             ++ed.SelectedElements;
@@ -119,7 +187,7 @@ void TChartElement::Deselect(bool withLines)
         if (!Group)
             --ed.SelectedElements;
     }
-    delete Outline;
+    Outlines().Release(Outline);
     Outline = nullptr;
     if (withLines) {
         for (TJoin *join : Joins) {

@@ -150,7 +150,39 @@ void TTable::ClearPosition()
     CurRowId = 0;
     HaveRow = false;
     AtEof = AtBof = true;
+    ResetValues();
+}
+
+void TTable::ResetValues()
+{
     Values.assign(Layout.Fields.size(), QVariant());
+    Undecoded.assign(Values.size(), 0);
+}
+
+const QVariant &TTable::Cell(int field) const
+{
+    QVariant &v = Values[size_t(field)];
+    if (!Undecoded[size_t(field)])
+        return v;
+    Undecoded[size_t(field)] = 0;
+    const TRawCell &c = RawCells[size_t(field)];
+    static const char empty[1] = {0};
+    const char *data = c.NoData ? nullptr : c.Size == 0 ? empty : RawBytes.data() + c.Offset;
+    switch (c.Type) {
+    case SQLITE_INTEGER: v = QVariant(qlonglong(c.Integer)); break;
+    case SQLITE_FLOAT: v = QVariant(c.Real); break;
+    case SQLITE_TEXT: v = QVariant(QString::fromUtf8(data, qsizetype(c.Size))); break;
+    case SQLITE_BLOB: v = QVariant(QByteArray(data, qsizetype(c.Size))); break;
+    default: v = QVariant(); break;
+    }
+    return v;
+}
+
+void TTable::DecodeAll() const
+{
+    for (size_t i = 0; i < Undecoded.size(); ++i)
+        if (Undecoded[i])
+            Cell(int(i));
 }
 
 // Length and three characters tell the field names of a table apart well enough.
@@ -373,7 +405,7 @@ bool TTable::WindowUsable() const
     if (HasRange || !HaveRow)
         return false;
     for (const TOrderColumn &c : OrderColumns)
-        if (c.Field >= int(Values.size()) || Values[c.Field].isNull())
+        if (c.Field >= int(Values.size()) || Cell(c.Field).isNull())
             return false; // NULL keys do not compare; such walks load the whole order
     return true;
 }
@@ -388,7 +420,7 @@ bool TTable::BuildWindow(bool fromStart)
         for (const TOrderColumn &c : OrderColumns) {
             cols << ColumnExpr(c);
             marks << ParamExpr(c);
-            binds << Values[c.Field];
+            binds << Cell(c.Field);
         }
         cols << QStringLiteral("rowid");
         marks << QStringLiteral("?");
@@ -489,10 +521,7 @@ bool TTable::LoadRow(qint64 rowid)
             sqlite3_reset(s);
             return Fail(rc == SQLITE_DONE ? QStringLiteral("Record not found") : Db->ErrorMessage());
         }
-        const int n = std::min<int>(sqlite3_column_count(s), int(Layout.Fields.size()));
-        Values.assign(Layout.Fields.size(), QVariant());
-        for (int i = 0; i < n; ++i)
-            Values[i] = TDatabase::Column(s, i);
+        ReadRow(s, 0);
         sqlite3_reset(s);
     } catch (const TDatabaseError &e) {
         return Fail(e.Message());
@@ -500,6 +529,39 @@ bool TTable::LoadRow(qint64 rowid)
     CurRowId = rowid;
     HaveRow = true;
     return true;
+}
+
+// Takes the fields of a row from a statement standing on it, from its column `first` on.
+void TTable::ReadRow(sqlite3_stmt *s, int first)
+{
+    const size_t fields = Layout.Fields.size();
+    const int n = std::min<int>(sqlite3_column_count(s) - first, int(fields));
+    RawCells.assign(fields, TRawCell());
+    RawBytes.clear();
+    for (int i = 0; i < n; ++i) {
+        TRawCell &c = RawCells[size_t(i)];
+        const int col = first + i;
+        c.Type = sqlite3_column_type(s, col);
+        switch (c.Type) {
+        case SQLITE_INTEGER: c.Integer = sqlite3_column_int64(s, col); break;
+        case SQLITE_FLOAT: c.Real = sqlite3_column_double(s, col); break;
+        case SQLITE_TEXT:
+        case SQLITE_BLOB: {
+            const char *data = c.Type == SQLITE_TEXT ? reinterpret_cast<const char *>(sqlite3_column_text(s, col))
+                                                     : static_cast<const char *>(sqlite3_column_blob(s, col));
+            c.Size = size_t(sqlite3_column_bytes(s, col));
+            c.NoData = data == nullptr;
+            c.Offset = RawBytes.size();
+            if (data)
+                RawBytes.append(data, c.Size);
+            break;
+        }
+        default: break;
+        }
+    }
+    if (Values.size() != fields)
+        Values.resize(fields);
+    Undecoded.assign(fields, 1);
 }
 
 bool TTable::MoveTo(qsizetype pos)
@@ -602,13 +664,20 @@ bool TTable::FindFirstWhere(const QString &condition, const QVariantList &condBi
 bool TTable::RunFind(TStatementRef &statement, const QVariantList &binds)
 {
     qint64 rowid = 0;
+    bool read = false;
     try {
         sqlite3_stmt *s = statement.Get(*Db);
         for (int i = 0; i < binds.size(); ++i)
             TDatabase::Bind(s, i + 1, binds[i]);
         const int rc = sqlite3_step(s);
-        if (rc == SQLITE_ROW)
+        if (rc == SQLITE_ROW) {
             rowid = sqlite3_column_int64(s, 0);
+            // A seek that selects the fields too loads the row in the same step.
+            if (rowid != 0 && sqlite3_column_count(s) > 1) {
+                ReadRow(s, 1);
+                read = true;
+            }
+        }
         sqlite3_reset(s);
         if (rc != SQLITE_ROW && rc != SQLITE_DONE)
             return Fail(Db->ErrorMessage());
@@ -619,8 +688,12 @@ bool TTable::RunFind(TStatementRef &statement, const QVariantList &binds)
         // Not found: the cursor stays where it was.
         return false;
     }
-    if (!LoadRow(rowid))
+    if (read) {
+        CurRowId = rowid;
+        HaveRow = true;
+    } else if (!LoadRow(rowid)) {
         return false;
+    }
     Pos = -1;
     AtEof = AtBof = false;
     return true;
@@ -644,7 +717,7 @@ bool TTable::FindKey(const QVariantList &key)
         conds << ColumnExpr(KeyColumns[i]) + QStringLiteral(" IS ") + ParamExpr(KeyColumns[i]);
     if (HasRange)
         return FindFirstWhere(conds.join(QStringLiteral(" AND ")), binds, key.size());
-    const QString sql = QStringLiteral("SELECT rowid FROM %1%2 ORDER BY %3 LIMIT 1")
+    const QString sql = QStringLiteral("SELECT rowid, * FROM %1%2 ORDER BY %3 LIMIT 1")
                             .arg(QuoteIdentifier(Name), conds.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND ")),
                                  OrderBy(false, key.size()));
     if (key.size() < qsizetype(FindSql.size())) {
@@ -718,7 +791,7 @@ QVariant TTable::Value(int field) const
         return QVariant();
     if ((CurState == Editing || CurState == Inserting) && field < int(Buffer.size()))
         return Buffer[field];
-    return field < int(Values.size()) ? Values[field] : QVariant();
+    return field < int(Values.size()) ? Cell(field) : QVariant();
 }
 
 QVariant TTable::Value(const QString &field) const { return Value(FieldIndex(field)); }
@@ -765,6 +838,7 @@ bool TTable::Edit()
         return Fail(QStringLiteral("The database is read-only"));
     if (!HaveRow)
         return Fail(QStringLiteral("No current record"));
+    DecodeAll();
     Buffer = Values;
     Dirty.assign(Layout.Fields.size(), false);
     CurState = Editing;
@@ -843,7 +917,7 @@ bool TTable::Post()
     for (int i = 0; i < fieldCount; ++i) {
         if (!Dirty[i])
             continue;
-        if (editing && i < int(Values.size()) && SameValue(Values[i], Buffer[i]) && Values[i].typeId() == Buffer[i].typeId())
+        if (editing && i < int(Values.size()) && SameValue(Cell(i), Buffer[i]) && Cell(i).typeId() == Buffer[i].typeId())
             continue;
         PostMask[i] = true;
         any = true;
@@ -889,6 +963,7 @@ bool TTable::Post()
                 TableState->NoteColumnsChanged(post->Fields);
             }
             Values = std::move(Buffer);
+            Undecoded.assign(Values.size(), 0);
             CurState = Browse;
         } else {
             sqlite3_stmt *s = post->Statement.Get(*Db);
@@ -904,6 +979,7 @@ bool TTable::Post()
                 if (missing(AutoIncField))
                     Buffer[AutoIncField] = QVariant(qlonglong(rowid));
                 Values = std::move(Buffer);
+                Undecoded.assign(Values.size(), 0);
                 CurRowId = rowid;
                 HaveRow = true;
             }
@@ -967,6 +1043,6 @@ bool TTable::Delete()
     // Not being walked: no current row until the next move.
     HaveRow = false;
     CurRowId = 0;
-    Values.assign(Layout.Fields.size(), QVariant());
+    ResetValues();
     return true;
 }

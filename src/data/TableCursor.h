@@ -113,6 +113,7 @@ private:
     bool EnsureRows();
     bool IsStale() const;
     bool LoadRow(qint64 rowid);
+    void ReadRow(sqlite3_stmt *s, int first);
     bool MoveTo(qsizetype pos);
     void ClearPosition();
     bool FindFirstWhere(const QString &condition, const QVariantList &binds, qsizetype fixed = 0);
@@ -160,7 +161,24 @@ private:
     qint64 CurRowId = 0;
     bool HaveRow = false;
     bool AtEof = true, AtBof = true;
-    std::vector<QVariant> Values;
+    // The current row. A row is read as it is stored (numbers, and the bytes of texts and
+    // blobs in one buffer) and a field becomes a QVariant when it is first asked for: most
+    // readers want a few fields of a wide row.
+    struct TRawCell
+    {
+        int Type = 0; // SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT, SQLITE_BLOB or SQLITE_NULL
+        bool NoData = false; // a text or blob that SQLite gave as a null pointer
+        qint64 Integer = 0;
+        double Real = 0;
+        size_t Offset = 0, Size = 0;
+    };
+    std::vector<TRawCell> RawCells;
+    std::string RawBytes;
+    mutable std::vector<QVariant> Values;
+    mutable std::vector<uint8_t> Undecoded; // 1 where Values still waits for RawCells
+    const QVariant &Cell(int field) const;
+    void DecodeAll() const;
+    void ResetValues();
     std::vector<QVariant> Buffer;
     std::vector<bool> Dirty;
 };

@@ -16,6 +16,18 @@ void TBranchGroup::MoveBy(int32_t dx, int32_t dy)
     Connection += c;
     if (Contour.Valid)
         Contour.Shift += c;
+    PendingX += dx;
+    PendingY += dy;
+    Left += dx;
+    Top += dy;
+}
+
+void TBranchGroup::Settle()
+{
+    if (PendingX == 0 && PendingY == 0)
+        return;
+    const int32_t dx = PendingX, dy = PendingY;
+    PendingX = PendingY = 0;
     for (TChartElement *child : Children) {
         if (child->Kind == ekGroup) {
             // A group moves its own children and box (a branch its cached box).
@@ -26,8 +38,15 @@ void TBranchGroup::MoveBy(int32_t dx, int32_t dy)
             MoveElementPoints(child, dx, dy);
         }
     }
-    Left += dx;
-    Top += dy;
+}
+
+void TBranchGroup::SettleAll()
+{
+    Settle();
+    for (TChartElement *child : Children)
+        if (child != OwnGroup && child->Kind == ekGroup)
+            if (auto *sub = dynamic_cast<TBranchGroup *>(child))
+                sub->SettleAll();
 }
 
 void TBranchGroup::AddBranchChild(TChartElement *child)

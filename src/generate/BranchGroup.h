@@ -26,15 +26,26 @@ public:
 
     bool Vertical() const { return IsVertical; }
 
-    // Moves the whole branch. The bar and connection follow on the cross axis; the branch's
-    // box is moved with it rather than computed again, so moving a subtree costs its
-    // elements, not its groups' boxes again and again.
+    // Moves the whole branch. The bar, connection, contour and box follow at once, the box
+    // moved rather than computed again. The members follow when they are next needed (see
+    // Settle): packing moves a subtree once for every branch above it, and this way each
+    // move costs the branch, not every element below it.
     void MoveBy(int32_t dx, int32_t dy) override;
+    // Brings the members up to the moves made so far: the own group and loose members move,
+    // each sub-branch takes the move over as its own. Whatever reads the members' positions
+    // settles the branch first.
+    void Settle();
+    // Settles the whole subtree.
+    void SettleAll();
 
     // Adds a sub-branch (or the own group) as the last child.
     void AddBranchChild(TChartElement *child);
-    // The box from the children's boxes as they are: sub-branches keep theirs up to date.
-    void Rebound() { BoundChildren(); }
+    // The box from the children's boxes: sub-branches keep theirs up to date.
+    void Rebound()
+    {
+        Settle();
+        BoundChildren();
+    }
 
     // The packing contour of the subtree once it is packed: by row (generation unit) from its
     // top (left), the smallest left (top) edge and the largest right (bottom) edge plus the
@@ -50,4 +61,5 @@ public:
 
 private:
     bool IsVertical;
+    int32_t PendingX = 0, PendingY = 0; // moved, but not yet passed on to the members
 };

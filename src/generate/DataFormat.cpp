@@ -100,14 +100,23 @@ void TFormatExpander::Reset()
     UFieldsLoaded = false;
     FieldPrivacy.clear();
     Cache.clear();
+    Recent.fill(TRecent());
 }
 
 const TFormatExpander::TCompiled &TFormatExpander::Compile(const QString &format, const TTable &record)
 {
+    for (const TRecent &r : Recent)
+        if (r.Compiled && r.Format == format && r.Table == record.TableName())
+            return *r.Compiled;
+    auto remember = [this, &format, &record](const TCompiled &c) -> const TCompiled & {
+        Recent[NextRecent] = {record.TableName(), format, &c};
+        NextRecent = (NextRecent + 1) % Recent.size();
+        return c;
+    };
     const QString key = record.TableName() + QChar(0) + format;
     auto found = Cache.constFind(key);
     if (found != Cache.constEnd())
-        return **found;
+        return remember(**found);
 
     auto c = std::make_shared<TCompiled>();
     c->DeadColumn = record.FieldIndex(QStringLiteral("Dead"));
@@ -167,7 +176,7 @@ const TFormatExpander::TCompiled &TFormatExpander::Compile(const QString &format
     }
     const TCompiled &result = *c;
     Cache.insert(key, std::move(c));
-    return result;
+    return remember(result);
 }
 
 bool TFormatExpander::Visible(const QString &recType, const QString &field)

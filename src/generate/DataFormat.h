@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -72,6 +73,14 @@ private:
     bool UFieldsLoaded = false;
     QHash<QString, int> FieldPrivacy; // recType + lower-case name -> PrivacyLevel
     QHash<QString, std::shared_ptr<TCompiled>> Cache; // by table name + '\0' + format
+    // The last few formats compiled or found: a generation uses a handful of them in turn.
+    struct TRecent
+    {
+        QString Table, Format;
+        const TCompiled *Compiled = nullptr;
+    };
+    std::array<TRecent, 4> Recent;
+    size_t NextRecent = 0;
 };
 
 enum class TFormatProblem { None, UnexpectedOpen, UnexpectedClose, UnknownField, Unterminated };

@@ -11,6 +11,7 @@
 struct TLinkExpander::TOpenDatabase
 {
     QString Folder;
+    QString AskedAs; // the folder as last asked for, before cleaning: a generation asks the same each time
     std::shared_ptr<TDatabase> Db;
     TTable People, Families, Notes, UFields;
     TFormatExpander Expander{Notes, UFields};
@@ -75,9 +76,13 @@ void TLinkExpander::BeginRun()
 
 bool TLinkExpander::OpenFolder(const QString &folder, QString *error)
 {
-    const QString clean = QDir::cleanPath(folder);
-    if (Open && Open->Folder == clean)
+    if (Open && Open->AskedAs == folder)
         return true;
+    const QString clean = QDir::cleanPath(folder);
+    if (Open && Open->Folder == clean) {
+        Open->AskedAs = folder;
+        return true;
+    }
     Open.reset();
     if (!LinkedDatabaseUsable(clean)) {
         if (error)
@@ -86,6 +91,7 @@ bool TLinkExpander::OpenFolder(const QString &folder, QString *error)
     }
     auto o = std::make_unique<TOpenDatabase>();
     o->Folder = clean;
+    o->AskedAs = folder;
     try {
         o->Db = TDatabase::Open(clean, true, false);
         o->Snapshot = std::make_unique<TReadSnapshot>(o->Db);

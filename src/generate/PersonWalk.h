@@ -11,6 +11,8 @@
 #include "generate/TreeRun.h"
 
 #include <algorithm>
+#include <array>
+#include <optional>
 #include <unordered_set>
 
 class TPersonWalk
@@ -22,6 +24,16 @@ protected:
 
     TTreeRun &Run;
     std::unordered_set<int64_t> OnPath; // the persons whose line is being walked
+
+    // The format of a data type as one text, joined once a walk.
+    const QString &Format(int dataType)
+    {
+        std::optional<QString> &f = Formats[size_t(dataType)];
+        if (!f)
+            f = JoinFormat(Run.Options.Formats[size_t(dataType)]);
+        return *f;
+    }
+    std::array<std::optional<QString>, DataTypeCount> Formats;
 
     bool Join() const { return Run.Root.JoinLines; }
     bool NextGenerationWanted() const { return Run.Root.AllGenerations || Run.Depth < Run.Root.Generations; }
@@ -38,7 +50,7 @@ protected:
         r.RightExtent = right;
         r.Font = font;
         r.Code = int32_t(code);
-        r.Format = dataType >= 0 ? JoinFormat(Run.Options.Formats[size_t(dataType)]) : literal;
+        r.Format = dataType >= 0 ? Format(dataType) : literal;
         r.TableName = dataType < 0 ? QString() : DataTypeIsPerson(dataType) ? QStringLiteral("People") : QStringLiteral("Families");
         r.DbIndex = Run.DbIndex;
         if (!AddDataText(Run.Editor, Run.Expander, Run.Style, r))

@@ -139,6 +139,11 @@ void AddStatistics(TTreeRun &run, int32_t x, int32_t y)
 
 void DissolveBranch(TTreeRun &run, TBranchGroup *branch)
 {
+    // The members, and the own groups of the sub-branches that meet the bar, where they are.
+    branch->Settle();
+    for (TChartElement *m : branch->Children)
+        if (auto *sub = dynamic_cast<TBranchGroup *>(m); sub && m != branch->OwnGroup)
+            sub->Settle();
     TChartGroup bar(-1);
     TChartLine *barLine = nullptr;
     if (branch->HasBar) {

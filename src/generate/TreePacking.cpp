@@ -87,6 +87,7 @@ void MoveOwnGroup(TTreeRun &run, TBranchGroup *branch, int64_t delta)
 
 void CompactBranch(TTreeRun &run, TBranchGroup *branch)
 {
+    branch->Settle();
     const bool vertical = run.Vertical;
     const int32_t U = std::max(1, run.U);
     std::vector<int64_t> R; // right (bottom) contour of the siblings packed so far

@@ -297,6 +297,63 @@ TEST_F(FamilyDb, NullKeysSortFirstAndStringsAreCut)
     EXPECT_EQ(people.FieldIndex(u"FirstNames"_qs), people.FieldIndex(u"Firstnames"_qs));
 }
 
+// A row is read as stored and its fields are made on demand: a seek and a walk give the values
+// SQLite gives, of the same types, empty texts and blobs kept apart from missing ones.
+TEST_F(FamilyDb, RowsReadBySeekAndByWalkAreTheStoredValues)
+{
+    TTable people(Db, u"People"_qs);
+    ASSERT_TRUE(people.Open());
+    AddPerson(people, 1, u"Zo\u00eb"_qs, u"\u00c5berg"_qs, false, u"12 MAR 1901"_qs);
+    ASSERT_TRUE(people.Insert());
+    people.SetValue(u"Code"_qs, 2);
+    people.SetValue(u"Surname"_qs, QString(u""_qs));
+    people.SetValue(u"Death date~B"_qs, QByteArray(""));
+    people.SetValue(u"Burial date~B"_qs, QByteArray("\0\1\2", 3));
+    ASSERT_TRUE(people.Post());
+
+    auto stored = [&](int code) {
+        std::vector<QVariant> v;
+        sqlite3_stmt *s = Db->Prepare(u"SELECT * FROM \"People\" WHERE \"Code\" = ?"_qs);
+        sqlite3_bind_int(s, 1, code);
+        if (sqlite3_step(s) == SQLITE_ROW)
+            for (int i = 0; i < sqlite3_column_count(s); ++i)
+                v.push_back(TDatabase::Column(s, i));
+        sqlite3_reset(s);
+        return v;
+    };
+    auto expectStored = [&](const std::vector<QVariant> &want) {
+        ASSERT_EQ(want.size(), people.Fields().size());
+        for (size_t i = 0; i < want.size(); ++i) {
+            const QVariant got = people.Value(int(i));
+            EXPECT_EQ(got, want[i]) << i;
+            EXPECT_EQ(got.typeId(), want[i].typeId()) << i;
+            EXPECT_EQ(got.toByteArray().isNull(), want[i].toByteArray().isNull()) << i;
+            EXPECT_EQ(got.toString().isNull(), want[i].toString().isNull()) << i;
+        }
+    };
+    for (int code : {1, 2}) {
+        SCOPED_TRACE(code);
+        const std::vector<QVariant> want = stored(code);
+        ASSERT_TRUE(people.FindKey({code}));
+        expectStored(want);
+        ASSERT_TRUE(people.First());
+        while (people.AsInteger(u"Code"_qs) != code)
+            ASSERT_TRUE(people.Next());
+        expectStored(want);
+    }
+
+    // An edit starts from every field of the row.
+    ASSERT_TRUE(people.FindKey({1}));
+    ASSERT_TRUE(people.Edit());
+    people.SetValue(u"Birth place"_qs, u"Ely"_qs);
+    ASSERT_TRUE(people.Post());
+    ASSERT_TRUE(people.FindKey({2}));
+    ASSERT_TRUE(people.FindKey({1}));
+    expectStored(stored(1));
+    EXPECT_EQ(people.AsString(u"Birth place"_qs), u"Ely"_qs);
+    EXPECT_EQ(people.AsString(u"Firstnames"_qs), u"Zo\u00eb"_qs);
+}
+
 TEST_F(FamilyDb, NextCodeAndSourceNumbers)
 {
     EXPECT_EQ(NextCode(*Db, TCodeKind::People), 1);

@@ -83,7 +83,11 @@ TEST_F(TreePieces, MovingABranchMovesItsBarConnectionAndCachedBoxWithoutRecomput
     root->BarPos = 30;
     const int64_t before = TChartGroup::BoxesComputed;
     root->MoveBy(100, 7);
-    // One box per own group (its members moved), none for the 50 nested branches.
+    // The move itself touches no member; settled, one box per own group (its members moved),
+    // none for the 50 nested branches.
+    EXPECT_EQ(TChartGroup::BoxesComputed - before, 0);
+    EXPECT_EQ(root->OwnGroup->Left, 0);
+    root->SettleAll();
     EXPECT_LE(TChartGroup::BoxesComputed - before, 50);
     EXPECT_EQ(root->BarStart, 110);
     EXPECT_EQ(root->BarEnd, 160);
@@ -109,6 +113,7 @@ TEST_F(TreePieces, PackingPullsSiblingsTogetherAndCentresTheParent)
     root->Rebound();
     Run.Root.Centre = true;
     CompactBranch(Run, root.get());
+    root->SettleAll();
     // The second child moves left, to the first one's right edge plus three cross steps.
     EXPECT_EQ(b->Left, 60 + 3 * Run.W);
     EXPECT_EQ(b->FirstBranch->Left, 60 + 3 * Run.W);
