@@ -133,12 +133,6 @@ void ShowDenseAt(TDynastyChart &c, float S)
     d.OY = int32_t(c.Dense.y + ViewHeight / 2 - int64_t(ViewHeight * double(S) / 2));
 }
 
-void UpdateAllBounds(TChartEditor &ed)
-{
-    for (TChartElement *e : ed.Elements())
-        e->UpdateBounds();
-}
-
 // The overlay as the view shows it: page breaks on, but not where the view leaves them out.
 TViewOverlay Overlay(const TDynastyChart &c)
 {

@@ -281,6 +281,22 @@ void PaintElement(TChartElement *e, TPaintState &ps)
 
 } // namespace
 
+void UpdateAllBounds(TChartEditor &editor)
+{
+    // Every element is visited, groups' members included: the same prefetching as painting,
+    // as far down as the members' objects.
+    const std::vector<TChartElement *> &list = editor.Elements();
+    constexpr size_t Ahead = 2;
+    constexpr int Levels = 3;
+    const size_t n = list.size();
+    for (size_t i = 0; i < n; ++i) {
+        for (int level = 0; level < Levels; ++level)
+            if (const size_t k = i + size_t(Levels - level) * Ahead; k < n)
+                PrefetchLevel(list[k], level);
+        list[i]->UpdateBounds();
+    }
+}
+
 int32_t ViewIndexRoom(const TChartEditor &editor)
 {
     return int32_t(std::min<double>(1 << 28, std::ceil(editor.HandleWidth() * double(editor.Draw.S)))) + 2;
