@@ -8,31 +8,16 @@
 #include "chart/ChartLine.h"
 #include "chart/ChartShape.h"
 #include "cli/ChartJob.h"
-#include "data/FamilyDatabase.h"
-#include "data/SqliteDatabase.h"
-#include "gedcom/GedcomGrammar.h"
-#include "gedcom/GedcomImport.h"
-#include "generate/FamilyLinks.h"
-#include "GeneratedGedcom.h"
+#include "GeneratedTree.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <functional>
-#include <sqlite3.h>
 #include <sys/resource.h>
-#include <unordered_map>
 
 namespace {
-
-void UseInstalledGrammar()
-{
-    const QString exe = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
-    SetGrammarFilePath(QDir(QFileInfo(exe).path()).filePath(QStringLiteral("GED55.GMR")));
-}
 
 QString SharedFile(const QString &name)
 {
@@ -71,7 +56,7 @@ double PeakMegabytes()
 
 void Royal92(benchmark::State &state, bool toPdf)
 {
-    UseInstalledGrammar();
+    generated_tree::UseInstalledGrammar();
     TChartJob job;
     job.GedcomFile = SharedFile(QStringLiteral("gedcom/samples/royal92.ged"));
     job.RootCode = 1;
@@ -110,58 +95,15 @@ void Royal92ToPdf(benchmark::State &state) { Royal92(state, true); }
 BENCHMARK(Royal92ToChart)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(Royal92ToPdf)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// The person without parents who has the most descendants.
-int64_t BiggestRoot(TDatabase &db)
-{
-    TFamilyLinks links;
-    links.Load(db);
-    std::unordered_map<int64_t, int64_t> memo;
-    std::function<int64_t(int64_t)> count = [&](int64_t p) -> int64_t {
-        if (auto it = memo.find(p); it != memo.end())
-            return it->second;
-        memo[p] = 1; // a loop in the data counts once
-        int64_t n = 1;
-        for (int32_t f : links.Marriages(p))
-            for (const auto &c : links.Children(f))
-                n += count(c.Code);
-        return memo[p] = n;
-    };
-    sqlite3_stmt *s = db.Prepare(QStringLiteral("SELECT Code FROM People"));
-    int64_t best = 1, most = 0;
-    std::vector<int64_t> codes;
-    while (sqlite3_step(s) == SQLITE_ROW)
-        codes.push_back(sqlite3_column_int64(s, 0));
-    sqlite3_reset(s);
-    for (int64_t p : codes)
-        if (links.ParentFamily(p) == 0)
-            if (const int64_t n = count(p); n > most) {
-                most = n;
-                best = p;
-            }
-    return best;
-}
-
 void LayOutGenerated(benchmark::State &state, bool selected, bool dynasty = false)
 {
-    UseInstalledGrammar();
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("generated.ged"));
-    generated_gedcom::WriteGeneratedGedcom(path, int(state.range(0)), dynasty);
-    const QString folder = dir.filePath(QStringLiteral("db"));
-    CreateFamilyDatabase(folder);
-    TFamilyTables tables;
-    tables.SetDatabaseAlias(folder, true);
-    tables.ActivateDatabase(false);
-    const TGedImportResult r = ImportGedcom(path, false, tables, dir.filePath(QStringLiteral("GedErr.txt")), {});
-    if (!r.Started || !tables.ActivateDatabase(true)) {
+    generated_tree::TGeneratedDatabase generated(int(state.range(0)), dynasty);
+    if (!generated.Ready) {
         state.SkipWithError("import failed");
         return;
     }
-    TGenerationRequest request;
-    request.RootCode = BiggestRoot(*tables.Database());
-    request.Options = DefaultImportOptions();
-    request.AdjustGrid = false;
-    request.SelectResult = selected; // the viewer selects the new chart
+    TFamilyTables &tables = generated.Tables;
+    const TGenerationRequest request = generated.BiggestTree(selected); // the viewer selects the new chart
     TGenerationHost host;
     int people = 0;
     ResetPeak();

@@ -129,8 +129,7 @@ void BM_HugeZoomStep(benchmark::State &state)
     for (auto _ : state) {
         ShowMiddleAt(c, in ? 8.0f : 10.0f);
         in = !in;
-        for (TChartElement *e : c.Ed.Elements())
-            e->UpdateBounds();
+        UpdateAllBounds(c.Ed);
         PaintViewImage(c.Ed, c.Image, ViewWidth, ViewHeight, overlay);
         benchmark::DoNotOptimize(c.Image.constBits());
     }

@@ -258,8 +258,7 @@ void TMainForm::CentreOnElement(bool selectedOnly)
     Draw.OX = int32_t(std::clamp<int64_t>(int64_t(e->Left) + e->Width / 2 - (int64_t(ViewRight) - Draw.OX) / 2, 0, INT32_MAX));
     Draw.OY = int32_t(std::clamp<int64_t>(int64_t(e->Top) + e->Height / 2 - (int64_t(ViewBottom) - Draw.OY) / 2, 0, INT32_MAX));
     ClampViewOrigin();
-    for (TChartElement *el : Elements())
-        el->UpdateBounds();
+    UpdateAllBounds(*this);
     if (SelectionList.size() == 1 && SelectionList.front()->Element)
         SelectionList.front()->Element->PlaceHandles();
     InvalidateDrawingArea();
@@ -319,8 +318,7 @@ void TMainForm::ApplyZoom(bool withSender)
     CentreView(keep);
     KeepChartInView();
     DisplayZoomInStatusBar();
-    for (TChartElement *e : Elements())
-        e->UpdateBounds();
+    UpdateAllBounds(*this);
     if (SelectionList.size() == 1 && SelectionList.front()->Element)
         SelectionList.front()->Element->PlaceHandles();
     InvalidateDrawingArea();
@@ -394,8 +392,7 @@ void TMainForm::Wholechart1Click()
     NavControl->ZoomEdit->setText(GetNewZoomPercent(S));
     ApplyZoom(false);
     CentreView({int32_t((int64_t(extent.left) + extent.right) / 2), int32_t((int64_t(extent.top) + extent.bottom) / 2)});
-    for (TChartElement *e : Elements())
-        e->UpdateBounds();
+    UpdateAllBounds(*this);
     InvalidateDrawingArea();
 }
 
@@ -423,8 +420,7 @@ bool TMainForm::DrawingAreaKey(int key, Qt::KeyboardModifiers modifiers)
     ChangeWindowOrigin(step(dy), Draw.OY, DrawingAreaWidget->height());
     ClampViewOrigin();
     KeepChartInView();
-    for (TChartElement *e : Elements())
-        e->UpdateBounds();
+    UpdateAllBounds(*this);
     if (SelectionList.size() == 1 && SelectionList.front()->Element)
         SelectionList.front()->Element->PlaceHandles();
     InvalidateDrawingArea();

@@ -143,10 +143,9 @@ bool PaintTinyText(TChartText *text, TPaintState &ps)
     const int x1 = d.sx(left), x2 = std::max(x1 + 1, int(d.sx(left + text->TextWidth)));
     int lastY = INT32_MIN;
     for (int i = 0; i < text->Lines.size(); ++i) {
-        if (IsBlankLine(text->Lines.at(i)))
-            continue;
+        // The row first: a row already stroked needs no look at the line's characters.
         const int y = d.sy(int64_t(text->Top) + text->OriginY + int64_t((i + 0.5) * lineStep));
-        if (y == lastY)
+        if (y == lastY || IsBlankLine(text->Lines.at(i)))
             continue;
         lastY = y;
         ps.Span(TinyTextGrey, x1, x2, y);
@@ -216,6 +215,49 @@ bool PaintTinyShape(TChartShape *shape, TPaintState &ps)
     return true;
 }
 
+// A zoomed-out view paints tens of thousands of elements lying scattered in memory, and
+// each drawn by following pointers (a group to its members, a text to its lines and their
+// characters). Waiting for each in turn is most of the time: what an element will need is
+// asked for some elements ahead of its turn, one pointer deeper each step, so that the waits
+// overlap. Only fields the painting reads anyway are followed.
+void Prefetch(const void *p)
+{
+    __builtin_prefetch(p);
+}
+
+// What painting `e` reads, `depth` steps from the element: 0 the start of the object; then
+// for a text 1 the fields further in, 2 its line list, 3 the characters of its first line;
+// for a group 1 its member list, and its members two steps later than itself. Each step
+// reads only what the step before asked for.
+void PrefetchLevel(const TChartElement *e, int depth)
+{
+    if (depth == 0) {
+        const char *p = reinterpret_cast<const char *>(e);
+        Prefetch(p);
+        Prefetch(p + 64);
+        Prefetch(p + 127);
+        return;
+    }
+    if (e->Kind == ekText) {
+        const auto *text = static_cast<const TChartText *>(e);
+        if (depth == 1) {
+            Prefetch(&text->Lines);
+            Prefetch(&text->OriginX);
+        } else if (depth == 2) {
+            Prefetch(text->Lines.constData());
+        } else if (depth == 3 && !text->Lines.isEmpty()) {
+            Prefetch(text->Lines.constFirst().constData());
+        }
+    } else if (e->Kind == ekGroup) {
+        const auto &children = static_cast<const TChartGroup *>(e)->Children;
+        if (depth == 1)
+            Prefetch(children.data());
+        else
+            for (const TChartElement *child : children)
+                PrefetchLevel(child, depth - 2);
+    }
+}
+
 void PaintElement(TChartElement *e, TPaintState &ps)
 {
     if (!e->Shown || !e->IntersectsRect(ps.Visible, false))
@@ -239,6 +281,22 @@ void PaintElement(TChartElement *e, TPaintState &ps)
 
 } // namespace
 
+void UpdateAllBounds(TChartEditor &editor)
+{
+    // Every element is visited, groups' members included: the same prefetching as painting,
+    // as far down as the members' objects.
+    const std::vector<TChartElement *> &list = editor.Elements();
+    constexpr size_t Ahead = 2;
+    constexpr int Levels = 3;
+    const size_t n = list.size();
+    for (size_t i = 0; i < n; ++i) {
+        for (int level = 0; level < Levels; ++level)
+            if (const size_t k = i + size_t(Levels - level) * Ahead; k < n)
+                PrefetchLevel(list[k], level);
+        list[i]->UpdateBounds();
+    }
+}
+
 int32_t ViewIndexRoom(const TChartEditor &editor)
 {
     return int32_t(std::min<double>(1 << 28, std::ceil(editor.HandleWidth() * double(editor.Draw.S)))) + 2;
@@ -251,8 +309,16 @@ void PaintElements(TChartEditor &editor, QPainter &painter, const TRectI &visibl
     painter.setBrush(Qt::NoBrush);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     TPaintState ps(painter, editor.Draw, visible);
-    for (TChartElement *e : editor.ViewIndex.Query(editor.Elements(), visible, ViewIndexRoom(editor)))
-        PaintElement(e, ps);
+    const std::vector<TChartElement *> &found = editor.ViewIndex.Query(editor.Elements(), visible, ViewIndexRoom(editor));
+    constexpr size_t Ahead = 2; // elements between two steps of the prefetching
+    constexpr int Levels = 6;   // a group member's line characters are five steps down
+    const size_t n = found.size();
+    for (size_t i = 0; i < n; ++i) {
+        for (int level = 0; level < Levels; ++level)
+            if (const size_t k = i + size_t(Levels - level) * Ahead; k < n)
+                PrefetchLevel(found[k], level);
+        PaintElement(found[i], ps);
+    }
     ps.Flush();
     painter.restore();
 }

@@ -31,6 +31,10 @@ inline constexpr double TinyTextPixels = 2.0;
 // which grows with the scale, and the index knows them as they were when it took them.
 int32_t ViewIndexRoom(const TChartEditor &editor);
 
+// Computes again the element boxes that depend on the zoom (a line's box makes room for its
+// handles), over the whole chart, as a change of zoom or a scroll needs.
+void UpdateAllBounds(TChartEditor &editor);
+
 // Paints the whole image (logical size `width` x `height`) from the editor's view transform.
 void PaintViewImage(TChartEditor &editor, QImage &image, int width, int height,
                     const TViewOverlay &overlay);

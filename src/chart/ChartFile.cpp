@@ -8,9 +8,10 @@
 #include "chart/ElementRecords.h"
 #include "chart/Outline.h"
 
-#include <QHash>
+#include <algorithm>
 #include <limits>
 #include <memory>
+#include <unordered_map>
 
 const char *const ChartMagic = "##Orrimber2_Data##";
 
@@ -119,64 +120,107 @@ bool OffsetPastedIds(const std::vector<TChartElement *> &list)
     return true;
 }
 
-// Turns the Ids read into pointers. A line's box may be any element but a curved line; a join
-// takes only a straight line that names this element at that end. Whatever does not match is
-// left unjoined, so the join lists and the lines' boxes always agree.
-void ResolveReferences(const std::vector<TChartElement *> &list)
+// Every element read, groups and their members alike, in reading order, with their Ids and,
+// apart, the straight lines.
+struct TFlatChart
 {
-    QHash<int32_t, TChartElement *> byId;
-    ForEachDeep(list, [&](TChartElement *e) {
-        if (!byId.contains(e->Id))
-            byId.insert(e->Id, e);
-    });
-    auto find = [&](int32_t id) -> TChartElement * {
-        return id ? byId.value(id, nullptr) : nullptr;
+    std::vector<TChartElement *> All;
+    std::vector<int32_t> Ids;
+    std::vector<TChart1D *> Lines;
+};
+
+// Ids to elements (the first element with an Id wins), and which ends of the line with that
+// Id a join holds. A saved chart numbers its elements nearly one after another, so a table
+// indexed by Id serves; Ids scattered over a wide range take a hash.
+class TIdMap
+{
+public:
+    struct TSlot
+    {
+        TChartElement *Element = nullptr;
+        uint8_t Held = 0; // 1: a join holds the line's start, 2: its end
     };
-    ForEachDeep(list, [&](TChartElement *e) {
-        if (e->Kind != ekLine)
+
+    explicit TIdMap(const TFlatChart &flat)
+    {
+        if (flat.Ids.empty())
             return;
-        auto *line = static_cast<TChart1D *>(e);
-        TChartElement *start = find(line->StartBoxId);
-        TChartElement *end = find(line->EndBoxId);
-        line->StartBox = (start && start->Kind != ekArc && start != line) ? start : nullptr;
-        line->EndBox = (end && end->Kind != ekArc && end != line) ? end : nullptr;
-    });
-    ForEachDeep(list, [&](TChartElement *box) {
+        const auto [low, high] = std::minmax_element(flat.Ids.begin(), flat.Ids.end());
+        const int64_t span = int64_t(*high) - *low + 1;
+        if (span <= 2 * int64_t(flat.Ids.size()) + 1024) {
+            Base = *low;
+            Table.resize(size_t(span));
+            for (size_t i = 0; i < flat.Ids.size(); ++i)
+                if (TSlot &slot = Table[size_t(flat.Ids[i] - Base)]; !slot.Element)
+                    slot.Element = flat.All[i];
+        } else {
+            Hash.reserve(flat.Ids.size());
+            for (size_t i = 0; i < flat.Ids.size(); ++i)
+                Hash.try_emplace(flat.Ids[i], TSlot{flat.All[i], 0});
+        }
+    }
+
+    // The slot of an Id; none for Id 0, which names nothing.
+    TSlot *Find(int32_t id)
+    {
+        if (id == 0)
+            return nullptr;
+        if (!Table.empty()) {
+            const int64_t k = int64_t(id) - Base;
+            return k >= 0 && k < int64_t(Table.size()) && Table[size_t(k)].Element ? &Table[size_t(k)] : nullptr;
+        }
+        const auto it = Hash.find(id);
+        return it == Hash.end() ? nullptr : &it->second;
+    }
+    TChartElement *Element(int32_t id)
+    {
+        const TSlot *slot = Find(id);
+        return slot ? slot->Element : nullptr;
+    }
+
+private:
+    int64_t Base = 0;
+    std::vector<TSlot> Table;
+    std::unordered_map<int32_t, TSlot> Hash;
+};
+
+// Turns the Ids read into pointers. A line's box may be any element but a curved line (or the
+// line itself); a join takes only a straight line that names this element as its box at that
+// end, one join per line end; and a line end keeps its box only where that box holds a join
+// for it, so the join lists and the lines' boxes always agree. Two passes: the joins, each
+// checked against the box its line names, then the lines' ends from the joins that held.
+void ResolveReferences(const TFlatChart &flat)
+{
+    TIdMap ids(flat);
+    for (TChartElement *box : flat.All) {
         for (TJoin *j : box->Joins) {
             j->Line = nullptr;
-            TChartElement *found = find(j->LineId);
-            if (!found || found->Kind != ekLine)
+            TIdMap::TSlot *slot = ids.Find(j->LineId);
+            if (!slot || slot->Element->Kind != ekLine)
                 continue;
-            auto *line = static_cast<TChart1D *>(found);
-            if ((j->AtStart ? line->StartBox : line->EndBox) != box)
+            auto *line = static_cast<TChart1D *>(slot->Element);
+            const int32_t boxId = j->AtStart ? line->StartBoxId : line->EndBoxId;
+            if (box == line || box->Kind == ekArc || ids.Element(boxId) != box)
                 continue;
-            // One join per line end.
             bool duplicate = false;
             for (TJoin *other : box->Joins) {
                 if (other == j)
                     break;
                 duplicate |= other->Line == line && other->AtStart == j->AtStart;
             }
-            if (!duplicate)
-                j->Line = line;
+            if (duplicate)
+                continue;
+            j->Line = line;
+            slot->Held |= j->AtStart ? 1 : 2;
         }
-    });
-    // A line end whose box holds no join for it is not joined.
-    ForEachDeep(list, [&](TChartElement *e) {
-        if (e->Kind != ekLine)
-            return;
-        auto *line = static_cast<TChart1D *>(e);
-        auto holds = [line](TChartElement *box, uint8_t atStart) {
-            for (TJoin *j : box->Joins)
-                if (j->Line == line && j->AtStart == atStart)
-                    return true;
-            return false;
-        };
-        if (line->StartBox && !holds(line->StartBox, 1))
-            line->StartBox = nullptr;
-        if (line->EndBox && !holds(line->EndBox, 0))
-            line->EndBox = nullptr;
-    });
+    }
+    for (TChart1D *line : flat.Lines) {
+        // Only the line its Id finds can be held by a join.
+        const TIdMap::TSlot *slot = ids.Find(line->Id);
+        const uint8_t held = slot && slot->Element == line ? slot->Held : 0;
+        line->StartBox = (held & 1) ? ids.Element(line->StartBoxId) : nullptr;
+        line->EndBox = (held & 2) ? ids.Element(line->EndBoxId) : nullptr;
+    }
 }
 
 // Frees elements that never joined the chart: their texts counted no database link.
@@ -187,16 +231,22 @@ void FreeUncounted(std::vector<TChartElement *> &list)
     list.clear();
 }
 
-// A text's link index must name one of the links read with it.
-void CheckLinkIndexes(const std::vector<TChartElement *> &list, size_t linkCount)
+// Lists every element read; a text's link index must name one of the links read with it.
+TFlatChart Flatten(const std::vector<TChartElement *> &list, size_t linkCount)
 {
+    TFlatChart flat;
     ForEachDeep(list, [&](TChartElement *e) {
-        if (e->Kind != ekText)
-            return;
-        auto *text = static_cast<TChartText *>(e);
-        if (text->Link.DbIndex < -1 || text->Link.DbIndex >= int64_t(linkCount))
-            text->Link.DbIndex = -1;
+        flat.All.push_back(e);
+        flat.Ids.push_back(e->Id);
+        if (e->Kind == ekLine) {
+            flat.Lines.push_back(static_cast<TChart1D *>(e));
+        } else if (e->Kind == ekText) {
+            auto *text = static_cast<TChartText *>(e);
+            if (text->Link.DbIndex < -1 || text->Link.DbIndex >= int64_t(linkCount))
+                text->Link.DbIndex = -1;
+        }
     });
+    return flat;
 }
 
 } // namespace
@@ -331,8 +381,7 @@ int ReadChart(const QByteArray &data, std::vector<TChartElement *> &list, bool p
     }
     if (pasteMode && !OffsetPastedIds(loaded))
         return fail(readError);
-    ResolveReferences(loaded);
-    CheckLinkIndexes(loaded, result.Links.size());
+    ResolveReferences(Flatten(loaded, result.Links.size()));
     list.insert(list.end(), loaded.begin(), loaded.end());
     return rcRead;
 }

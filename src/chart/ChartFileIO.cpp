@@ -8,6 +8,10 @@
 #include "platform/ProductInfo.h"
 
 #include <QFile>
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <sys/mman.h>
 
 namespace {
 
@@ -16,10 +20,76 @@ QString TooLargeText()
     return QStringLiteral("The file is larger than a chart can be");
 }
 
+// The bytes of a chart file. A large file is read into memory of its own, asked to be backed
+// by 2 MB pages: the first touch of each 4 KB page costs the kernel a fault, and for a chart
+// of tens of megabytes those faults took longer than the reading itself. Anything else goes
+// into a QByteArray.
+class TChartFileBytes
+{
+public:
+    TChartFileBytes() = default;
+    TChartFileBytes(const TChartFileBytes &) = delete;
+    TChartFileBytes &operator=(const TChartFileBytes &) = delete;
+    ~TChartFileBytes() { Release(); }
+
+    // Room for `size` bytes in memory of its own; false (and nothing taken) where none is had.
+    bool Reserve(qsizetype size)
+    {
+        constexpr size_t HugePage = size_t(2) << 20;
+        const size_t want = size_t(size) + HugePage;
+        void *map = mmap(nullptr, want, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (map == MAP_FAILED)
+            return false;
+        Map = map;
+        MapSize = want;
+        Start = reinterpret_cast<char *>((reinterpret_cast<uintptr_t>(map) + HugePage - 1) & ~uintptr_t(HugePage - 1));
+        Capacity = size;
+        madvise(Start, size_t(size), MADV_HUGEPAGE); // a hint: without it the pages are small
+        return true;
+    }
+    void Release()
+    {
+        if (Map)
+            munmap(Map, MapSize);
+        Map = nullptr;
+    }
+    char *Room() { return Start; }
+    qsizetype RoomSize() const { return Capacity; }
+    void SetFilled(qsizetype size) { Filled = size; }
+
+    // The bytes; valid while this object lives.
+    QByteArray Bytes() const { return Map ? QByteArray::fromRawData(Start, Filled) : Owned; }
+    QByteArray Owned;
+
+private:
+    void *Map = nullptr;
+    size_t MapSize = 0;
+    char *Start = nullptr;
+    qsizetype Capacity = 0, Filled = 0;
+};
+
+// Files from this size up are read into memory of their own.
+constexpr qsizetype LargeChartFile = qsizetype(8) << 20;
+
+// Reads into `to` up to `size` bytes; the count read, or -1 on an error.
+qint64 ReadUpTo(QFile &file, char *to, qsizetype size)
+{
+    qsizetype got = 0;
+    while (got < size) {
+        const qint64 n = file.read(to + got, std::min<qsizetype>(size - got, qsizetype(1) << 20));
+        if (n < 0)
+            return -1;
+        if (n == 0)
+            break;
+        got += qsizetype(n);
+    }
+    return got;
+}
+
 // Chart files are parsed from memory with every length checked. Only the head is read before
 // the file is judged, so a file that is no chart (a device, a huge file of anything) costs a
 // few bytes; a chart is then read whole, up to MaxChartFileBytes.
-int ReadChartData(const QString &fileName, QByteArray &data, QString &error)
+int ReadChartData(const QString &fileName, TChartFileBytes &bytes, QString &error)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -27,6 +97,7 @@ int ReadChartData(const QString &fileName, QByteArray &data, QString &error)
         return rcFailed;
     }
     // A pipe may hand the head over in parts.
+    QByteArray &data = bytes.Owned;
     data.clear();
     while (data.size() < ChartHeadBytes) {
         const QByteArray part = file.read(ChartHeadBytes - data.size());
@@ -46,8 +117,29 @@ int ReadChartData(const QString &fileName, QByteArray &data, QString &error)
         error = TooLargeText();
         return rcFailed;
     }
-    if (!file.isSequential())
+    if (!file.isSequential() && file.size() >= LargeChartFile && bytes.Reserve(qsizetype(file.size()))) {
+        const qsizetype head = data.size();
+        std::memcpy(bytes.Room(), data.constData(), size_t(head));
+        const qint64 got = ReadUpTo(file, bytes.Room() + head, bytes.RoomSize() - head);
+        if (got < 0) {
+            error = file.errorString();
+            return rcFailed;
+        }
+        bytes.SetFilled(head + qsizetype(got));
+        char more = 0;
+        const qint64 extra = head + got < bytes.RoomSize() ? 0 : file.read(&more, 1);
+        if (extra < 0) {
+            error = file.errorString();
+            return rcFailed;
+        }
+        if (extra == 0)
+            return rcRead;
+        // The file grew while it was read: the rest is read as from a pipe.
+        data = QByteArray(bytes.Room(), bytes.RoomSize()) + more;
+        bytes.Release();
+    } else if (!file.isSequential()) {
         data.reserve(qsizetype(file.size()));
+    }
     char chunk[1 << 16];
     for (;;) {
         const qint64 n = file.read(chunk, sizeof chunk);
@@ -84,14 +176,14 @@ QString FailureMessage(int code, const QString &error)
 int ReadChartFile(const QString &fileName, TChartEditor &editor, TChartReadResult &result,
                   QString *message, const TChartReadHooks &hooks)
 {
-    QByteArray data;
+    TChartFileBytes bytes;
     QString error;
     std::vector<TChartElement *> loaded;
-    int code = ReadChartData(fileName, data, error);
+    int code = ReadChartData(fileName, bytes, error);
     {
         TScopedEditor scope(editor);
         if (code == rcRead) {
-            code = ReadChart(data, loaded, false, result, hooks);
+            code = ReadChart(bytes.Bytes(), loaded, false, result, hooks);
             error = result.Error;
         }
         if (code == rcRead) {

@@ -71,11 +71,6 @@ bool TStreamReader::Skip(qsizetype n)
     return true;
 }
 
-bool TStreamReader::Byte(uint8_t &v)
-{
-    return Raw(&v, 1);
-}
-
 bool TStreamReader::Bool(bool &v)
 {
     uint8_t b = 0;
@@ -83,16 +78,6 @@ bool TStreamReader::Bool(bool &v)
         return false;
     v = b != 0;
     return true;
-}
-
-bool TStreamReader::Int16(int16_t &v)
-{
-    return Raw(&v, 2);
-}
-
-bool TStreamReader::Int32(int32_t &v)
-{
-    return Raw(&v, 4);
 }
 
 bool TStreamReader::String(QString &s)
@@ -103,6 +88,30 @@ bool TStreamReader::String(QString &s)
     if (n < 0 || n > Data.size() - Pos)
         return Fail();
     s = FromWindows1252(Data.constData() + Pos, n);
+    Pos += n;
+    return true;
+}
+
+bool TStreamReader::RecurringString(QString &s)
+{
+    int32_t n = 0;
+    if (!Int32(n))
+        return false;
+    if (n < 0 || n > Data.size() - Pos)
+        return Fail();
+    const char *bytes = Data.constData() + Pos;
+    for (const TRecent &r : Recent)
+        if (r.Size == n && std::memcmp(Data.constData() + r.Pos, bytes, size_t(n)) == 0) {
+            s = r.Text;
+            Pos += n;
+            return true;
+        }
+    TRecent &r = Recent[NextRecent];
+    NextRecent = (NextRecent + 1) % int(std::size(Recent));
+    r.Pos = Pos;
+    r.Size = n;
+    r.Text = FromWindows1252(bytes, n);
+    s = r.Text;
     Pos += n;
     return true;
 }
@@ -132,7 +141,7 @@ bool TStreamReader::Pen(TPenSpec &p, bool before300)
 bool TStreamReader::Font(TFontSpec &f)
 {
     return Byte(f.Charset) && Int32(f.Colour) && Byte(f.Style) && Int32(f.Height) &&
-           Int32(f.Size) && Byte(f.Pitch) && String(f.Name);
+           Int32(f.Size) && Byte(f.Pitch) && RecurringString(f.Name);
 }
 
 bool TStreamReader::CountFits(int32_t count, qsizetype minBytes)

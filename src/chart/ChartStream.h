@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <cstring>
 
 // Widest pen accepted from chart data, in chart units.
 constexpr int32_t MaxPenWidth = 10000;
@@ -40,19 +41,41 @@ public:
     qsizetype Remaining() const { return Ok ? Data.size() - Pos : 0; }
     bool Seek(qsizetype pos);
 
-    bool Byte(uint8_t &v);
+    bool Byte(uint8_t &v) { return Fixed(v); }
     bool Bool(bool &v);
-    bool Int16(int16_t &v);
-    bool Int32(int32_t &v);
+    bool Int16(int16_t &v) { return Fixed(v); }
+    bool Int32(int32_t &v) { return Fixed(v); }
     bool Raw(void *p, qsizetype n);
     bool Skip(qsizetype n);
     bool String(QString &s);
+    // A string that recurs from record to record (a font name, a text's data format): bytes
+    // equal to one of the last few such strings give that string again, shared, not a copy.
+    bool RecurringString(QString &s);
     bool Brush(TBrushSpec &b);
     bool Pen(TPenSpec &p, bool before300);
     bool Font(TFontSpec &f);
     // Checks that `count` records of at least `minBytes` each can still follow.
     bool CountFits(int32_t count, qsizetype minBytes);
     bool Fail() { Ok = false; return false; }
+
+private:
+    // The small reads, inline: a chart of 100,000 people is some ten million of them.
+    template <typename T> bool Fixed(T &v)
+    {
+        if (!Ok || qsizetype(sizeof v) > Data.size() - Pos)
+            return Fail();
+        std::memcpy(&v, Data.constData() + Pos, sizeof v);
+        Pos += qsizetype(sizeof v);
+        return true;
+    }
+
+    struct TRecent
+    {
+        qsizetype Pos = 0, Size = -1; // where its bytes are in Data
+        QString Text;
+    };
+    TRecent Recent[8];
+    int NextRecent = 0;
 };
 
 class TChartElement;

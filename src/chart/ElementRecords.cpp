@@ -360,8 +360,8 @@ bool TChartText::LoadFromStream(TChartReader &s)
     font.Height = std::clamp<int32_t>(font.Height, -32767, 32767);
     Font = font;
     fonts::SetSize(Font, size, HasEditor() ? Editor().ScreenDpiY : fonts::ScreenDpi);
-    if (!(s.Int32(Link.DbIndex) && s.String(Link.TableName) && s.Int32(Link.RecordCode) &&
-          s.String(Link.Format) && s.Byte(Link.Locked)))
+    if (!(s.Int32(Link.DbIndex) && s.RecurringString(Link.TableName) && s.Int32(Link.RecordCode) &&
+          s.RecurringString(Link.Format) && s.Byte(Link.Locked)))
         return false;
     if (Link.TableName != QLatin1String("People") && Link.TableName != QLatin1String("Families"))
         Link.DbIndex = -1;

@@ -2,6 +2,7 @@
 // failed save never destroys the previous file.
 #include "support/ChartCanvas.h"
 #include "chart/ChartFileIO.h"
+#include "chart/ChartImage.h"
 #include "chart/ChartShape.h"
 #include "chart/ChartState.h"
 #include "messages/HelpMessage.h"
@@ -147,4 +148,38 @@ TEST(ChartFileIO, SavingThroughALinkReplacesTheFileItNames)
     EXPECT_EQ(OpenChartFile(real), ocRead);
     EXPECT_EQ(c.Ed.Elements().size(), 1u);
     EXPECT_TRUE(capture.Shown.empty());
+}
+
+// A chart file of many megabytes (here one large picture) is read whole, and one cut short
+// is refused like any other.
+TEST(ChartFileIO, ALargeFileOpensWholeAndCutShortIsRefused)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("large.orc"));
+    TChartCanvas c;
+    auto *img = new TChartImage(0);
+    img->Width = 100;
+    img->Height = 100;
+    img->Picture = QImage(1800, 1700, QImage::Format_RGB32);
+    img->Picture.fill(QColor(10, 20, 30));
+    img->Picture.setPixelColor(1799, 0, QColor(200, 100, 50));
+    c.Ed.AddElement(img);
+    TMessageCapture capture;
+    ASSERT_TRUE(SaveChartFile(path));
+    ASSERT_GT(QFileInfo(path).size(), 8 << 20);
+
+    TChartCanvas opened;
+    TChartReadResult result;
+    ASSERT_EQ(ReadChartFile(path, opened.Ed, result), rcRead);
+    ASSERT_EQ(opened.Ed.Elements().size(), 1u);
+    const QImage &back = static_cast<TChartImage *>(opened.Ed.Elements()[0])->Picture;
+    EXPECT_EQ(back.size(), QSize(1800, 1700));
+    EXPECT_EQ(back.pixelColor(1799, 0), QColor(200, 100, 50));
+    EXPECT_EQ(back.pixelColor(0, 1699), QColor(10, 20, 30));
+
+    QFile file(path);
+    ASSERT_TRUE(file.resize(file.size() - 1));
+    TChartCanvas cut;
+    EXPECT_EQ(ReadChartFile(path, cut.Ed, result), rcFailed);
+    EXPECT_TRUE(cut.Ed.Elements().empty());
 }

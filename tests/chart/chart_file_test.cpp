@@ -9,6 +9,7 @@
 #include "chart/ChartArc.h"
 #include "chart/ChartText.h"
 #include "chart/Outline.h"
+#include "platform/Windows1252Table.h"
 
 #include <QImageReader>
 #include <QtEndian>
@@ -529,5 +530,73 @@ TEST(ChartFile, APictureLargerThanTheImageReadersLimitReadsBack)
     auto *back = static_cast<TChartImage *>(list[0]);
     EXPECT_EQ(back->Picture.size(), QSize(800, 400));
     EXPECT_EQ(back->Picture.pixelColor(799, 399), QColor(10, 200, 30));
+    FreeAll(list);
+}
+
+// Joins resolve by Id whether the chart numbers its elements closely (as saved charts do) or
+// far apart; the first element with an Id is the one it names.
+TEST(ChartFile, JoinsResolveWhateverTheIdsAre)
+{
+    TChartCanvas c;
+    struct Case
+    {
+        int32_t box1, box2, line;
+    };
+    for (const Case k : {Case{7, 8, 9}, Case{-2000000000, 5, 2000000000}, Case{3, 4, 2}}) {
+        Bytes b;
+        b.str("##Orrimber2_Data##").i32(420).u8(0).i32(0).i32(96).i32(96).settings(true).i32(4);
+        b.common(0, k.box1, 10, 20, 100, 40).i32(1).i32(k.line).u8(1).u8(2);
+        b.common(0, k.box2, 10, 200, 100, 40).i32(1).i32(k.line).u8(0).u8(4);
+        b.common(1, k.line, 0, 0, 0, 0).i32(0).i32(60).i32(60).i32(60).i32(200).i32(k.box1).i32(k.box2);
+        // A later element with the first box's Id names nothing: the first one holds the Id.
+        b.common(0, k.box1, 300, 20, 100, 40).i32(1).i32(k.line).u8(1).u8(2);
+        std::vector<TChartElement *> list;
+        TChartReadResult r;
+        ASSERT_EQ(Read(b.d, list, r), rcRead) << k.line;
+        auto *line = static_cast<TChartLine *>(list[2]);
+        EXPECT_EQ(line->StartBox, list[0]) << k.line;
+        EXPECT_EQ(line->EndBox, list[1]) << k.line;
+        EXPECT_EQ(list[0]->Joins[0]->Line, line) << k.line;
+        EXPECT_EQ(list[1]->Joins[0]->Line, line) << k.line;
+        EXPECT_EQ(list[3]->Joins[0]->Line, nullptr) << k.line;
+        FreeAll(list);
+    }
+}
+
+// Every Windows-1252 byte reads as its character, in runs of plain text and alone, and strings
+// that recur from text to text (fonts, formats) come back each as written.
+TEST(ChartFile, TextStringsReadBackExactly)
+{
+    TChartCanvas c;
+    QString all;
+    for (int byte = 1; byte < 256; ++byte)
+        all += QChar(cp1252::ToUnicode(uint8_t(byte)));
+    const QString samples[] = {all, QStringLiteral("Plain text, well past eight bytes"),
+                               QStringLiteral("Caf\u00e9 au lait for \u20ac5 \u201cat most\u201d"),
+                               QStringLiteral("\u0160imon \u017Div")};
+    const QString fonts[] = {QStringLiteral("Arial"), QStringLiteral("Times"), QStringLiteral("Couri")};
+    std::vector<TChartText *> written;
+    for (int i = 0; i < 24; ++i) {
+        auto *t = new TChartText(0);
+        t->Text = samples[i % 4];
+        t->Font.Name = fonts[i % 3];
+        // Ten formats of one length, more than are remembered at a time.
+        t->Link = {-1, QStringLiteral("People"), i, QStringLiteral("<F%1>").arg(i % 10), 0};
+        c.Ed.AddElement(t);
+        written.push_back(t);
+    }
+    QByteArray data;
+    ASSERT_TRUE(WriteChart(data, c.Ed.Elements(), {}, {}, nullptr, false));
+    std::vector<TChartElement *> list;
+    TChartReadResult r;
+    ASSERT_EQ(Read(data, list, r), rcRead);
+    ASSERT_EQ(list.size(), written.size());
+    for (size_t i = 0; i < list.size(); ++i) {
+        auto *back = static_cast<TChartText *>(list[i]);
+        EXPECT_EQ(back->Text, written[i]->Text) << i;
+        EXPECT_EQ(back->Lines, written[i]->Lines) << i;
+        EXPECT_EQ(back->Font.Name, written[i]->Font.Name) << i;
+        EXPECT_EQ(back->Link.Format, written[i]->Link.Format) << i;
+    }
     FreeAll(list);
 }
