@@ -1,7 +1,10 @@
 // The biggest descendant tree of the generated 100,000-person dynasty (about 60,000 people,
 // as bench_descendant_chart lays it out) in the view: full redraws of a 1600 x 900 view at
 // 100 % where the chart is densest, at the zoom that shows the whole chart and after a zoom
-// step, and saving and opening the chart's file. The chart is generated once.
+// step, and saving and opening the chart's file. The chart is generated once and measured as
+// the layout leaves it (its elements scattered in memory); it is some ten million chart units
+// wide and two thousand high, so the whole chart shows at about 0.015 %, every element
+// within a pixel row or two.
 #include "GeneratedTree.h"
 #include "app/ViewPainter.h"
 #include "chart/ChartEditor.h"
@@ -17,7 +20,9 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <functional>
 #include <map>
 #include <memory>
 
