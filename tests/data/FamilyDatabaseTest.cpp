@@ -352,6 +352,21 @@ TEST_F(FamilyDb, RowsReadBySeekAndByWalkAreTheStoredValues)
     expectStored(stored(1));
     EXPECT_EQ(people.AsString(u"Birth place"_qs), u"Ely"_qs);
     EXPECT_EQ(people.AsString(u"Firstnames"_qs), u"Zo\u00eb"_qs);
+
+    // A reader of a few fields: the others read as null, a walk still goes on in index order.
+    std::vector<bool> few(people.Fields().size(), false);
+    few[size_t(people.FieldIndex(u"Surname"_qs))] = true;
+    people.SetLoadedFields(few);
+    ASSERT_TRUE(people.FindKey({1}));
+    EXPECT_EQ(people.AsString(u"Surname"_qs), u"\u00c5berg"_qs);
+    EXPECT_FALSE(people.Value(u"Firstnames"_qs).isValid());
+    EXPECT_EQ(people.AsInteger(u"Code"_qs), 1);
+    ASSERT_TRUE(people.Next());
+    EXPECT_EQ(people.AsInteger(u"Code"_qs), 2);
+    EXPECT_FALSE(people.Value(u"Burial date~B"_qs).isValid());
+    people.SetLoadedFields({});
+    ASSERT_TRUE(people.FindKey({1}));
+    expectStored(stored(1));
 }
 
 TEST_F(FamilyDb, NextCodeAndSourceNumbers)
