@@ -1,5 +1,6 @@
 #include "data/DateWords.h"
 #include "data/FamilyDatabase.h"
+#include "generate/FamilyLinks.h"
 
 #include <QDir>
 #include <QFile>
@@ -442,6 +443,22 @@ TEST_F(FamilyDb, PartnersParentsAndChildren)
     links.SetIndex(u"CFMIdx"_qs);
     links.SetRange({u"P"_qs, 7}, {u"P"_qs, 7});
     EXPECT_EQ(Walk(links, u"PersFam"_qs), (QStringList{u"1"_qs, u"2"_qs}));
+
+    // Held in memory for a generation: partners in the order of their links' rows, and a child
+    // named by two families in the family of the earlier row.
+    links.CancelRange();
+    AddLink(links, u"F"_qs, 9, 5, 10);
+    AddLink(links, u"F"_qs, 7, 5, 30);
+    AddLink(links, u"P"_qs, 3, 9, 10);
+    TFamilyLinks held;
+    held.Load(*Db);
+    EXPECT_EQ(held.Partners(7), (std::vector<int32_t>{2, 1}));
+    EXPECT_EQ(held.Partners(9), (std::vector<int32_t>{3}));
+    EXPECT_EQ(held.ParentFamily(4), 7);
+    EXPECT_EQ(held.ParentFamily(5), 9);
+    EXPECT_EQ(held.ParentFamily(1), 0);
+    EXPECT_EQ(held.Spouse(7, 1), 2);
+    EXPECT_EQ(held.Spouse(7, 2), 1);
 }
 
 TEST_F(FamilyDb, DerivedFields)
