@@ -118,6 +118,8 @@ bool TTable::Open()
         if (!Layout.AutoNumberField.isEmpty() && Layout.Fields[i].Name.compare(Layout.AutoNumberField, Qt::CaseInsensitive) == 0)
             AutoNumberField = i;
     }
+    LoadedFields.clear();
+    ReadFields.clear();
     SelectRow.SetSql(QStringLiteral("SELECT * FROM %1 WHERE rowid = ?").arg(QuoteIdentifier(Name)));
     DeleteRow.SetSql(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(QuoteIdentifier(Name)));
     TableState = &Db->State(Name);
@@ -252,9 +254,12 @@ bool TTable::SetIndex(const QString &indexName)
             }
     }
     // Setting the index the cursor has already keeps its seek statements.
-    if (Index != (chosen ? chosen->Name : QString()))
+    const bool changed = Index != (chosen ? chosen->Name : QString());
+    if (changed)
         FindSql.fill(TStatementRef());
     Index = chosen ? chosen->Name : QString();
+    if (changed && !LoadedFields.empty())
+        UpdateReadFields(); // the index's own fields are always read
     HasRange = false;
     RangeStart.clear();
     RangeEnd.clear();
@@ -531,15 +536,53 @@ bool TTable::LoadRow(qint64 rowid)
     return true;
 }
 
+void TTable::SetLoadedFields(const std::vector<bool> &fields)
+{
+    LoadedFields = fields;
+    UpdateReadFields();
+}
+
+void TTable::UpdateReadFields()
+{
+    ReadFields.clear();
+    if (!LoadedFields.empty()) {
+        // A walk goes on from the current row by its index fields: they are always read.
+        std::vector<bool> read(Layout.Fields.size(), false);
+        for (size_t i = 0; i < read.size() && i < LoadedFields.size(); ++i)
+            read[i] = LoadedFields[i];
+        for (const TOrderColumn &c : OrderColumns)
+            read[size_t(c.Field)] = true;
+        for (int i = 0; i < int(read.size()); ++i)
+            if (read[size_t(i)])
+                ReadFields.push_back(i);
+        if (ReadFields.empty())
+            ReadFields.push_back(0); // a statement selects something
+    }
+    SelectRow.SetSql(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(RowColumns(), QuoteIdentifier(Name)));
+    FindSql.fill(TStatementRef());
+}
+
+// The columns the row statements select.
+QString TTable::RowColumns() const
+{
+    if (ReadFields.empty())
+        return QStringLiteral("*");
+    QStringList names;
+    for (int f : ReadFields)
+        names << QuoteIdentifier(Layout.Fields[size_t(f)].Name);
+    return names.join(QStringLiteral(", "));
+}
+
 // Takes the fields of a row from a statement standing on it, from its column `first` on.
 void TTable::ReadRow(sqlite3_stmt *s, int first)
 {
     const size_t fields = Layout.Fields.size();
-    const int n = std::min<int>(sqlite3_column_count(s) - first, int(fields));
+    const int given = ReadFields.empty() ? int(fields) : int(ReadFields.size());
+    const int n = std::min<int>(sqlite3_column_count(s) - first, given);
     RawCells.assign(fields, TRawCell());
     RawBytes.clear();
     for (int i = 0; i < n; ++i) {
-        TRawCell &c = RawCells[size_t(i)];
+        TRawCell &c = RawCells[size_t(ReadFields.empty() ? i : ReadFields[size_t(i)])];
         const int col = first + i;
         c.Type = sqlite3_column_type(s, col);
         switch (c.Type) {
@@ -717,8 +760,8 @@ bool TTable::FindKey(const QVariantList &key)
         conds << ColumnExpr(KeyColumns[i]) + QStringLiteral(" IS ") + ParamExpr(KeyColumns[i]);
     if (HasRange)
         return FindFirstWhere(conds.join(QStringLiteral(" AND ")), binds, key.size());
-    const QString sql = QStringLiteral("SELECT rowid, * FROM %1%2 ORDER BY %3 LIMIT 1")
-                            .arg(QuoteIdentifier(Name), conds.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND ")),
+    const QString sql = QStringLiteral("SELECT rowid, %1 FROM %2%3 ORDER BY %4 LIMIT 1")
+                            .arg(RowColumns(), QuoteIdentifier(Name), conds.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND ")),
                                  OrderBy(false, key.size()));
     if (key.size() < qsizetype(FindSql.size())) {
         FindSql[key.size()].SetSql(sql);

@@ -71,6 +71,11 @@ public:
     bool FindNearest(const QVariantList &key);
     qint64 RecordCount();
 
+    // Reads only the marked fields (and those of the current index) of the rows met from now
+    // on; the others read as null. An empty list, as after Open, reads every field. For a
+    // reader that wants a few fields of a wide table; the current row keeps what it holds.
+    void SetLoadedFields(const std::vector<bool> &fields);
+
     // Values of the current row, or of the edit buffer while editing or inserting.
     QVariant Value(int field) const;
     QVariant Value(const QString &field) const;
@@ -114,6 +119,8 @@ private:
     bool IsStale() const;
     bool LoadRow(qint64 rowid);
     void ReadRow(sqlite3_stmt *s, int first);
+    void UpdateReadFields();
+    QString RowColumns() const;
     bool MoveTo(qsizetype pos);
     void ClearPosition();
     bool FindFirstWhere(const QString &condition, const QVariantList &binds, qsizetype fixed = 0);
@@ -172,6 +179,8 @@ private:
         double Real = 0;
         size_t Offset = 0, Size = 0;
     };
+    std::vector<bool> LoadedFields; // as asked for; empty: every field
+    std::vector<int> ReadFields;    // the fields the row statements give, in order; empty: all
     std::vector<TRawCell> RawCells;
     std::string RawBytes;
     mutable std::vector<QVariant> Values;

@@ -257,6 +257,24 @@ QString TFormatExpander::FieldValue(const TFieldRef &field, const TTable &record
     }
 }
 
+bool TFormatExpander::MarkFields(const QString &format, const TTable &record, std::vector<bool> &fields)
+{
+    const TCompiled &c = Compile(format, record);
+    bool added = false;
+    auto mark = [&](int field) {
+        if (field >= 0 && size_t(field) < fields.size() && !fields[size_t(field)]) {
+            fields[size_t(field)] = true;
+            added = true;
+        }
+    };
+    mark(c.DeadColumn);
+    for (const TFieldRef &f : c.Fields) {
+        mark(f.Column);
+        mark(f.DateRecord);
+    }
+    return added;
+}
+
 QString TFormatExpander::ExpandFormat(const QString &format, const TTable &record, const QString &recType, qint64 code)
 {
     const TCompiled &c = Compile(format, record);
@@ -264,13 +282,14 @@ QString TFormatExpander::ExpandFormat(const QString &format, const TTable &recor
     if (Settings.KeepBirthsPrivate && recType == PersonRecType && c.DeadColumn >= 0)
         privateBirths = record.Value(c.DeadColumn).toLongLong() == 0;
 
-    QString out, line;
+    // Lines are written straight into the result; a line that is dropped is cut off again.
+    QString out;
     for (const TCompiled::TLine &l : c.Lines) {
-        line.clear();
+        const qsizetype lineStart = out.size();
         bool hasData = false;
         for (const TCompiled::TPiece &p : l.Pieces) {
             if (p.Field < 0) {
-                line += p.Literal;
+                out += p.Literal;
                 continue;
             }
             const TFieldRef &f = c.Fields[size_t(p.Field)];
@@ -283,14 +302,13 @@ QString TFormatExpander::ExpandFormat(const QString &format, const TTable &recor
                 value.clear(); // a field that cannot be read contributes nothing
             }
             if (!value.isEmpty()) {
-                line += value;
+                out += value;
                 hasData = true;
             }
         }
         // A line whose fields all came out empty is dropped; a line of literal text only stays.
         if (Settings.IgnoreBlankLines && l.HasFields && !hasData)
-            continue;
-        out += line;
+            out.truncate(lineStart);
     }
     if (out.size() > 1 && out.endsWith(QStringLiteral("\r\n")))
         out.chop(2);

@@ -57,6 +57,9 @@ public:
     // The text of format (CR LF between lines) for the current row of record, whose record type
     // letter ("P" or "F") and code are given. Field names are matched without regard to case.
     QString ExpandFormat(const QString &format, const TTable &record, const QString &recType, qint64 code);
+    // Marks in fields (one flag for each field of record) the fields that expanding format
+    // reads from the record. True when it marked any that was not marked yet.
+    bool MarkFields(const QString &format, const TTable &record, std::vector<bool> &fields);
     // Forgets what was read from UFields (call after the database or its fields changed).
     void Reset();
 

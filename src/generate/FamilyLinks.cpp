@@ -52,18 +52,20 @@ void TFamilyLinks::Load(TDatabase &db)
                 }
             });
     // A child's family is the first that names the child in the order of the CFMIdx index
-    // (RecType, ChildMarr), equal keys by row, as FindParentFamily finds it.
-    EachRow(db,
-            QStringLiteral("SELECT \"ChildMarr\", \"PersFam\" FROM \"Links\" WHERE \"RecType\" = 'F' "
-                           "ORDER BY \"ChildMarr\", rowid"),
+    // (RecType, ChildMarr), equal keys by row, as FindParentFamily finds it: of the links that
+    // name the child, the one of the lowest row. A family's partners are in the order of their
+    // links' rows. One walk in row order finds both.
+    EachRow(db, QStringLiteral("SELECT \"RecType\", \"ChildMarr\", \"PersFam\" FROM \"Links\" ORDER BY rowid"),
             [&](sqlite3_stmt *s) {
-                ParentOf.emplace(int32_t(sqlite3_column_int64(s, 0)), int32_t(sqlite3_column_int64(s, 1)));
-            });
-    EachRow(db,
-            QStringLiteral("SELECT \"ChildMarr\", \"PersFam\" FROM \"Links\" WHERE \"RecType\" = 'P' "
-                           "ORDER BY \"ChildMarr\", rowid"),
-            [&](sqlite3_stmt *s) {
-                PartnersOf[int32_t(sqlite3_column_int64(s, 0))].push_back(int32_t(sqlite3_column_int64(s, 1)));
+                if (sqlite3_column_type(s, 0) != SQLITE_TEXT || sqlite3_column_bytes(s, 0) != 1)
+                    return;
+                const unsigned char kind = *sqlite3_column_text(s, 0);
+                const int32_t childMarr = int32_t(sqlite3_column_int64(s, 1));
+                const int32_t persFam = int32_t(sqlite3_column_int64(s, 2));
+                if (kind == 'F')
+                    ParentOf.emplace(childMarr, persFam);
+                else if (kind == 'P')
+                    PartnersOf[childMarr].push_back(persFam);
             });
 }
 

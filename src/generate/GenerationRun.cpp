@@ -194,9 +194,14 @@ TGenerationOutcome RunGeneration(TChartEditor &editor, TFamilyTables &tables, co
     struct TCloseExpander
     {
         TLinkExpander *E;
-        ~TCloseExpander() { E->Close(); }
+        ~TCloseExpander()
+        {
+            E->RecordsSteady = false;
+            E->Close();
+        }
     } closeExpander{expander};
     expander->BeginRun();
+    expander->RecordsSteady = true; // the run only reads the database
     const bool linked = request.Linked;
     expander->ImportSettings.KeepBirthsPrivate = linked && request.Root.KeepBirthsPrivate;
     expander->ImportSettings.PrivacyLimit = linked ? request.Root.PrivacyLevel : INT_MAX;

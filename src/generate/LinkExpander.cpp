@@ -15,8 +15,11 @@ struct TLinkExpander::TOpenDatabase
     std::shared_ptr<TDatabase> Db;
     TTable People, Families, Notes, UFields;
     TFormatExpander Expander{Notes, UFields};
+    // The fields the formats expanded so far read: only those are loaded from the records.
+    std::vector<bool> PeopleFields, FamilyFields;
     std::unique_ptr<TReadSnapshot> Snapshot;
-    // The record the table was last positioned on; reused while the snapshot holds.
+    // The record the table was last positioned on; reused while the snapshot holds (or the
+    // records are known to stay as they are).
     const TTable *Positioned = nullptr;
     qint64 PositionedCode = 0;
 };
@@ -133,7 +136,14 @@ bool TLinkExpander::Expand(const TTreeLink &link, const QString &folder, bool fo
         return false;
     TTable &table = person ? Open->People : Open->Families;
     try {
-        const bool reuse = Open->Snapshot->Holding() && Open->Positioned == &table &&
+        std::vector<bool> &wanted = person ? Open->PeopleFields : Open->FamilyFields;
+        if (wanted.size() != table.Fields().size())
+            wanted.assign(table.Fields().size(), false);
+        // A format that reads a field not loaded yet has the record read again.
+        const bool more = Open->Expander.MarkFields(link.Format, table, wanted);
+        if (more)
+            table.SetLoadedFields(wanted);
+        const bool reuse = !more && (Open->Snapshot->Holding() || RecordsSteady) && Open->Positioned == &table &&
                            Open->PositionedCode == link.RecordCode && table.HasRecord();
         Open->Positioned = nullptr;
         if (!reuse && !table.FindKey({link.RecordCode})) {

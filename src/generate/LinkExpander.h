@@ -23,6 +23,10 @@ public:
     bool ReplaceOnUpdate = true; // "Replace during &update"
     // The temporary GEDCOM database, for links with a negative database index.
     QString TempFolder;
+    // Set while a generation run reads its database, which nothing writes meanwhile: the
+    // record found for one text then serves the next texts of the same record, also where the
+    // connection may write (the temporary database's) and no read transaction can be held.
+    bool RecordsSteady = false;
 
     // The text of the link's format for its record in the database folder. False (text
     // untouched, error set) when the database cannot be opened, the table name is not "People"

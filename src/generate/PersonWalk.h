@@ -82,7 +82,7 @@ protected:
     // Each person once in the statistics, however often his or her box is repeated.
     void CountPerson(int64_t p)
     {
-        if (!(Run.IsPlaced(p) && Run.Root.FlagDuplicates) && !OnPath.count(p))
+        if (!(Run.Root.FlagDuplicates && Run.IsPlaced(p)) && !OnPath.count(p))
             ++Run.People;
     }
 

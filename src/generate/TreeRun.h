@@ -54,7 +54,12 @@ struct TTreeRun
     // Persons whose branch is complete.
     std::unordered_set<int64_t> Placed;
     bool IsPlaced(int64_t code) const { return Placed.count(code) != 0; }
-    void MarkPlaced(int64_t code) { Placed.insert(code); }
+    // Only a run that flags duplicates asks whether a person is placed already.
+    void MarkPlaced(int64_t code)
+    {
+        if (Root.FlagDuplicates)
+            Placed.insert(code);
+    }
 
     // A backstop against runaway recursion: deeper walks are refused with the "too big"
     // message, once per run.

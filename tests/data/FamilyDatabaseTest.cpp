@@ -1,5 +1,6 @@
 #include "data/DateWords.h"
 #include "data/FamilyDatabase.h"
+#include "generate/FamilyLinks.h"
 
 #include <QDir>
 #include <QFile>
@@ -352,6 +353,21 @@ TEST_F(FamilyDb, RowsReadBySeekAndByWalkAreTheStoredValues)
     expectStored(stored(1));
     EXPECT_EQ(people.AsString(u"Birth place"_qs), u"Ely"_qs);
     EXPECT_EQ(people.AsString(u"Firstnames"_qs), u"Zo\u00eb"_qs);
+
+    // A reader of a few fields: the others read as null, a walk still goes on in index order.
+    std::vector<bool> few(people.Fields().size(), false);
+    few[size_t(people.FieldIndex(u"Surname"_qs))] = true;
+    people.SetLoadedFields(few);
+    ASSERT_TRUE(people.FindKey({1}));
+    EXPECT_EQ(people.AsString(u"Surname"_qs), u"\u00c5berg"_qs);
+    EXPECT_FALSE(people.Value(u"Firstnames"_qs).isValid());
+    EXPECT_EQ(people.AsInteger(u"Code"_qs), 1);
+    ASSERT_TRUE(people.Next());
+    EXPECT_EQ(people.AsInteger(u"Code"_qs), 2);
+    EXPECT_FALSE(people.Value(u"Burial date~B"_qs).isValid());
+    people.SetLoadedFields({});
+    ASSERT_TRUE(people.FindKey({1}));
+    expectStored(stored(1));
 }
 
 TEST_F(FamilyDb, NextCodeAndSourceNumbers)
@@ -427,6 +443,22 @@ TEST_F(FamilyDb, PartnersParentsAndChildren)
     links.SetIndex(u"CFMIdx"_qs);
     links.SetRange({u"P"_qs, 7}, {u"P"_qs, 7});
     EXPECT_EQ(Walk(links, u"PersFam"_qs), (QStringList{u"1"_qs, u"2"_qs}));
+
+    // Held in memory for a generation: partners in the order of their links' rows, and a child
+    // named by two families in the family of the earlier row.
+    links.CancelRange();
+    AddLink(links, u"F"_qs, 9, 5, 10);
+    AddLink(links, u"F"_qs, 7, 5, 30);
+    AddLink(links, u"P"_qs, 3, 9, 10);
+    TFamilyLinks held;
+    held.Load(*Db);
+    EXPECT_EQ(held.Partners(7), (std::vector<int32_t>{2, 1}));
+    EXPECT_EQ(held.Partners(9), (std::vector<int32_t>{3}));
+    EXPECT_EQ(held.ParentFamily(4), 7);
+    EXPECT_EQ(held.ParentFamily(5), 9);
+    EXPECT_EQ(held.ParentFamily(1), 0);
+    EXPECT_EQ(held.Spouse(7, 1), 2);
+    EXPECT_EQ(held.Spouse(7, 2), 1);
 }
 
 TEST_F(FamilyDb, DerivedFields)

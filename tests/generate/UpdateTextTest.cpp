@@ -180,6 +180,39 @@ TEST_F(UpdateTextTest, UpdatesUseTheStoredRunSettingsNotTheLastGeneration)
     EXPECT_EQ(text, u"|Oslo"_s);
 }
 
+// One expander reads records for format after format: each text gets its own format's fields,
+// whether the record is read again or is still the current one.
+TEST_F(UpdateTextTest, FormatAfterFormatEachTextHasItsOwnFields)
+{
+    const struct
+    {
+        const char *Table;
+        int Code;
+        QString Format, Expected;
+    } cases[] = {
+        {"People", 1, u"<Surname>"_s, u"\u00d6berg"_s},
+        {"People", 1, u"<Firstnames>|<Birth place>"_s, u"\u00c5sa|Street"_s},
+        {"People", 1, u"<Surname>, <Firstnames>"_s, u"\u00d6berg, \u00c5sa"_s},
+        {"Families", 1, u"<Marriage place>"_s, u"High STREET"_s},
+        {"People", 1, u"<Surname>"_s, u"\u00d6berg"_s},
+        {"People", 2, u"<Birth place>"_s, u"Oslo"_s},
+        {"People", 2, u"<Surname> <Firstnames>"_s, u"\u00d1\u00fa\u00f1ez J\u00f6rg"_s},
+        {"People", 3, u"<Birth place>|<Surname>"_s, u"|Ash"_s},
+    };
+    // Read again for each text, and (as in a generation run) found once for the texts of a
+    // record in a row.
+    for (const bool steady : {false, true}) {
+        TLinkExpander source;
+        source.RecordsSteady = steady;
+        for (const auto &c : cases) {
+            TTreeLink link{0, QString::fromLatin1(c.Table), c.Code, c.Format, 0};
+            QString text;
+            ASSERT_TRUE(source.Expand(link, Data.Folder, false, text)) << qPrintable(c.Format);
+            EXPECT_EQ(text, c.Expected) << qPrintable(c.Format) << " steady " << steady;
+        }
+    }
+}
+
 TEST_F(UpdateTextTest, LinkedDatabasesMustBeAbsoluteFoldersWithADatabase)
 {
     EXPECT_TRUE(LinkedDatabaseUsable(Data.Folder));
