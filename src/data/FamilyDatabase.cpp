@@ -30,11 +30,19 @@ constexpr unsigned CI = IxCaseInsensitive;
 constexpr unsigned UCI = IxUnique | IxCaseInsensitive;
 constexpr unsigned None = IxNone;
 
+TTableDef Table(const QString &name, const QString &description)
+{
+    TTableDef t;
+    t.Name = name;
+    t.Description = description;
+    return t;
+}
+
 std::vector<TTableDef> BuildDefs()
 {
     std::vector<TTableDef> defs;
 
-    TTableDef people{QStringLiteral("People"), QStringLiteral("FWPro People")};
+    TTableDef people = Table(QStringLiteral("People"), QStringLiteral("FWPro People"));
     auto &p = people.Fields;
     p = {Fld("Code", FT::Integer), Str("Description", 120), Str("Surname", 60), Str("Firstnames", 60),
          Fld("Male", FT::Boolean)};
@@ -68,7 +76,7 @@ std::vector<TTableDef> BuildDefs()
     };
     defs.push_back(people);
 
-    TTableDef aliases{QStringLiteral("Aliases"), QStringLiteral("FWPro Aliases")};
+    TTableDef aliases = Table(QStringLiteral("Aliases"), QStringLiteral("FWPro Aliases"));
     aliases.Fields = {Fld("PersonCode", FT::Integer),    Fld("Date of change~J", FT::Integer),
                       Fld("Order", FT::AutoInc),         Fld("Date of change", FT::Date),
                       Str("Date of change~D", 60),       {QStringLiteral("Date of change~B"), FT::Bytes, 70},
@@ -79,7 +87,7 @@ std::vector<TTableDef> BuildDefs()
                        Ix("IdxMetaphone", "Metaphone;Surname;Firstnames", CI)};
     defs.push_back(aliases);
 
-    TTableDef families{QStringLiteral("Families"), QStringLiteral("FWPro Families")};
+    TTableDef families = Table(QStringLiteral("Families"), QStringLiteral("FWPro Families"));
     auto &f = families.Fields;
     f = {Fld("Code", FT::Integer), Str("Description", 120)};
     AddDate(f, "Marriage date");
@@ -104,14 +112,14 @@ std::vector<TTableDef> BuildDefs()
                         Ix("IdxLayer", "Layer;Code", None)};
     defs.push_back(families);
 
-    TTableDef links{QStringLiteral("Links"), QStringLiteral("FWPro People/Family links")};
+    TTableDef links = Table(QStringLiteral("Links"), QStringLiteral("FWPro People/Family links"));
     links.Fields = {Str("RecType", 1), Fld("PersFam", FT::Integer), Fld("ChildMarr", FT::Integer), Fld("Order", FT::Float),
                     Fld("Definite", FT::Boolean)};
     links.Indexes = {Ix("Primary", "RecType;PersFam;ChildMarr", PU), Ix("CFMIdx", "RecType;ChildMarr", None),
                      Ix("OrderIdx", "RecType;PersFam;Order", None)};
     defs.push_back(links);
 
-    TTableDef sources{QStringLiteral("Sources"), QStringLiteral("FWPro Source citations")};
+    TTableDef sources = Table(QStringLiteral("Sources"), QStringLiteral("FWPro Source citations"));
     sources.Fields = {Fld("Order", FT::Integer), Str("RecordType", 1), Fld("RecordCode", FT::Integer), Str("FieldName", 30),
                       Fld("Document", FT::Integer), Str("Page", 60), Fld("Quay", FT::SmallInt), Fld("Notes", FT::Memo)};
     sources.Indexes = {Ix("Primary", "Order", PU), Ix("RecordIdx", "RecordType;RecordCode;FieldName;Order", None),
@@ -120,19 +128,19 @@ std::vector<TTableDef> BuildDefs()
     sources.AutoNumberField = QStringLiteral("Order");
     defs.push_back(sources);
 
-    TTableDef documents{QStringLiteral("Documents"), QStringLiteral("FWPro Source documents")};
+    TTableDef documents = Table(QStringLiteral("Documents"), QStringLiteral("FWPro Source documents"));
     documents.Fields = {Fld("Code", FT::Integer), Str("Title", 60),           Str("Author", 60), Fld("Publication", FT::Memo),
                         Fld("Repository", FT::Integer), Str("Repositorys ref", 60), Str("Media", 60), Fld("Notes", FT::Memo)};
     documents.Indexes = {Ix("Primary", "Code", PU), Ix("TitleIdx", "Title;Code", CI), Ix("RepoIdx", "Repository;Code", None)};
     defs.push_back(documents);
 
-    TTableDef repos{QStringLiteral("Repositories"), QStringLiteral("FWPro Source repositories")};
+    TTableDef repos = Table(QStringLiteral("Repositories"), QStringLiteral("FWPro Source repositories"));
     repos.Fields = {Fld("Code", FT::Integer), Str("Name", 60),      Fld("Address", FT::Memo), Str("Phone", 20),
                     Str("Email", 60),         Str("Web site", 60), Fld("Notes", FT::Memo)};
     repos.Indexes = {Ix("Primary", "Code", PU), Ix("NameIdx", "Name;Code", CI)};
     defs.push_back(repos);
 
-    TTableDef pictures{QStringLiteral("Pictures"), QStringLiteral("FWPro Pictures")};
+    TTableDef pictures = Table(QStringLiteral("Pictures"), QStringLiteral("FWPro Pictures"));
     pictures.Fields = {Str("RecordType", 1),      Fld("RecordCode", FT::Integer), Fld("Code", FT::Integer),
                        Fld("Order", FT::Float),   Fld("InPrints", FT::Boolean),   Str("Description", 150),
                        Str("Filename", 60),       Fld("Width", FT::SmallInt),     Fld("Height", FT::SmallInt),
@@ -141,30 +149,30 @@ std::vector<TTableDef> BuildDefs()
                         Ix("OrderIdx", "RecordType;RecordCode;Order", U)};
     defs.push_back(pictures);
 
-    TTableDef objects{QStringLiteral("Objects"), QStringLiteral("FWPro OLE Objects")};
+    TTableDef objects = Table(QStringLiteral("Objects"), QStringLiteral("FWPro OLE Objects"));
     objects.Fields = {Str("RecordType", 1), Fld("RecordCode", FT::Integer), Fld("Code", FT::AutoInc), Fld("Order", FT::Float),
                       Str("Description", 150), Fld("Object", FT::Blob)};
     objects.Indexes = {Ix("Primary", "RecordType;RecordCode;Code", PU), Ix("OrderIdx", "RecordType;RecordCode;Order", U)};
     defs.push_back(objects);
 
-    TTableDef notes{QStringLiteral("Notes"), QStringLiteral("FWPro Notes")};
+    TTableDef notes = Table(QStringLiteral("Notes"), QStringLiteral("FWPro Notes"));
     notes.Fields = {Str("RecordType", 1), Fld("RecordCode", FT::Integer), Fld("Code", FT::AutoInc), Str("Description", 60),
                     Fld("PrivacyLevel", FT::SmallInt), Fld("Notes", FT::Memo)};
     notes.Indexes = {Ix("Primary", "RecordType;RecordCode;Code", PU)};
     defs.push_back(notes);
 
-    TTableDef ufields{QStringLiteral("UFields"), QStringLiteral("FWPro User-defined fields")};
+    TTableDef ufields = Table(QStringLiteral("UFields"), QStringLiteral("FWPro User-defined fields"));
     ufields.Fields = {Str("RecType", 1), Str("FieldName", 25), Str("GEDTag1", 5), Str("GEDTag2", 5), Str("GEDTag3", 5),
                       Fld("PrivacyLevel", FT::SmallInt)};
     ufields.Indexes = {Ix("Primary", "RecType;FieldName", PU), Ix("GEDIdx", "RecType;GEDTag1;GEDTag2;GEDTag3", None)};
     defs.push_back(ufields);
 
-    TTableDef layers{QStringLiteral("Layers"), QStringLiteral("FWPro Layers")};
+    TTableDef layers = Table(QStringLiteral("Layers"), QStringLiteral("FWPro Layers"));
     layers.Fields = {Fld("Code", FT::Integer), Str("Description", 60)};
     layers.Indexes = {Ix("Primary", "Code", PU), Ix("DescIdx", "Description", UCI)};
     defs.push_back(layers);
 
-    TTableDef players{QStringLiteral("PLayers"), QStringLiteral("FWPro Person Layers")};
+    TTableDef players = Table(QStringLiteral("PLayers"), QStringLiteral("FWPro Person Layers"));
     players.Fields = {Fld("PersonCode", FT::Integer), Fld("LayerCode", FT::Integer)};
     players.Indexes = {Ix("Primary", "PersonCode;LayerCode", PU), Ix("LayerIdx", "LayerCode", None)};
     defs.push_back(players);
