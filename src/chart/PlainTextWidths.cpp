@@ -47,7 +47,7 @@ std::optional<QList<QByteArray>> FeatureTags(const QByteArray &table)
 }
 
 // Whether the only break opportunities of a paragraph are its blanks, by the line breaking
-// rules of Unicode: words of letters and digits, with apostrophes anywhere, full stops and
+// rules of Unicode: words of letters and digits 0 to 9, with apostrophes anywhere, full stops and
 // commas before a letter, a blank, another stop or a closing bracket, and brackets around
 // the whole word. Such a paragraph needs no search for break opportunities; any other
 // gets one.
@@ -56,7 +56,7 @@ bool WordsHoldNoBreaks(const QString &paragraph)
     const qsizetype n = paragraph.size();
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = paragraph.at(i).unicode();
-        if (c == u' ' || c == u'\'' || QChar(c).isLetterOrNumber())
+        if (c == u' ' || c == u'\'' || (c >= u'0' && c <= u'9') || QChar(c).isLetter())
             continue;
         const bool wordStart = i == 0 || paragraph.at(i - 1) == QLatin1Char(' ');
         const bool wordEnd = i + 1 == n || paragraph.at(i + 1) == QLatin1Char(' ');
