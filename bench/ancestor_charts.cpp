@@ -2,6 +2,7 @@
 // ancestral trees (argument 1 up the page, 0 across it), and a pedigree whose couples from generation 8 upward are brother and sister,
 // so that their ancestry collapses, laid out with duplicates flagged. Targets: under 0.2 s for
 // each full pedigree, under 1 s for the collapsed one.
+#include "BenchMain.h"
 #include "chart/ChartEditor.h"
 #include "data/FamilyDatabase.h"
 #include "gedcom/GedcomGrammar.h"
@@ -184,14 +185,4 @@ BENCHMARK(WheelCollapsedPedigree)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    ReserveHugePageHeap(); // as the program does
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+ORRIMBER_APPLICATION_BENCHMARK_MAIN()

@@ -1,5 +1,6 @@
 // Writing and reading a generated chart of 20,000 elements: person boxes (a group of a frame
 // and two texts) joined to their parents by lines, as a generated tree looks.
+#include "BenchMain.h"
 #include "chart/ChartEditor.h"
 #include "chart/ChartFile.h"
 #include "chart/ChartGroup.h"
@@ -152,14 +153,4 @@ BENCHMARK(BM_ReadNestedGroups)->Arg(125)->Arg(250)->Arg(500)->Arg(1000)->Unit(be
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    ReserveHugePageHeap(); // as the program does
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+ORRIMBER_APPLICATION_BENCHMARK_MAIN()

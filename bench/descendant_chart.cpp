@@ -178,17 +178,4 @@ BENCHMARK(SelectDeselect)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    ReserveHugePageHeap(); // as the program does
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Fonts measure and pages print as in the companion, which runs an application object.
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+ORRIMBER_APPLICATION_BENCHMARK_MAIN()

@@ -5,6 +5,8 @@
 // the layout leaves it (its elements scattered in memory); it is some ten million chart units
 // wide and two thousand high, so the whole chart shows at about 0.015 %, every element
 // within a pixel row or two.
+#include "BenchMain.h"
+#include "OpenChart.h"
 #include "GeneratedTree.h"
 #include "app/ViewPainter.h"
 #include "chart/ChartEditor.h"
@@ -221,39 +223,10 @@ void BM_OpenDynastyChart(benchmark::State &state)
     TDynastyChart &c = Chart();
     if (!ChartReady(state, c))
         return;
-    QImage image(ViewWidth, ViewHeight, QImage::Format_RGB32);
-    TViewOverlay overlay;
-    for (auto _ : state) {
-        auto ed = std::make_unique<TChartEditor>();
-        TScopedEditor scope(*ed);
-        TChartReadResult result;
-        if (ReadChartFile(c.File, *ed, result) != rcRead) {
-            state.SkipWithError("the chart did not open");
-            break;
-        }
-        ed->Draw.S = 1.0f;
-        ed->Draw.OX = c.Dense.x;
-        ed->Draw.OY = c.Dense.y;
-        PaintViewImage(*ed, image, ViewWidth, ViewHeight, overlay);
-        state.PauseTiming();
-        ed.reset();
-        state.ResumeTiming();
-    }
-    state.counters["MB"] = double(QFile(c.File).size()) / 1e6;
+    MeasureOpening(state, c.File, c.Dense.x, c.Dense.y, ViewWidth, ViewHeight);
 }
 BENCHMARK(BM_OpenDynastyChart)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    ReserveHugePageHeap(); // as the program does
-    PrepareRuntimeEnvironment(true);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+ORRIMBER_APPLICATION_BENCHMARK_MAIN()

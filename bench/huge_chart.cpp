@@ -2,6 +2,8 @@
 // as a descendant tree of tens of thousands of people makes: full redraws of the view at
 // 100 %, at the zoom that shows the whole chart and after a zoom step, and opening the chart
 // from its saved file.
+#include "BenchMain.h"
+#include "OpenChart.h"
 #include "app/ViewPainter.h"
 #include "chart/ChartEditor.h"
 #include "chart/ChartFile.h"
@@ -141,35 +143,10 @@ BENCHMARK(BM_HugeZoomStep)->Unit(benchmark::kMillisecond);
 void BM_OpenHugeChart(benchmark::State &state)
 {
     THugeChart &c = Chart();
-    QImage image(ViewWidth, ViewHeight, QImage::Format_RGB32);
-    TViewOverlay overlay;
-    for (auto _ : state) {
-        auto ed = std::make_unique<TChartEditor>();
-        TScopedEditor scope(*ed);
-        TChartReadResult result;
-        if (ReadChartFile(c.File, *ed, result) != rcRead) {
-            state.SkipWithError("the chart did not open");
-            break;
-        }
-        ed->Draw.S = 1.0f;
-        PaintViewImage(*ed, image, ViewWidth, ViewHeight, overlay);
-        state.PauseTiming();
-        ed.reset();
-        state.ResumeTiming();
-    }
-    state.counters["MB"] = double(QFile(c.File).size()) / 1e6;
+    MeasureOpening(state, c.File, 0, 0, ViewWidth, ViewHeight);
 }
 BENCHMARK(BM_OpenHugeChart)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    ReserveHugePageHeap(); // as the program does
-    PrepareRuntimeEnvironment(true);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+ORRIMBER_APPLICATION_BENCHMARK_MAIN()

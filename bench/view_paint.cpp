@@ -1,5 +1,6 @@
 // Full redraws of the chart view image for a generated chart of 20,000 elements: at 100 %
 // (a window's worth of the chart) and at the zoom that shows the whole chart.
+#include "BenchMain.h"
 #include "app/ViewPainter.h"
 #include "chart/ChartEditor.h"
 #include "platform/HeapReserve.h"
@@ -60,13 +61,4 @@ BENCHMARK(BM_FullRedrawWholeChart)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    ReserveHugePageHeap(); // as the program does
-    PrepareRuntimeEnvironment(true);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+ORRIMBER_APPLICATION_BENCHMARK_MAIN()
