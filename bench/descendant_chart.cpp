@@ -95,7 +95,7 @@ void Royal92ToPdf(benchmark::State &state) { Royal92(state, true); }
 BENCHMARK(Royal92ToChart)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(Royal92ToPdf)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-void LayOutGenerated(benchmark::State &state, bool selected, bool dynasty = false)
+void LayOutGenerated(benchmark::State &state, bool selected, bool dynasty = false, bool beside = false)
 {
     generated_tree::TGeneratedDatabase generated(int(state.range(0)), dynasty);
     if (!generated.Ready) {
@@ -109,6 +109,12 @@ void LayOutGenerated(benchmark::State &state, bool selected, bool dynasty = fals
     ResetPeak();
     for (auto _ : state) {
         TChartEditor editor;
+        if (beside) {
+            // The same tree generated once more beside the first, as a second import does.
+            state.PauseTiming();
+            RunGeneration(editor, tables, request, -1, host);
+            state.ResumeTiming();
+        }
         const TGenerationOutcome o = RunGeneration(editor, tables, request, -1, host);
         if (!o.Ran) {
             state.SkipWithError(qPrintable(o.Message));
@@ -124,13 +130,17 @@ void LayOutGenerated(benchmark::State &state, bool selected, bool dynasty = fals
     state.SetComplexityN(people);
 }
 void GeneratedLayout(benchmark::State &state) { LayOutGenerated(state, false); }
-// A founder dynasty: files of 1,500, 20,000 and 100,000 people give trees of about 1,000,
-// 11,000 and 54,000 people with their spouses; selected, as the viewer leaves a new chart.
-// peak_MB is the peak resident size while laying out (the imported database included).
+// A founder dynasty: files of 1,500, 20,000, 35,000 and 100,000 people give trees of 1,039,
+// 12,109, 21,991 and 60,063 people with their spouses; selected, as the viewer leaves a new
+// chart. peak_MB is the peak resident size while laying out (the imported database included).
 void DynastyLayout(benchmark::State &state) { LayOutGenerated(state, true, true); }
+// The tree generated beside the same tree already on the chart: should cost about the same
+// as on an empty chart, not in proportion to what the chart holds.
+void DynastyLayoutBesideAChart(benchmark::State &state) { LayOutGenerated(state, true, true, true); }
 void GeneratedLayoutSelected(benchmark::State &state) { LayOutGenerated(state, true); }
 BENCHMARK(GeneratedLayoutSelected)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(DynastyLayout)->Arg(1500)->Arg(20000)->Arg(35000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1)->Complexity(benchmark::oNLogN);
+BENCHMARK(DynastyLayoutBesideAChart)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(GeneratedLayout)->Arg(1000)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Selecting and deselecting a chart of n boxes in a row, each joined to the next by a line,
