@@ -123,7 +123,7 @@ bool PlacesByAdvances(const QFont &font)
     return true;
 }
 
-TPlainTextWidths *TPlainTextWidths::For(const QFont &font)
+std::shared_ptr<TPlainTextWidths> TPlainTextWidths::For(const QFont &font)
 {
     // A chart uses a handful of fonts, and texts of one font come in runs: the fonts last
     // asked for are compared first, which is cheaper than building a key.
@@ -136,16 +136,16 @@ TPlainTextWidths *TPlainTextWidths::For(const QFont &font)
     for (size_t i = 0; i < known.size(); ++i) {
         if (known[i].Font == font && known[i].Font.kerning() == font.kerning()) {
             if (i == 0)
-                return known[0].Widths.get();
+                return known[0].Widths;
             std::swap(known[i], known[i - 1]); // the fonts used most stay in front
-            return known[i - 1].Widths.get();
+            return known[i - 1].Widths;
         }
     }
     constexpr size_t kept = 16;
     if (known.size() == kept)
         known.pop_back();
     known.insert(known.begin(), {font, PlacesByAdvances(font) ? std::make_shared<TPlainTextWidths>(font) : nullptr});
-    return known.front().Widths.get();
+    return known.front().Widths;
 }
 
 TPlainTextWidths::TPlainTextWidths(const QFont &font)

@@ -25,9 +25,9 @@ struct TLine;
 class TPlainTextWidths
 {
 public:
-    // The widths for a font, kept for the life of the thread; nullptr when the font's glyphs
-    // may be substituted or positioned by more than their advances.
-    static TPlainTextWidths *For(const QFont &font);
+    // The widths for a font, kept per thread for the fonts used last; nullptr when the font's
+    // glyphs may be substituted or positioned by more than their advances.
+    static std::shared_ptr<TPlainTextWidths> For(const QFont &font);
 
     // Appends the lines a paragraph (no line breaks in it) makes at a wrap width in pixels, or
     // unwrapped; false, with nothing appended, when they cannot be measured here.

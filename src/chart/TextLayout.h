@@ -36,9 +36,9 @@ std::vector<TLine> BreakLines(const QString &editorText, const QFont &font, doub
 
 class TPlainTextWidths;
 
-// The same lines for one text at several wrap widths: a paragraph that plainly fits on one
-// line is measured from its characters' widths; any other is shaped once and only broken
-// again for each width.
+// The same lines for one text at several wrap widths: a paragraph of plain Latin text in a
+// font that places its glyphs by their advances is measured from its characters' widths;
+// any other is shaped once and only broken again for each width.
 class TLineBreaker
 {
 public:
@@ -53,7 +53,7 @@ private:
 
     QFont Font;
     QStringList Paragraphs;
-    TPlainTextWidths *Widths = nullptr;
+    std::shared_ptr<TPlainTextWidths> Widths;
     std::vector<std::unique_ptr<QTextLayout>> Layouts; // made when first needed
 };
 

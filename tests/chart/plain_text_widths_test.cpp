@@ -77,7 +77,7 @@ TEST(PlainTextWidths, AnsweredLinesEqualTheLaidOutLines)
                                   Spec("Arial", -40, 0), Spec("Courier New", -12, 0)}) {
         const QFont font = fonts::MakeFont(spec);
         SCOPED_TRACE(font.key().toStdString());
-        textlayout::TPlainTextWidths *widths = textlayout::TPlainTextWidths::For(font);
+        const auto widths = textlayout::TPlainTextWidths::For(font);
         ASSERT_NE(widths, nullptr);
         for (int n = 0; n < 1500; ++n) {
             const QString paragraph = RandomParagraph(random);
@@ -101,10 +101,10 @@ TEST(PlainTextWidths, AnsweredLinesEqualTheLaidOutLines)
                     const std::string what =
                         QStringLiteral("'%1' at %2%3").arg(paragraph).arg(width).arg(wrap ? "" : " unwrapped").toStdString();
                     const auto show = [](const std::vector<textlayout::TLine> &ls) {
-                        std::string r;
+                        QString r;
                         for (const auto &l : ls)
-                            r += "[" + l.Text.toStdString() + "] " + std::to_string(l.Width) + "  ";
-                        return r;
+                            r += QStringLiteral("[%1] %2  ").arg(l.Text).arg(l.Width);
+                        return r.toStdString();
                     };
                     ASSERT_EQ(lines.size(), expected.size()) << what << "\n  got " << show(lines) << "\n  expected " << show(expected);
                     for (size_t i = 0; i < lines.size(); ++i) {
