@@ -99,7 +99,7 @@ TBrushSpec ImportBrush(const TImportOptions &options)
     static constexpr uint8_t codes[8] = {bsFDiagonalCode, bsCrossCode,    bsDiagCrossCode, bsBDiagonalCode,
                                          bsHorizontalCode, bsVerticalCode, bsClearCode,     bsSolidCode};
     TBrushSpec brush;
-    brush.Style = options.BoxStyle >= 1 && options.BoxStyle <= 8 ? codes[options.BoxStyle - 1] : bsSolidCode;
+    brush.Style = options.BoxStyle >= 1 && options.BoxStyle <= 8 ? codes[options.BoxStyle - 1] : uint8_t(bsSolidCode);
     brush.Colour = options.BoxColor;
     return brush;
 }

@@ -30,8 +30,9 @@ TEST(CommandLine, ParsesAsTheProgramReadsIt)
         SCOPED_TRACE(n++);
         const TCommandLine cl = ParseCommandLine(c.args);
         EXPECT_EQ(cl.Action, c.action);
-        if (c.action != TCommandLine::None)
+        if (c.action != TCommandLine::None) {
             EXPECT_EQ(cl.File, c.file);
+        }
         EXPECT_EQ(cl.ChartKind, c.kind);
         EXPECT_EQ(cl.RootNumber, c.root);
         EXPECT_EQ(cl.ReaderFlag, c.reader);

@@ -282,8 +282,9 @@ TEST_F(StartUp, GedcomOptionAnswersTheImportFormAndShowsTheReport)
     EXPECT_FALSE(w->Settings.AdjustGrid) << "the ticked box switches the question off";
     EXPECT_EQ(w->ChartSettings.GridY, gridBefore) << "No keeps the grid's spacing";
     EXPECT_TRUE(w->LastGeneration.Ran || !w->LastGeneration.Message.isEmpty()) << "the layout was not reached";
-    if (w->LastGeneration.Ran)
+    if (w->LastGeneration.Ran) {
         EXPECT_FALSE(w->Elements().empty());
+    }
     EXPECT_EQ(w->Previousimport1->text(), QStringLiteral("Descendant tree from \"basic.ged\""));
     EXPECT_FALSE(w->Busy);
 }
@@ -802,8 +803,9 @@ TEST_F(LinkDialogs, UpdateTextRefreshesTheChosenDatabasesAsOneUndoStep)
     });
     user.EachTick = [&] {
         // The text of the chosen database is refreshed before the second run begins.
-        if (!Modal() && TextOf(*w, 0) == LinkedName && w->History.StateCount() == states + 1)
+        if (!Modal() && TextOf(*w, 0) == LinkedName && w->History.StateCount() == states + 1) {
             EXPECT_EQ(TextOf(*w, 1), QStringLiteral("old 1"));
+        }
     };
     ASSERT_TRUE(user.Finish([&] { return !Modal(); })) << user.Failure.toStdString();
     EXPECT_TRUE(cancelledQuietly);
