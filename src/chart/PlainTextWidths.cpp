@@ -196,41 +196,57 @@ const TPlainTextWidths::TChar *TPlainTextWidths::Char(char16_t c)
     return m.State > 0 ? &m : nullptr;
 }
 
-bool TPlainTextWidths::AppendLines(const QString &paragraph, double wrapWidth, bool wordWrap, std::vector<TLine> &lines)
+bool TPlainTextWidths::AppendLines(const QString &paragraph, double wrapWidth, bool wordWrap, std::vector<TLine> &lines,
+                                   const TParagraph *survey)
 {
     const int64_t width = WidthToFixed(wordWrap ? wrapWidth : 1e7);
-    if (auto line = OneLine(paragraph, width, wordWrap)) {
+    TParagraph made;
+    if (!survey) {
+        made = Survey(paragraph);
+        survey = &made;
+    }
+    if (!survey->Measurable)
+        return false;
+    if (auto line = OneLine(paragraph, *survey, width, wordWrap)) {
         lines.push_back(std::move(*line));
         return true;
     }
     return wordWrap && Wrap(paragraph, width, lines);
 }
 
-std::optional<TLine> TPlainTextWidths::OneLine(const QString &paragraph, int64_t width, bool wordWrap)
+TPlainTextWidths::TParagraph TPlainTextWidths::Survey(const QString &paragraph)
 {
-    if (paragraph.isEmpty())
-        return TLine{QString(), 0.0};
+    TParagraph p;
+    p.Empty = paragraph.isEmpty();
     // Blanks at the end count in the width but end no word, so no overhang is added after
     // them; without them, the last glyph's overhang is.
     qsizetype visible = paragraph.size();
     while (visible > 0 && paragraph.at(visible - 1) == QLatin1Char(' '))
         --visible;
-    int64_t shown = 0, blanks = 0;
-    int32_t widestOverhang = 0;
-    const TChar *last = nullptr;
+    p.EndsInBlank = visible < paragraph.size();
+    p.HasShown = visible > 0;
     for (qsizetype i = 0; i < paragraph.size(); ++i) {
         const TChar *c = Char(paragraph.at(i).unicode());
         if (!c)
-            return std::nullopt;
+            return p;
         if (i < visible) {
-            shown += c->Advance;
-            widestOverhang = std::max(widestOverhang, c->Overhang);
-            last = c;
+            p.Shown += c->Advance;
+            p.WidestOverhang = std::max(p.WidestOverhang, c->Overhang);
+            p.LastAdvance = c->Advance;
+            p.LastOverhang = c->Overhang;
         } else {
-            blanks += c->Advance;
+            p.Blanks += c->Advance;
         }
     }
-    const int64_t natural = visible == paragraph.size() ? shown + last->Overhang : shown + blanks;
+    p.Measurable = true;
+    return p;
+}
+
+std::optional<TLine> TPlainTextWidths::OneLine(const QString &paragraph, const TParagraph &p, int64_t width, bool wordWrap)
+{
+    if (p.Empty)
+        return TLine{QString(), 0.0};
+    const int64_t natural = p.EndsInBlank ? p.Shown + p.Blanks : p.Shown + p.LastOverhang;
     if (natural >= (int64_t(1) << 30))
         return std::nullopt; // beyond the layout's fixed-point range
     if (wordWrap) {
@@ -240,7 +256,7 @@ std::optional<TLine> TPlainTextWidths::OneLine(const QString &paragraph, int64_t
         // its own overhang, and then the blanks.
         if (natural > width)
             return std::nullopt;
-        if (last && (shown + last->Overhang > width || shown - last->Advance + widestOverhang > width))
+        if (p.HasShown && (p.Shown + p.LastOverhang > width || p.Shown - p.LastAdvance + p.WidestOverhang > width))
             return std::nullopt;
     }
     return TLine{paragraph, double(natural) / 64.0};

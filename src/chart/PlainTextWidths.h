@@ -29,9 +29,22 @@ public:
     // glyphs may be substituted or positioned by more than their advances.
     static std::shared_ptr<TPlainTextWidths> For(const QFont &font);
 
+    // What decides whether a paragraph stays on one line, gathered in one pass over its
+    // characters; kept by a line breaker that measures the same text at several widths.
+    struct TParagraph
+    {
+        bool Measurable = false;
+        int64_t Shown = 0, Blanks = 0; // widths of the text before its final blanks, and of those
+        int32_t LastAdvance = 0, LastOverhang = 0, WidestOverhang = 0; // of the shown characters
+        bool HasShown = false, EndsInBlank = false, Empty = false;
+    };
+    TParagraph Survey(const QString &paragraph);
+
     // Appends the lines a paragraph (no line breaks in it) makes at a wrap width in pixels, or
-    // unwrapped; false, with nothing appended, when they cannot be measured here.
-    bool AppendLines(const QString &paragraph, double wrapWidth, bool wordWrap, std::vector<TLine> &lines);
+    // unwrapped; false, with nothing appended, when they cannot be measured here. `survey`
+    // is the paragraph's survey, when already made.
+    bool AppendLines(const QString &paragraph, double wrapWidth, bool wordWrap, std::vector<TLine> &lines,
+                     const TParagraph *survey = nullptr);
 
     explicit TPlainTextWidths(const QFont &font);
 
@@ -46,7 +59,7 @@ private:
     static constexpr char16_t TableEnd = 0x250; // Basic Latin to Latin Extended-B
 
     const TChar *Char(char16_t c);
-    std::optional<TLine> OneLine(const QString &paragraph, int64_t width, bool wordWrap);
+    static std::optional<TLine> OneLine(const QString &paragraph, const TParagraph &survey, int64_t width, bool wordWrap);
     bool Wrap(const QString &paragraph, int64_t width, std::vector<TLine> &lines);
 
     QFont Font;

@@ -56,6 +56,8 @@ TLineBreaker::TLineBreaker(const QString &editorText, const QFont &font)
     : Font(font), Paragraphs(editorText.split(QLatin1Char('\n'))), Widths(TPlainTextWidths::For(font))
 {
     Layouts.resize(size_t(Paragraphs.size()));
+    if (Widths)
+        Surveys.resize(size_t(Paragraphs.size()));
 }
 
 TLineBreaker::~TLineBreaker() = default;
@@ -77,8 +79,13 @@ std::vector<TLine> TLineBreaker::Break(double wrapWidth, bool wordWrap)
     const double width = wordWrap ? std::max(0.0, wrapWidth) : 1e7;
     for (qsizetype p = 0; p < Paragraphs.size(); ++p) {
         const QString &paragraph = Paragraphs.at(p);
-        if (Widths && Widths->AppendLines(paragraph, width, wordWrap, lines))
-            continue;
+        if (Widths) {
+            auto &survey = Surveys[size_t(p)];
+            if (!survey)
+                survey = Widths->Survey(paragraph);
+            if (Widths->AppendLines(paragraph, width, wordWrap, lines, &*survey))
+                continue;
+        }
         QTextLayout &layout = Layout(p);
         layout.setTextOption(option);
         layout.beginLayout();

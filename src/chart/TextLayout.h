@@ -2,11 +2,14 @@
 // Line breaking of text elements. The in-place editor and Measure break lines with the same
 // QTextLayout settings, so the lines a text shows on the chart are the lines the user saw
 // while editing it.
+#include "chart/PlainTextWidths.h"
+
 #include <QFont>
 #include <QString>
 #include <QStringList>
 #include <QTextOption>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QTextLayout;
@@ -34,7 +37,6 @@ struct TLine
 std::vector<TLine> BreakLines(const QString &editorText, const QFont &font, double wrapWidth,
                               bool wordWrap);
 
-class TPlainTextWidths;
 
 // The same lines for one text at several wrap widths: a paragraph of plain Latin text in a
 // font that places its glyphs by their advances is measured from its characters' widths;
@@ -54,6 +56,7 @@ private:
     QFont Font;
     QStringList Paragraphs;
     std::shared_ptr<TPlainTextWidths> Widths;
+    std::vector<std::optional<TPlainTextWidths::TParagraph>> Surveys; // made when first needed
     std::vector<std::unique_ptr<QTextLayout>> Layouts; // made when first needed
 };
 
