@@ -1,5 +1,6 @@
 // The main window's chart generation offscreen: the previous import, a start that asks
 // nothing when the root is given, and the import command on a linked database.
+#include "StartedWindow.h"
 #include "app/MainForm.h"
 #include "data/FamilyDatabase.h"
 #include "app/forms/QueryWithOption.h"
@@ -63,14 +64,8 @@ protected:
     void SetUp() override { ASSERT_TRUE(Dir.isValid()); }
     TMainForm &Make(const QStringList &args = {})
     {
-        Form = std::make_unique<TMainForm>(args, Dir.filePath(u"OrrimberViewer.ini"_s));
-        // The window installs its own message dialog; the capture goes over it.
-        Messages = std::make_unique<TMessageCapture>();
-        Form->resize(800, 600);
-        Form->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
-        Form->RunStartup();
-        QApplication::processEvents();
+        Form = StartMainWindow(args, Dir.filePath(u"OrrimberViewer.ini"_s),
+                               [this] { Messages = std::make_unique<TMessageCapture>(); });
         return *Form;
     }
     void TearDown() override

@@ -1,5 +1,6 @@
 // The main window's import options: read from the settings file at start-up with the loaded
 // profile, written back on close, and used by the database-link dialog.
+#include "StartedWindow.h"
 #include "app/GeneratedChart.h"
 #include "app/MainForm.h"
 #include "chart/ChartFileIO.h"
@@ -47,13 +48,7 @@ protected:
     }
     TMainForm &Make(const QStringList &args = {})
     {
-        Form = std::make_unique<TMainForm>(args, SettingsPath);
-        Sink = std::make_unique<TQuietSink>();  // after the window, which installs its own
-        Form->resize(800, 600);
-        Form->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
-        Form->RunStartup();
-        QApplication::processEvents();
+        Form = StartMainWindow(args, SettingsPath, [this] { Sink = std::make_unique<TQuietSink>(); });
         return *Form;
     }
     void TearDown() override

@@ -1,6 +1,7 @@
 // The main window on the offscreen platform: opening charts, the recent-files list, zoom,
 // the busy state, the viewer configuration, page breaks, the enlarge-text pop-up and the
 // settings written on close.
+#include "StartedWindow.h"
 #include "app/DrawingArea.h"
 #include "app/MainForm.h"
 #include "app/NavControl.h"
@@ -72,16 +73,7 @@ protected:
     // Makes the window as the program does and runs its start-up.
     TMainForm &Make(const QStringList &args = {}, bool show = true)
     {
-        Form = std::make_unique<TMainForm>(args, SettingsPath);
-        Sink = std::make_unique<TCaptureSink>();
-        Form->resize(800, 600);
-        if (show) {
-            Form->show();
-            QApplication::setActiveWindow(Form.get());
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
-        }
-        Form->RunStartup();
-        QApplication::processEvents();
+        Form = StartMainWindow(args, SettingsPath, [this] { Sink = std::make_unique<TCaptureSink>(); }, show);
         return *Form;
     }
 

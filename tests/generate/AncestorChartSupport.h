@@ -197,3 +197,15 @@ inline int CodeOf(gedtest::TImportRun &run, const QString &name)
 }
 
 } // namespace ancestors
+
+// The roots the ancestral and wheel tests take from the shared files: each child of a GEDCOM
+// test file and a grandchild of Queen Victoria.
+struct TSharedRoot
+{
+    const char *File;
+    const char *FirstNames;
+};
+inline constexpr TSharedRoot SharedRoots[] = {{"gedcom/torture/TGC55C.ged", "Chris Locked"},
+                                              {"gedcom/torture/TGC55C.ged", "Sandy Privacy"},
+                                              {"gedcom/torture/TGC55C.ged", "Pat Smith"},
+                                              {"gedcom/samples/royal92.ged", "George_V"}};

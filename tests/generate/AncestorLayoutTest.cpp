@@ -88,23 +88,14 @@ INSTANTIATE_TEST_SUITE_P(Orientations, AncestorRun, ::testing::Values(true, fals
 // Five generations from each child of a GEDCOM test file and from a grandchild of Queen Victoria.
 TEST_P(AncestorRun, SharedFilesShowTheirAncestorsInPlace)
 {
-    struct Case
-    {
-        const char *file;
-        const char *firstNames;
-    };
-    const Case cases[] = {{"gedcom/torture/TGC55C.ged", "Chris Locked"},
-                          {"gedcom/torture/TGC55C.ged", "Sandy Privacy"},
-                          {"gedcom/torture/TGC55C.ged", "Pat Smith"},
-                          {"gedcom/samples/royal92.ged", "George_V"}};
-    for (const Case &c : cases) {
-        SCOPED_TRACE(std::string(c.file) + " " + c.firstNames);
-        const QString path = gedtest::SharedFile(QString::fromLatin1(c.file));
+    for (const TSharedRoot &c : SharedRoots) {
+        SCOPED_TRACE(std::string(c.File) + " " + c.FirstNames);
+        const QString path = gedtest::SharedFile(QString::fromLatin1(c.File));
         ORRIMBER_NEED_SHARED(path);
         gedtest::TImportRun db;
         ASSERT_TRUE(db.ImportFile(path));
         Canvas.Ed.ClearChart();
-        TGenerationRequest r = Request(db, QString::fromLatin1(c.firstNames), 5);
+        TGenerationRequest r = Request(db, QString::fromLatin1(c.FirstNames), 5);
         r.Root.PersonDetails = true; // several texts a person, of different widths
         r.Root.Boxed = true;
         const TGenerationOutcome out = Run(db, r);

@@ -258,22 +258,13 @@ TEST_F(WheelRun, RootWithoutParentsIsOneCircle)
 // the chart shows exactly the ancestors the Links table has, and its rings and texts are sound.
 TEST_F(WheelRun, SharedFilesShowTheirAncestors)
 {
-    struct Case
-    {
-        const char *file;
-        const char *firstNames;
-    };
-    const Case cases[] = {{"gedcom/torture/TGC55C.ged", "Chris Locked"},
-                          {"gedcom/torture/TGC55C.ged", "Sandy Privacy"},
-                          {"gedcom/torture/TGC55C.ged", "Pat Smith"},
-                          {"gedcom/samples/royal92.ged", "George_V"}};
-    for (const Case &c : cases) {
-        SCOPED_TRACE(std::string(c.file) + " " + c.firstNames);
-        const QString path = gedtest::SharedFile(QString::fromLatin1(c.file));
+    for (const TSharedRoot &c : SharedRoots) {
+        SCOPED_TRACE(std::string(c.File) + " " + c.FirstNames);
+        const QString path = gedtest::SharedFile(QString::fromLatin1(c.File));
         ORRIMBER_NEED_SHARED(path);
         gedtest::TImportRun db;
         ASSERT_TRUE(db.ImportFile(path));
-        const int root = CodeOf(db, QString::fromLatin1(c.firstNames));
+        const int root = CodeOf(db, QString::fromLatin1(c.FirstNames));
         ASSERT_GT(root, 0);
         Canvas.Ed.ClearChart();
         TGenerationRequest r = CodeRequest(ckWheel, root, 5);
