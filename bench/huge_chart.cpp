@@ -12,6 +12,7 @@
 #include "platform/HeapReserve.h"
 #include "platform/RuntimeEnvironment.h"
 #include "../tests/app/FamilyGridChart.h"
+#include "../tests/app/GeneratedChart.h"
 
 #include <QApplication>
 #include <QFile>
@@ -24,18 +25,6 @@ namespace {
 constexpr int ViewWidth = 1600, ViewHeight = 900;
 constexpr int Rows = 200, Across = 250; // 50,000 couples: 100,000 texts
 
-TRectI ChartBounds(TChartEditor &ed)
-{
-    TRectI r{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
-    for (TChartElement *e : ed.Elements()) {
-        r.left = std::min(r.left, e->Left);
-        r.top = std::min(r.top, e->Top);
-        r.right = std::max(r.right, e->Left + e->Width);
-        r.bottom = std::max(r.bottom, e->Top + e->Height);
-    }
-    return r;
-}
-
 struct THugeChart
 {
     TChartEditor Ed;
@@ -47,7 +36,7 @@ struct THugeChart
     THugeChart()
     {
         familygrid::Generate(Ed, Rows, Across);
-        Extent = ChartBounds(Ed);
+        Extent = generatedchart::Extent(Ed);
         File = Dir.filePath(QStringLiteral("huge.orc"));
         QByteArray data;
         WriteChart(data, Ed.Elements(), Ed.DbLinks(), TChartFileSettings{}, nullptr, false);
