@@ -7,7 +7,6 @@
 #include <QHash>
 #include <QPaintDevice>
 #include <cmath>
-#include <vector>
 
 namespace fonts {
 
@@ -135,16 +134,8 @@ void SetSize(TFontSpec &font, int32_t size, int dpi)
 TTextMetrics Metrics(const QFont &font, QPaintDevice *device)
 {
     if (!device) {
-        // Measuring asks for the same few fonts over and over; their metrics are kept.
-        thread_local std::vector<std::pair<QFont, TTextMetrics>> known;
-        for (const auto &[f, metrics] : known)
-            if (f == font)
-                return metrics;
-        const TTextMetrics metrics = MeasureMetrics(QFontMetrics(font));
-        if (known.size() == 16)
-            known.erase(known.begin());
-        known.emplace_back(font, metrics);
-        return metrics;
+        thread_local TFontMemo<TTextMetrics> known;
+        return known.Get(font, [&] { return MeasureMetrics(QFontMetrics(font)); });
     }
     return MeasureMetrics(QFontMetrics(font, device));
 }

@@ -6,6 +6,8 @@
 #include "chart/ChartTypes.h"
 
 #include <QFont>
+#include <utility>
+#include <vector>
 
 class QPaintDevice;
 
@@ -50,5 +52,26 @@ struct TTextMetrics
     int LineHeight() const { return Height + ExternalLeading; }
 };
 TTextMetrics Metrics(const QFont &font, QPaintDevice *device = nullptr);
+
+// Values worked out from a font, kept for the last few fonts asked for: measuring asks for
+// the same handful of fonts over and over. Fonts differing only in kerning are told apart.
+template <class T> class TFontMemo
+{
+public:
+    template <class Make> T Get(const QFont &font, Make make)
+    {
+        for (const auto &[f, value] : Entries)
+            if (f == font && f.kerning() == font.kerning())
+                return value;
+        if (Entries.size() == Kept)
+            Entries.erase(Entries.begin());
+        Entries.emplace_back(font, make());
+        return Entries.back().second;
+    }
+
+private:
+    static constexpr size_t Kept = 16;
+    std::vector<std::pair<QFont, T>> Entries;
+};
 
 } // namespace fonts

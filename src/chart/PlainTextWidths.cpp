@@ -1,5 +1,6 @@
 #include "chart/PlainTextWidths.h"
 
+#include "chart/FontMapping.h"
 #include "chart/TextLayout.h"
 
 #include <QByteArray>
@@ -125,27 +126,8 @@ bool PlacesByAdvances(const QFont &font)
 
 std::shared_ptr<TPlainTextWidths> TPlainTextWidths::For(const QFont &font)
 {
-    // A chart uses a handful of fonts, and texts of one font come in runs: the fonts last
-    // asked for are compared first, which is cheaper than building a key.
-    struct TKnown
-    {
-        QFont Font;
-        std::shared_ptr<TPlainTextWidths> Widths;
-    };
-    thread_local std::vector<TKnown> known;
-    for (size_t i = 0; i < known.size(); ++i) {
-        if (known[i].Font == font && known[i].Font.kerning() == font.kerning()) {
-            if (i == 0)
-                return known[0].Widths;
-            std::swap(known[i], known[i - 1]); // the fonts used most stay in front
-            return known[i - 1].Widths;
-        }
-    }
-    constexpr size_t kept = 16;
-    if (known.size() == kept)
-        known.pop_back();
-    known.insert(known.begin(), {font, PlacesByAdvances(font) ? std::make_shared<TPlainTextWidths>(font) : nullptr});
-    return known.front().Widths;
+    thread_local fonts::TFontMemo<std::shared_ptr<TPlainTextWidths>> known;
+    return known.Get(font, [&] { return PlacesByAdvances(font) ? std::make_shared<TPlainTextWidths>(font) : nullptr; });
 }
 
 TPlainTextWidths::TPlainTextWidths(const QFont &font)
