@@ -154,6 +154,7 @@ void TChartText::Measure()
     textlayout::TLineBreaker breaker(editorText, font);
     const auto lines = breaker.Break(TextWidth, WordWrap != 0);
     Lines.clear();
+    Lines.reserve(qsizetype(lines.size()));
     double widest = 0;
     for (const auto &line : lines) {
         Lines << line.Text;

@@ -3,6 +3,7 @@
 #include "chart/ChartEditor.h"
 #include "chart/ChartElement.h"
 #include "cli/CliChart.h"
+#include "data/BulkLoad.h"
 #include "data/FamilyDatabase.h"
 #include "data/SqliteDatabase.h"
 #include "gedcom/GedcomGrammar.h"
@@ -79,6 +80,15 @@ bool GenerateChartJob(const TChartJob &job, TChartEditor &editor, TChartJobResul
             tables.Database()->Exec(QStringLiteral("PRAGMA synchronous = OFF"));
             tables.Database()->Exec(QStringLiteral("PRAGMA journal_mode = MEMORY"));
         } catch (const TDatabaseError &) {
+        }
+        try {
+            // Nobody browses it either: the chart reads people and families by their codes,
+            // so the name, date and place orders are never built.
+            DropOrderIndexes(*tables.Database(), {QStringLiteral("People"), QStringLiteral("Families"),
+                                                  QStringLiteral("Sources")});
+        } catch (const TDatabaseError &e) {
+            result.Error = e.Message();
+            return false;
         }
         tables.ActivateDatabase(false);
         TGedImportOptions importOptions = TGedImportOptions::FromSettings(TSettings());

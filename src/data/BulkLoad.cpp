@@ -61,3 +61,8 @@ void TBulkLoad::Finish()
         Dropped.erase(Dropped.begin());
     }
 }
+
+void DropOrderIndexes(TDatabase &db, const QStringList &tables)
+{
+    TBulkLoad(db, tables).KeepLeftOut();
+}

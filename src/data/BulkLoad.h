@@ -42,6 +42,9 @@ public:
     // nothing is left to build.
     void Abandon() { Dropped.clear(); }
     int LeftOut() const { return int(Dropped.size()); }
+    // What was set aside stays out for good: for a database that is never searched in those
+    // orders.
+    void KeepLeftOut() { Dropped.clear(); }
 
 private:
     struct TDropped
@@ -53,3 +56,9 @@ private:
     TDatabase &Db;
     std::vector<TDropped> Dropped;
 };
+
+// Drops the indexes of the tables that do not keep keys unique, for good: a private database
+// that one job reads by its keys alone (a chart drawn from a GEDCOM file, say) never needs the
+// orders they keep, and building them would be most of the cost of loading it. Cursors in
+// those orders still work, only slower.
+void DropOrderIndexes(TDatabase &db, const QStringList &tables);

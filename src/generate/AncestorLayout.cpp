@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <unordered_set>
 
 namespace {
 
@@ -119,7 +118,7 @@ private:
                         boxTop = y + L;
                     }
                     ++Run.Families;
-                    OnPath.insert(p);
+                    OnPath.Insert(p);
                     int32_t c1 = 0, c2 = 0;
                     if (parents.Father > 0) {
                         ++Run.Depth;
@@ -141,7 +140,7 @@ private:
                         b->BarEnd = c2;
                         b->HasBar = c1 != c2;
                     }
-                    OnPath.erase(p);
+                    OnPath.Erase(p);
                 }
             }
             Run.MarkPlaced(p);
@@ -198,7 +197,7 @@ private:
                         outgoing = true;
                     }
                     ++Run.Families;
-                    OnPath.insert(p);
+                    OnPath.Insert(p);
                     int32_t c1 = 0, c2 = 0;
                     int64_t py = y;
                     if (parents.Father > 0) {
@@ -225,7 +224,7 @@ private:
                         b->BarEnd = c2;
                         b->HasBar = c1 != c2;
                     }
-                    OnPath.erase(p);
+                    OnPath.Erase(p);
                 }
             }
             Run.MarkPlaced(p);

@@ -28,7 +28,7 @@ const TParentage &TAncestry::Parents(int person)
 int64_t TAncestry::CountBoxes(int root, int maxDepth, int64_t limit)
 {
     Counted.clear();
-    OnPath.clear();
+    OnPath.Clear();
     return Count(root, 0, maxDepth, limit);
 }
 
@@ -38,15 +38,15 @@ int64_t TAncestry::Count(int person, int depth, int maxDepth, int64_t limit)
     if (auto it = Counted.find(key); it != Counted.end())
         return it->second;
     int64_t n = 1;
-    if (depth < maxDepth && !OnPath.count(person)) {
+    if (depth < maxDepth && !OnPath.Contains(person)) {
         const TParentage p = Parents(person);
         if (p.Family > 0) {
-            OnPath.insert(person);
+            OnPath.Insert(person);
             for (int parent : {p.Father, p.Mother}) {
                 if (parent > 0 && n <= limit)
                     n += Count(parent, depth + 1, maxDepth, limit);
             }
-            OnPath.erase(person);
+            OnPath.Erase(person);
         }
     }
     if (n > limit)

@@ -2,10 +2,11 @@
 // What the ancestor charts (the wheel and the ancestral tree) ask of the family database: a
 // person's parents, looked up once per run, and the number of boxes a chart would hold when
 // every ancestor met again is drawn again with all his or her ancestors.
+#include "generate/CodeCollections.h"
+
 #include <QString>
 #include <cstdint>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 class TFamilyLinks;
@@ -41,7 +42,7 @@ private:
     const TFamilyLinks &Links;
     std::unordered_map<int, TParentage> Cache;
     std::unordered_map<int64_t, int64_t> Counted; // (person, depth) -> boxes
-    std::unordered_set<int> OnPath;
+    TCodeSet OnPath;
 };
 
 // The message of a chart refused because repeated ancestors would make it too big.

@@ -283,7 +283,8 @@ QString TFormatExpander::ExpandFormat(const QString &format, const TTable &recor
         privateBirths = record.Value(c.DeadColumn).toLongLong() == 0;
 
     // Lines are written straight into the result; a line that is dropped is cut off again.
-    QString out;
+    QString &out = Building;
+    out.truncate(0);
     for (const TCompiled::TLine &l : c.Lines) {
         const qsizetype lineStart = out.size();
         bool hasData = false;
@@ -312,7 +313,7 @@ QString TFormatExpander::ExpandFormat(const QString &format, const TTable &recor
     }
     if (out.size() > 1 && out.endsWith(QStringLiteral("\r\n")))
         out.chop(2);
-    return out;
+    return out.isEmpty() ? QString() : QString(out.constData(), out.size());
 }
 
 // ---- validation ----

@@ -84,6 +84,9 @@ private:
     };
     std::array<TRecent, 4> Recent;
     size_t NextRecent = 0;
+    // Where a text is put together; it keeps its room from text to text, and each result is
+    // copied out at its own length.
+    QString Building;
 };
 
 enum class TFormatProblem { None, UnexpectedOpen, UnexpectedClose, UnknownField, Unterminated };

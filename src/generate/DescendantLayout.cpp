@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace {
 
@@ -129,9 +128,9 @@ private:
             DuplicateMark(g, x, y, true, rp);
             bottom = y + U;
         } else {
-            const std::vector<int32_t> &families = Links.Marriages(p);
+            const auto families = Links.Marriages(p);
             marriages = families.size();
-            OnPath.insert(p);
+            OnPath.Insert(p);
             if (families.size() == 1) {
                 int32_t c = 0;
                 FamilyV(families[0], p, g, top, rp, c, x, y, b);
@@ -160,7 +159,7 @@ private:
                 }
                 rp = xf;
             }
-            OnPath.erase(p);
+            OnPath.Erase(p);
             Run.MarkPlaced(p);
         }
         b->Connection = AlignGroup(Run, g, false, false);
@@ -191,7 +190,7 @@ private:
         const int64_t bottom = y + U;
         int64_t xc = x;
         right = std::max(right, rf);
-        const auto &children = Links.Children(f);
+        const auto children = Links.Children(f);
         if (NextGenerationWanted() && !children.empty()) {
             y += L + U;
             TChartLine *down = AddLine(Run, g, x + W, y - L, false, false, y, x + W);
@@ -249,9 +248,9 @@ private:
             const int64_t xr = Run.SnapX(int32_t(std::min<int64_t>(rx, MaxDataTextCoordinate)));
             boxRight = xr + U;
             const int64_t xf = xr + L + U;
-            const std::vector<int32_t> &families = Links.Marriages(p);
+            const auto families = Links.Marriages(p);
             marriages = families.size();
-            OnPath.insert(p);
+            OnPath.Insert(p);
             if (families.size() == 1) {
                 int32_t c = 0;
                 FamilyH(families[0], p, g, boxLeft, reach, c, tx, ty, b, rx);
@@ -280,7 +279,7 @@ private:
                 }
                 reach = std::max(reach, yf);
             }
-            OnPath.erase(p);
+            OnPath.Erase(p);
             Run.MarkPlaced(p);
         }
         if (marriages != 1)
@@ -313,7 +312,7 @@ private:
         const int64_t boxRight = xr + U;
         int64_t reach = ty;
         bool outgoing = false;
-        const auto &children = Links.Children(f);
+        const auto children = Links.Children(f);
         if (NextGenerationWanted() && !children.empty()) {
             const int64_t barX = xr + U + L;
             TChartLine *toBar = AddLine(Run, g, xr + U, y + W, false, false, y + W, barX);
@@ -355,13 +354,13 @@ public:
     }
     int64_t Person(int64_t p, int depth)
     {
-        if (OnPath.count(p) || depth >= TTreeRun::MaxDepth)
+        if (OnPath.Contains(p) || depth >= TTreeRun::MaxDepth)
             return 1;
         // Without a generation limit a person's count is the same at every depth.
         const int64_t key = Generations >= 0 ? p * 4096 + std::min(depth, 4095) : p * 4096;
         if (auto it = Memo.find(key); it != Memo.end())
             return it->second;
-        OnPath.insert(p);
+        OnPath.Insert(p);
         int64_t n = 1;
         for (int32_t f : Links.Marriages(p)) {
             n += Links.Spouse(f, p) ? 1 : 0;
@@ -375,7 +374,7 @@ public:
             if (n > Limit)
                 break;
         }
-        OnPath.erase(p);
+        OnPath.Erase(p);
         n = std::min(n, Limit + 1);
         Memo[key] = n;
         return n;
@@ -387,7 +386,7 @@ private:
     int Generations;
     int64_t Limit;
     std::unordered_map<int64_t, int64_t> Memo;
-    std::unordered_set<int64_t> OnPath;
+    TCodeSet OnPath;
 };
 
 } // namespace

@@ -6,9 +6,6 @@
 
 namespace {
 
-const std::vector<int32_t> NoCodes;
-const std::vector<TFamilyLinks::TChild> NoChildren;
-
 // Runs a query and hands each row to `row`; throws on failure.
 template <class F> void EachRow(TDatabase &db, const QString &sql, F row)
 {
@@ -25,15 +22,15 @@ template <class F> void EachRow(TDatabase &db, const QString &sql, F row)
 
 void TFamilyLinks::Load(TDatabase &db)
 {
-    MarriagesOf.clear();
-    PartnersOf.clear();
-    ChildrenOf.clear();
-    ParentOf.clear();
-    People.clear();
+    std::vector<std::pair<int32_t, uint8_t>> people;
     EachRow(db, QStringLiteral("SELECT \"Code\", \"Male\" FROM \"People\""), [&](sqlite3_stmt *s) {
-        People.emplace(int32_t(sqlite3_column_int64(s, 0)), sqlite3_column_int64(s, 1) != 0);
+        people.emplace_back(int32_t(sqlite3_column_int64(s, 0)), sqlite3_column_int64(s, 1) != 0 ? Male : NotMale);
     });
+    People.Build(people, NoPerson);
+    people = {};
     // The walk's order: by Order, equal orders by the other code (the primary key's order).
+    std::vector<std::pair<int32_t, int32_t>> marriages;
+    std::vector<std::pair<int32_t, TChild>> children;
     EachRow(db,
             QStringLiteral("SELECT \"RecType\", \"PersFam\", \"ChildMarr\", \"Definite\" FROM \"Links\" "
                            "ORDER BY \"RecType\", \"PersFam\", \"Order\", \"ChildMarr\""),
@@ -44,17 +41,20 @@ void TFamilyLinks::Load(TDatabase &db)
                 if (!t)
                     return;
                 if (t[0] == 'P') {
-                    MarriagesOf[a].push_back(b);
+                    marriages.emplace_back(a, b);
                 } else if (t[0] == 'F') {
                     // A link whose certainty cannot be read counts as definite.
                     const bool definite = sqlite3_column_type(s, 3) == SQLITE_NULL || sqlite3_column_int64(s, 3) != 0;
-                    ChildrenOf[a].push_back({b, definite});
+                    children.emplace_back(a, TChild{b, definite});
                 }
             });
+    MarriagesOf.Build(marriages);
+    ChildrenOf.Build(children);
     // A child's family is the first that names the child in the order of the CFMIdx index
     // (RecType, ChildMarr), equal keys by row, as FindParentFamily finds it: of the links that
     // name the child, the one of the lowest row. A family's partners are in the order of their
     // links' rows. One walk in row order finds both.
+    std::vector<std::pair<int32_t, int32_t>> parents, partners;
     EachRow(db, QStringLiteral("SELECT \"RecType\", \"ChildMarr\", \"PersFam\" FROM \"Links\" ORDER BY rowid"),
             [&](sqlite3_stmt *s) {
                 if (sqlite3_column_type(s, 0) != SQLITE_TEXT || sqlite3_column_bytes(s, 0) != 1)
@@ -63,34 +63,12 @@ void TFamilyLinks::Load(TDatabase &db)
                 const int32_t childMarr = int32_t(sqlite3_column_int64(s, 1));
                 const int32_t persFam = int32_t(sqlite3_column_int64(s, 2));
                 if (kind == 'F')
-                    ParentOf.emplace(childMarr, persFam);
+                    parents.emplace_back(childMarr, persFam);
                 else if (kind == 'P')
-                    PartnersOf[childMarr].push_back(persFam);
+                    partners.emplace_back(childMarr, persFam);
             });
-}
-
-const std::vector<int32_t> &TFamilyLinks::Marriages(int64_t person) const
-{
-    auto it = MarriagesOf.find(int32_t(person));
-    return it == MarriagesOf.end() ? NoCodes : it->second;
-}
-
-const std::vector<TFamilyLinks::TChild> &TFamilyLinks::Children(int64_t family) const
-{
-    auto it = ChildrenOf.find(int32_t(family));
-    return it == ChildrenOf.end() ? NoChildren : it->second;
-}
-
-const std::vector<int32_t> &TFamilyLinks::Partners(int64_t family) const
-{
-    auto it = PartnersOf.find(int32_t(family));
-    return it == PartnersOf.end() ? NoCodes : it->second;
-}
-
-int32_t TFamilyLinks::ParentFamily(int64_t person) const
-{
-    auto it = ParentOf.find(int32_t(person));
-    return it == ParentOf.end() ? 0 : it->second;
+    ParentOf.Build(parents, 0);
+    PartnersOf.Build(partners);
 }
 
 int32_t TFamilyLinks::Spouse(int64_t family, int64_t person) const

@@ -3,10 +3,10 @@
 // marriages and each family's children in their order (equal orders by code), each family's
 // partners, and which persons exist. A tree of tens of thousands of people is walked without
 // a query per step.
-#include <QString>
+#include "generate/CodeCollections.h"
+
 #include <cstdint>
-#include <unordered_map>
-#include <vector>
+#include <span>
 
 class TDatabase;
 
@@ -22,28 +22,25 @@ public:
     // Reads the Links table (and the codes of People). Throws TDatabaseError.
     void Load(TDatabase &db);
 
-    bool PersonExists(int64_t code) const { return People.count(int32_t(code)) != 0; }
+    bool PersonExists(int64_t code) const { return People.Get(code) != NoPerson; }
     // The person's recorded sex; false for a person who does not exist.
-    bool IsMale(int64_t code) const
-    {
-        auto it = People.find(int32_t(code));
-        return it != People.end() && it->second;
-    }
+    bool IsMale(int64_t code) const { return People.Get(code) == Male; }
     // The families in which the person is a partner, in order.
-    const std::vector<int32_t> &Marriages(int64_t person) const;
+    std::span<const int32_t> Marriages(int64_t person) const { return MarriagesOf.Get(person); }
     // The children of the family, in order, with the certainty of each parentage.
-    const std::vector<TChild> &Children(int64_t family) const;
+    std::span<const TChild> Children(int64_t family) const { return ChildrenOf.Get(family); }
     // The partners of the family, in the order of their links.
-    const std::vector<int32_t> &Partners(int64_t family) const;
+    std::span<const int32_t> Partners(int64_t family) const { return PartnersOf.Get(family); }
     // The family in which the person is a child (the first), or 0.
-    int32_t ParentFamily(int64_t person) const;
+    int32_t ParentFamily(int64_t person) const { return ParentOf.Get(person); }
     // The partner of the family who is not the person, whatever the recorded sexes; 0 when
     // there is none.
     int32_t Spouse(int64_t family, int64_t person) const;
 
 private:
-    std::unordered_map<int32_t, std::vector<int32_t>> MarriagesOf, PartnersOf;
-    std::unordered_map<int32_t, std::vector<TChild>> ChildrenOf;
-    std::unordered_map<int32_t, int32_t> ParentOf;
-    std::unordered_map<int32_t, bool> People; // code -> male
+    enum : uint8_t { NoPerson, NotMale, Male };
+    TCodeLists<int32_t> MarriagesOf, PartnersOf;
+    TCodeLists<TChild> ChildrenOf;
+    TCodeTable<int32_t> ParentOf;
+    TCodeTable<uint8_t> People;
 };

@@ -6,6 +6,7 @@
 #include "chart/ChartLine.h"
 #include "chart/ChartText.h"
 #include "generate/BranchGroup.h"
+#include "generate/CodeCollections.h"
 #include "generate/DataFormat.h"
 #include "generate/TreePlacement.h"
 #include "generate/TreeRun.h"
@@ -13,7 +14,6 @@
 #include <algorithm>
 #include <array>
 #include <optional>
-#include <unordered_set>
 
 class TPersonWalk
 {
@@ -23,7 +23,7 @@ protected:
     static constexpr int32_t RedColour = 255;
 
     TTreeRun &Run;
-    std::unordered_set<int64_t> OnPath; // the persons whose line is being walked
+    TCodeSet OnPath; // the persons whose line is being walked
 
     // The format of a data type as one text, joined once a walk.
     const QString &Format(int dataType)
@@ -72,7 +72,7 @@ protected:
     // line (bad data), which is never walked again.
     bool IsDuplicate(int64_t p)
     {
-        if (OnPath.count(p)) {
+        if (OnPath.Contains(p)) {
             Run.ReportCycle(p);
             return true;
         }
@@ -82,7 +82,7 @@ protected:
     // Each person once in the statistics, however often his or her box is repeated.
     void CountPerson(int64_t p)
     {
-        if (!(Run.Root.FlagDuplicates && Run.IsPlaced(p)) && !OnPath.count(p))
+        if (!(Run.Root.FlagDuplicates && Run.IsPlaced(p)) && !OnPath.Contains(p))
             ++Run.People;
     }
 

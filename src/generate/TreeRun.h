@@ -3,12 +3,12 @@
 // start point, styles), the counters the statistics box reports, the placed persons, and the
 // services the walks use (the chart editor, the text expander, progress and the "too big"
 // message). The descendant and ancestral walks and the finishing steps share it.
+#include "generate/CodeCollections.h"
 #include "generate/DataText.h"
 #include "generate/GenerationRun.h"
 
 #include <QString>
 #include <cstdint>
-#include <unordered_set>
 #include <vector>
 
 class TChartEditor;
@@ -52,13 +52,13 @@ struct TTreeRun
     bool Aborted = false;
 
     // Persons whose branch is complete.
-    std::unordered_set<int64_t> Placed;
-    bool IsPlaced(int64_t code) const { return Placed.count(code) != 0; }
+    TCodeSet Placed;
+    bool IsPlaced(int64_t code) const { return Placed.Contains(code); }
     // Only a run that flags duplicates asks whether a person is placed already.
     void MarkPlaced(int64_t code)
     {
         if (Root.FlagDuplicates)
-            Placed.insert(code);
+            Placed.Insert(code);
     }
 
     // A backstop against runaway recursion: deeper walks are refused with the "too big"

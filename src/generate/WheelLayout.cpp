@@ -126,8 +126,8 @@ private:
     {
         People = Families = Depth = Deepest = 0;
         Visit = 0;
-        Placed.clear();
-        OnPath.clear();
+        Placed.Clear();
+        OnPath.Clear();
     }
     void FreeGroups()
     {
@@ -146,7 +146,8 @@ private:
     int U = 2, W = 1, MaxDepth = WheelMaxDepth;
     bool Measuring = true, Aborted = false, TooBig = false;
     int People = 0, Families = 0, Depth = 0, Deepest = 0;
-    std::unordered_set<int> Placed, OnPath, LoopingPersons;
+    TCodeSet Placed, OnPath;
+    std::unordered_set<int> LoopingPersons;
     int FirstLooping = 0;
     std::vector<TChartGroup *> Groups; // the persons' groups of the second pass, in walk order
     // The persons' lines of the first pass by visit: both passes walk in the same order.
@@ -160,9 +161,9 @@ bool TWheelRun::Walk(int person, int family, int64_t x, int64_t y, double angle,
         return false;
     Deepest = std::max(Deepest, Depth);
     const bool root = side == TSide::None;
-    const bool repeated = Placed.count(person) && Request.Root.FlagDuplicates;
+    const bool repeated = Placed.Contains(person) && Request.Root.FlagDuplicates;
     // A person among his or her own ancestors is cut off whatever "Flag duplicates" says.
-    const bool looping = OnPath.count(person) > 0;
+    const bool looping = OnPath.Contains(person);
     if (looping && !Measuring && LoopingPersons.insert(person).second && LoopingPersons.size() == 1) {
         FirstLooping = person;
         Host.PersonIsOwnRelative(person);
@@ -227,7 +228,7 @@ bool TWheelRun::Walk(int person, int family, int64_t x, int64_t y, double angle,
         } else if (parents.Family > 0) {
             ++Families;
             const double s = Spread(Depth);
-            OnPath.insert(person);
+            OnPath.Insert(person);
             if (parents.Father > 0) {
                 const bool outward = root || side == TSide::Left;
                 const int64_t fx = !Measuring ? Centre.x : outward ? int64_t(groupLeft) - W : int64_t(groupRight) + W;
@@ -242,10 +243,10 @@ bool TWheelRun::Walk(int person, int family, int64_t x, int64_t y, double angle,
                 Walk(parents.Mother, 0, mx, top, root ? 0.0 : angle + s, root ? TSide::Right : side);
                 --Depth;
             }
-            OnPath.erase(person);
+            OnPath.Erase(person);
         }
     }
-    Placed.insert(person);
+    Placed.Insert(person);
     return !Aborted;
 }
 

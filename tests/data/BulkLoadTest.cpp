@@ -74,6 +74,27 @@ TEST_F(BulkLoadTest, LeavesOutNonUniqueIndexesAndBuildsThemAgain)
     sqlite3_reset(s);
 }
 
+// A private database read by its keys alone drops the other orders for good; a walk in one of
+// them still comes out in its order.
+TEST_F(BulkLoadTest, OrderIndexesDroppedForGoodStillWalkInOrder)
+{
+    DropOrderIndexes(*Db, {u"People"_qs});
+    EXPECT_EQ(IndexNames(*Db, u"People"_qs), QStringList{u"People.Primary"_qs});
+    TTable people(Db, u"People"_qs);
+    people.SetIndex(u"IdxSurname"_qs);
+    ASSERT_TRUE(people.Open());
+    Add(people, 1, u"smith"_qs);
+    Add(people, 2, u"Adams"_qs);
+    QStringList order;
+    for (bool ok = people.First(); ok && !people.Eof(); ok = people.Next())
+        order << people.AsString(u"Surname"_qs);
+    EXPECT_EQ(order, (QStringList{u"Adams"_qs, u"smith"_qs}));
+    ASSERT_TRUE(people.SetIndex(QString()));
+    ASSERT_TRUE(people.FindKey({1}));
+    EXPECT_EQ(people.AsString(u"Surname"_qs), u"smith"_qs);
+    EXPECT_EQ(IndexNames(*Db, u"People"_qs), QStringList{u"People.Primary"_qs});
+}
+
 TEST_F(BulkLoadTest, RollbackOrEarlyEndRestoresTheIndexes)
 {
     {
