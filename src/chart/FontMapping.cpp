@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QPaintDevice>
 #include <cmath>
+#include <vector>
 
 namespace fonts {
 
@@ -97,8 +98,24 @@ int PixelSizeForHeight(const QString &windowsName, uint8_t style, int32_t height
 
 QFont MakeFont(const TFontSpec &font, int32_t height)
 {
+    // A chart's texts share a handful of fonts: each is made once (in each thread) and copied,
+    // which only counts a reference.
+    struct TMade
+    {
+        QString Name;
+        uint8_t Style, Pitch;
+        int32_t Height;
+        QFont Font;
+    };
+    thread_local std::vector<TMade> made;
+    for (const TMade &m : made)
+        if (m.Height == height && m.Style == font.Style && m.Pitch == font.Pitch && m.Name == font.Name)
+            return m.Font;
     QFont f = BaseFont(font);
     f.setPixelSize(PixelSizeForHeight(font.Name, font.Style, height));
+    if (made.size() == 16)
+        made.erase(made.begin());
+    made.push_back({font.Name, font.Style, font.Pitch, height, f});
     return f;
 }
 

@@ -135,7 +135,7 @@ TPlainTextWidths::TPlainTextWidths(const QFont &font)
 {
 }
 
-const TPlainTextWidths::TChar *TPlainTextWidths::Char(char16_t c)
+const TPlainTextWidths::TChar *TPlainTextWidths::MeasureChar(char16_t c)
 {
     if (c >= TableEnd)
         return nullptr;

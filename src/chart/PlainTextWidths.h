@@ -58,7 +58,19 @@ private:
     };
     static constexpr char16_t TableEnd = 0x250; // Basic Latin to Latin Extended-B
 
-    const TChar *Char(char16_t c);
+    // The character's widths, measured on first use; null where they cannot be used here.
+    const TChar *Char(char16_t c)
+    {
+        if (c < TableEnd) {
+            const TChar &m = (*Chars)[c];
+            if (m.State > 0)
+                return &m;
+            if (m.State < 0)
+                return nullptr;
+        }
+        return MeasureChar(c);
+    }
+    const TChar *MeasureChar(char16_t c);
     static std::optional<TLine> OneLine(const QString &paragraph, const TParagraph &survey, int64_t width, bool wordWrap);
     bool Wrap(const QString &paragraph, int64_t width, std::vector<TLine> &lines);
 

@@ -11,9 +11,23 @@ namespace textlayout {
 
 QString ToEditorText(const QString &stored)
 {
-    QString s = stored;
-    s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    if (!stored.contains(QLatin1Char('\r')))
+        return stored;
+    // CR LF and a lone CR each become LF, in one pass.
+    QString s(stored.size(), Qt::Uninitialized);
+    QChar *out = s.data();
+    const QChar *in = stored.constData(), *end = in + stored.size();
+    while (in != end) {
+        const QChar c = *in++;
+        if (c == u'\r') {
+            *out++ = u'\n';
+            if (in != end && *in == u'\n')
+                ++in;
+        } else {
+            *out++ = c;
+        }
+    }
+    s.truncate(out - s.constData());
     return s;
 }
 
@@ -75,6 +89,7 @@ QTextLayout &TLineBreaker::Layout(qsizetype paragraph)
 std::vector<TLine> TLineBreaker::Break(double wrapWidth, bool wordWrap)
 {
     std::vector<TLine> lines;
+    lines.reserve(size_t(Paragraphs.size()));
     const QTextOption option = Option(wordWrap, 0);
     const double width = wordWrap ? std::max(0.0, wrapWidth) : 1e7;
     for (qsizetype p = 0; p < Paragraphs.size(); ++p) {

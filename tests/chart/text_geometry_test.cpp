@@ -45,6 +45,16 @@ TEST_F(TextTest, CrLfBreaksLinesAndAFinalBreakAddsNoListedLine)
     EXPECT_TRUE(empty->Lines.isEmpty());
 }
 
+TEST(EditorText, EveryStoredLineBreakBecomesOneLineFeed)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"a\r\nb", "a\nb"}, {"a\rb", "a\nb"}, {"a\nb", "a\nb"}, {"a\r\r\nb", "a\n\nb"},
+        {"a\n\rb", "a\n\nb"}, {"\r\n", "\n"}, {"a\r", "a\n"}, {"plain", "plain"}, {"", ""},
+    };
+    for (const auto &[stored, edited] : cases)
+        EXPECT_EQ(textlayout::ToEditorText(QString::fromLatin1(stored)), QString::fromLatin1(edited)) << stored;
+}
+
 TEST_F(TextTest, WrappedTextBreaksAtItsWidthAndStaysStable)
 {
     TChartText *t = MakeText(QStringLiteral("Wilhelmina Catharina van der Berg of Amsterdam"), 0, 0, 0,
