@@ -52,10 +52,17 @@ private:
     std::unordered_set<int64_t> Others;
 };
 
-// Whether codes up to `highest` are dense enough among `count` entries to index an array.
-inline bool CodesAreDense(int64_t lowest, int64_t highest, size_t count)
+// Whether the codes of (code, value) pairs are dense enough to index an array; `highest` is
+// set to the highest code (-1 for no pairs).
+template <class T> bool CodesAreDense(const std::vector<std::pair<int32_t, T>> &pairs, int64_t &highest)
 {
-    return lowest >= 0 && uint64_t(highest) <= 4 * uint64_t(count) + 65536;
+    int64_t lowest = 0;
+    highest = -1;
+    for (const auto &pair : pairs) {
+        lowest = std::min<int64_t>(lowest, pair.first);
+        highest = std::max<int64_t>(highest, pair.first);
+    }
+    return lowest >= 0 && uint64_t(highest + 1) <= 4 * uint64_t(pairs.size()) + 65536;
 }
 
 // One value for each of some codes, read-only once built; codes without one give Missing.
@@ -68,12 +75,8 @@ public:
         Missing = missing;
         Dense.clear();
         Sparse.clear();
-        int64_t lowest = 0, highest = -1;
-        for (const auto &[code, value] : pairs) {
-            lowest = std::min<int64_t>(lowest, code);
-            highest = std::max<int64_t>(highest, code);
-        }
-        if (CodesAreDense(lowest, highest, pairs.size())) {
+        int64_t highest;
+        if (CodesAreDense(pairs, highest)) {
             Dense.assign(size_t(highest + 1), missing);
             std::vector<bool> set(size_t(highest + 1), false);
             for (const auto &[code, value] : pairs)
@@ -111,12 +114,8 @@ public:
         Start.clear();
         Values.clear();
         Sparse.clear();
-        int64_t lowest = 0, highest = -1;
-        for (const auto &[code, value] : pairs) {
-            lowest = std::min<int64_t>(lowest, code);
-            highest = std::max<int64_t>(highest, code);
-        }
-        if (CodesAreDense(lowest, highest, pairs.size())) {
+        int64_t highest;
+        if (CodesAreDense(pairs, highest)) {
             // Counted, then placed: each code's values lie together, in their order.
             Start.assign(size_t(highest + 2), 0);
             for (const auto &pair : pairs)
