@@ -32,9 +32,9 @@ namespace {
 // A generated chart is printed whole, however far it reaches; beyond this it is refused.
 constexpr int64_t MaxPdfPages = 100000;
 
-bool OpenTables(TFamilyTables &tables, const QString &folder, bool temporary, QString &error)
+bool OpenLinkedTables(TFamilyTables &tables, const QString &folder, QString &error)
 {
-    if (!tables.SetDatabaseAlias(folder, temporary)) {
+    if (!tables.SetDatabaseAlias(folder, false)) {
         error = tables.LastError().isEmpty() ? QStringLiteral("cannot open the family database in ") + folder
                                              : tables.LastError();
         return false;
@@ -68,24 +68,22 @@ bool GenerateChartJob(const TChartJob &job, TChartEditor &editor, TChartJobResul
         }
         folder = temp->filePath(QStringLiteral("db"));
         try {
-            CreateFamilyDatabase(folder);
-        } catch (const TDatabaseError &e) {
-            result.Error = e.Message();
-            return false;
-        }
-        if (!OpenTables(tables, folder, true, result.Error))
-            return false;
-        try {
-            // The database goes with the run: nothing needs to reach the disk safely.
-            tables.Database()->Exec(QStringLiteral("PRAGMA synchronous = OFF"));
-            tables.Database()->Exec(QStringLiteral("PRAGMA journal_mode = MEMORY"));
-        } catch (const TDatabaseError &) {
-        }
-        try {
+            const std::shared_ptr<TDatabase> db = TDatabase::Open(folder, false, true);
+            try {
+                // The database goes with the run: nothing needs to reach the disk safely, from
+                // its tables' making on.
+                db->Exec(QStringLiteral("PRAGMA synchronous = OFF"));
+                db->Exec(QStringLiteral("PRAGMA journal_mode = MEMORY"));
+            } catch (const TDatabaseError &) {
+            }
+            CreateFamilyTables(*db);
             // Nobody browses it either: the chart reads people and families by their codes,
             // so the name, date and place orders are never built.
-            DropOrderIndexes(*tables.Database(), {QStringLiteral("People"), QStringLiteral("Families"),
-                                                  QStringLiteral("Sources")});
+            DropOrderIndexes(*db, {QStringLiteral("People"), QStringLiteral("Families"), QStringLiteral("Sources")});
+            if (!tables.SetDatabase(db, true)) {
+                result.Error = tables.LastError();
+                return false;
+            }
         } catch (const TDatabaseError &e) {
             result.Error = e.Message();
             return false;
@@ -110,7 +108,7 @@ bool GenerateChartJob(const TChartJob &job, TChartEditor &editor, TChartJobResul
             result.Error = QStringLiteral("no family database in ") + folder;
             return false;
         }
-        if (!OpenTables(tables, folder, false, result.Error))
+        if (!OpenLinkedTables(tables, folder, result.Error))
             return false;
     }
 
