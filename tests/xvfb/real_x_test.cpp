@@ -884,7 +884,8 @@ void DragWithPointer(QWidget *from, QPoint fromLocal, QWidget *to, QPoint toLoca
          << QStringLiteral("0.2") << QStringLiteral("mousemove") << xy(b) << QStringLiteral("sleep")
          << QStringLiteral("0.3") << QStringLiteral("mousemove") << xy(b + QPoint(1, 0)) << QStringLiteral("sleep")
          << QStringLiteral("0.3") << QStringLiteral("mouseup") << QStringLiteral("1");
-    QProcess::startDetached(QStringLiteral("xdotool"), args);
+    if (!QProcess::startDetached(QStringLiteral("xdotool"), args))
+        ADD_FAILURE() << "xdotool could not be started (Debian package xdotool): nothing was dragged";
 }
 
 // "&Select..." in the database-link dialog: the person selection opens on the typed code, a
