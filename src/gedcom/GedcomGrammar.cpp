@@ -4,7 +4,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 
 bool TGmrNode::Accepts(const QString &tag) const
 {
@@ -88,10 +87,10 @@ bool ParseLine(const QString &line, TGrammarLine &out, QString &signature, QStri
             return false;
         }
         const QString after = rest.mid(close + 1).trimmed();
-        node->Tags << after.section(u' ', 0, 0);
+        node->Tags << after.left(after.indexOf(u' '));
         node->HasXRef = true;
     } else {
-        node->Tags << rest.section(u' ', 0, 0);
+        node->Tags << rest.left(rest.indexOf(u' '));
     }
     if (node->Tags.isEmpty() || node->Tags.first().isEmpty()) {
         error = QStringLiteral("Missing tag in line: ") + line;
@@ -161,9 +160,15 @@ bool ParseGrammarText(const QString &text, TGrammar &grammar, QString *error)
     std::vector<TGrammarLine> lines;
     QString signature, why;
     bool started = false;
-    const QStringList raw = text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
-    for (const QString &r : raw) {
-        const QString line = r.trimmed().toUpper();
+    // Lines end in CR LF, LF or CR.
+    const qsizetype n = text.size();
+    for (qsizetype at = 0; at <= n;) {
+        qsizetype end = at;
+        while (end < n && text[end] != u'\n' && text[end] != u'\r')
+            ++end;
+        const QStringView r = QStringView(text).mid(at, end - at);
+        at = end + (end + 1 < n && text[end] == u'\r' && text[end + 1] == u'\n' ? 2 : 1);
+        const QString line = r.trimmed().toString().toUpper();
         if (line.isEmpty() || line.startsWith(u';'))
             continue;
         if (!started) {

@@ -54,6 +54,35 @@ TEST(GedcomGrammar, ParsesListsRecordsPointersCommentsAndBlankLines)
     EXPECT_EQ(g.Root->Children[1]->Action, 10000);
 }
 
+// Every kind of line end reads alike, a last line without one included.
+TEST(GedcomGrammar, LineEndsOfEveryKindReadAlike)
+{
+    auto outline = [](const QString &text) {
+        TGrammar g;
+        QString error;
+        EXPECT_TRUE(ParseGrammarText(text, g, &error)) << error.toStdString();
+        QStringList nodes;
+        std::function<void(const TGmrNode &)> walk = [&](const TGmrNode &n) {
+            nodes << QStringLiteral("%1 %2 %3 %4").arg(n.Level).arg(n.Tags.join(u'|')).arg(n.Action).arg(n.XRefType);
+            for (const auto &c : n.Children)
+                walk(*c);
+        };
+        if (g.Root)
+            walk(*g.Root);
+        return nodes.join(u'/') + u'#' + g.Signature;
+    };
+    const QString lf = QStringLiteral("0 SIGNATURE S\n0 @XREF:INDI@ INDI {700}\n\n1 NAME {710}\n1 FAMC @XREF:FAM@ {1222}\n0 TRLR {10000}\n");
+    const QString expected = outline(lf);
+    EXPECT_TRUE(expected.contains(QStringLiteral("1 FAMC 1222 FAM"))) << expected.toStdString();
+    for (const QString &end : {QStringLiteral("\r\n"), QStringLiteral("\r")}) {
+        QString other = lf;
+        other.replace(u'\n', end);
+        EXPECT_EQ(outline(other), expected);
+        other.chop(end.size());
+        EXPECT_EQ(outline(other), expected);
+    }
+}
+
 TEST(GedcomGrammar, MalformedNumbersFailTheLoad)
 {
     for (const char *text : {"0 HEAD {10}\n1 NAME {7x0}\n", "0 HEAD {10}\nX NAME {710}\n", "0 HEAD {10\n",
