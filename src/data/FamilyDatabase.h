@@ -33,6 +33,10 @@ bool StoreDateFields(TTable &table, const QString &field, const GenDate &date, c
 // The index of a date field's companion field + "~" + kind ('D', 'J' or 'B'); -1 when the
 // table has none.
 int DateCompanionIndex(const TTable &table, const QString &field, char kind);
+// The same two for a caller that has looked the date field up already: base is its index
+// (-1 when the table lacks it).
+bool StoreDateFields(TTable &table, const QString &field, int base, const GenDate &date, const QString &formatted);
+int DateCompanionIndex(const TTable &table, const QString &field, int base, char kind);
 // Reads X~B; false when the field is empty or not a well-formed record.
 bool ReadDateField(const TTable &table, const QString &field, GenDate &date);
 

@@ -91,6 +91,7 @@ bool TTable::Open()
 {
     Close();
     Error.clear();
+    Resolved.clear();
     if (!Db)
         return Fail(QStringLiteral("No database"));
     try {
@@ -206,6 +207,20 @@ int TTable::FieldIndex(const QString &name) const
     }
     const auto it = FieldByName.find(name.toLower());
     return it == FieldByName.end() ? -1 : it->second;
+}
+
+std::span<const int> TTable::Resolve(const TFieldNames &names) const
+{
+    const size_t id = size_t(names.Id());
+    if (id >= Resolved.size())
+        Resolved.resize(id + 1);
+    std::vector<int> &indexes = Resolved[id];
+    if (indexes.empty()) {
+        indexes.reserve(size_t(names.Count()));
+        for (int i = 0; i < names.Count(); ++i)
+            indexes.push_back(FieldIndex(names.Name(i)));
+    }
+    return indexes;
 }
 
 QStringList TTable::FieldNames() const
@@ -901,12 +916,18 @@ bool TTable::Insert()
     return true;
 }
 
-bool TTable::SetValue(const QString &field, const QVariant &value)
+bool TTable::SetValue(const QString &field, const QVariant &value) { return SetNamedValue(FieldIndex(field), field, value); }
+
+bool TTable::SetValue(const TFieldNames &names, int which, const QVariant &value)
 {
-    const int fi = FieldIndex(field);
-    if (fi < 0)
-        return Fail(QStringLiteral("Field %1 not found").arg(field));
-    return SetValue(fi, value);
+    return SetNamedValue(Resolve(names)[size_t(which)], names.Name(which), value);
+}
+
+bool TTable::SetNamedValue(int field, const QString &name, const QVariant &value)
+{
+    if (field < 0)
+        return Fail(QStringLiteral("Field %1 not found").arg(name));
+    return SetValue(field, value);
 }
 
 bool TTable::SetValue(int field, const QVariant &value)

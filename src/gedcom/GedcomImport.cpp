@@ -45,6 +45,14 @@ constexpr int MaxRawValueBytes = 4 * MaxValueLength + 3;
 // families and citations after loading (some 1,000 people).
 constexpr qint64 BulkLoadBytes = 256 * 1024;
 
+// The fixed fields that the import sets for every record, resolved once for each table rather
+// than looked up by name for every value.
+enum TImportField
+{
+    FldCode, FldMale, FldDead, FldFirstnames, FldSurname, FldTitle, FldOrder, FldRecordType, FldRecordCode, FldFieldName, FldDescription, FldPrivacyLevel, FldNotes, FldPersonCode
+};
+const TFieldNames ImportFields{"Code", "Male", "Dead", "Firstnames", "Surname", "Title", "Order", "RecordType", "RecordCode", "FieldName", "Description", "PrivacyLevel", "Notes", "PersonCode"};
+
 const QString KindNote = QStringLiteral("NOTE");
 const QString KindAddr = QStringLiteral("ADDR");
 const QString KindPubl = QStringLiteral("PUBL");
@@ -252,9 +260,13 @@ private:
     QString MapField(const QString &recType, const QString &t1, const QString &t2 = {}, const QString &t3 = {}) const;
     bool IsDateField(TTable &t, const QString &field) const;
     void StoreMapped(const QStringList &tags, bool *stored = nullptr);
-    bool StoreText(TTable &t, const QString &field, const QString &value);
-    bool StoreDate(TTable &t, const QString &field, const QString &value);
-    bool StoreValue(TTable &t, const QString &field, const QString &value);
+    // Each store looks the field up by name once; index is where it is (-1: not there).
+    bool StoreText(TTable &t, const QString &field, const QString &value) { return StoreText(t, t.FieldIndex(field), value); }
+    bool StoreText(TTable &t, int index, const QString &value);
+    bool StoreDate(TTable &t, const QString &field, const QString &value) { return StoreDate(t, field, t.FieldIndex(field), value); }
+    bool StoreDate(TTable &t, const QString &field, int index, const QString &value);
+    bool StoreValue(TTable &t, const QString &field, const QString &value) { return StoreValue(t, field, t.FieldIndex(field), value); }
+    bool StoreValue(TTable &t, const QString &field, int index, const QString &value);
     bool OnRecord(TTable &t) const { return (&t == HeldTable && t.State() != TTable::Browse) || t.HasRecord(); }
     bool Hold(TTable &t);
     void CancelEdit(TTable &t)
@@ -768,13 +780,13 @@ bool TGedImporter::IsDateField(TTable &t, const QString &field) const
     return i >= 0 && t.Fields()[i].Type == TFieldType::Date;
 }
 
-bool TGedImporter::StoreText(TTable &t, const QString &field, const QString &value)
+bool TGedImporter::StoreText(TTable &t, int index, const QString &value)
 {
-    if (!t.HasField(field) || !OnRecord(t))
+    if (index < 0 || !OnRecord(t))
         return false;
-    if (Options.DupTagsFirst && !t.AsString(field).isEmpty())
+    if (Options.DupTagsFirst && !t.Value(index).toString().isEmpty())
         return true;
-    if (!t.Edit() || !t.SetValue(field, value) || !Hold(t)) {
+    if (!t.Edit() || !t.SetValue(index, value) || !Hold(t)) {
         CancelEdit(t);
         WriteError(t.LastError());
         return false;
@@ -800,14 +812,15 @@ void TGedImporter::PostRecord()
     }
 }
 
-bool TGedImporter::StoreValue(TTable &t, const QString &field, const QString &value)
+bool TGedImporter::StoreValue(TTable &t, const QString &field, int index, const QString &value)
 {
-    return IsDateField(t, field) ? StoreDate(t, field, value) : StoreText(t, field, value);
+    const bool date = index >= 0 && t.Fields()[size_t(index)].Type == TFieldType::Date;
+    return date ? StoreDate(t, field, index, value) : StoreText(t, index, value);
 }
 
-bool TGedImporter::StoreDate(TTable &t, const QString &field, const QString &value)
+bool TGedImporter::StoreDate(TTable &t, const QString &field, int index, const QString &value)
 {
-    const int textField = DateCompanionIndex(t, field, 'D');
+    const int textField = DateCompanionIndex(t, field, index, 'D');
     if (!OnRecord(t) || textField < 0)
         return false;
     const QString text = value.trimmed();
@@ -919,7 +932,7 @@ bool TGedImporter::StoreDate(TTable &t, const QString &field, const QString &val
     }
     const QString formatted = FormatDate(date, MaxDateTextLength, UserMonthTable(), false, UserQualifierWords(),
                                          UserDayNames(), Options.OutputFormat);
-    if (!t.Edit() || !StoreDateFields(t, field, date, formatted) || !Hold(t)) {
+    if (!t.Edit() || !StoreDateFields(t, field, index, date, formatted) || !Hold(t)) {
         const QString why = t.LastError();
         CancelEdit(t);
         WriteError(QStringLiteral("Date field error: ") + why);
@@ -948,13 +961,14 @@ void TGedImporter::StoreMapped(const QStringList &tags, bool *stored)
         return;
     const QString field =
         MapField(RecType(), tags.value(0), tags.value(1), tags.value(2));
-    if (field.isEmpty() || !t->HasField(field)) {
+    const int index = field.isEmpty() ? -1 : t->FieldIndex(field);
+    if (index < 0) {
         AdditionalData(tags, Value);
         return;
     }
     if (Value.isEmpty())
         return;
-    const bool ok = StoreValue(*t, field, Value);
+    const bool ok = StoreValue(*t, field, index, Value);
     if (stored)
         *stored = ok;
 }
@@ -963,9 +977,9 @@ void TGedImporter::SetDead()
 {
     if (!Is(RecTag, "INDI") || RecCode <= 0)
         return;
-    if (People->AsBoolean(QStringLiteral("Dead")))
+    if (People->Value(ImportFields, FldDead).toLongLong() != 0)
         return;
-    if (!People->Edit() || !People->SetValue(QStringLiteral("Dead"), true) || !Hold(*People)) {
+    if (!People->Edit() || !People->SetValue(ImportFields, FldDead, true) || !Hold(*People)) {
         CancelEdit(*People);
         WriteError(People->LastError());
     }
@@ -976,8 +990,8 @@ void TGedImporter::SetDead()
 
 void TGedImporter::AddAlias(const QString &surname, const QString &firstnames)
 {
-    if (!Aliases->Append() || !Aliases->SetValue(QStringLiteral("PersonCode"), RecCode) ||
-        !Aliases->SetValue(QStringLiteral("Surname"), surname) || !Aliases->SetValue(QStringLiteral("Firstnames"), firstnames) ||
+    if (!Aliases->Append() || !Aliases->SetValue(ImportFields, FldPersonCode, RecCode) ||
+        !Aliases->SetValue(ImportFields, FldSurname, surname) || !Aliases->SetValue(ImportFields, FldFirstnames, firstnames) ||
         !Aliases->Post()) {
         Aliases->Cancel();
         WriteError(Aliases->LastError());
@@ -992,8 +1006,8 @@ void TGedImporter::WritePendingName()
     if (!HavePendingName || RecCode <= 0 || !Is(RecTag, "INDI"))
         return;
     HavePendingName = false;
-    if (!People->Edit() || !People->SetValue(QStringLiteral("Firstnames"), PendingFirst) ||
-        !People->SetValue(QStringLiteral("Surname"), PendingSurname) || !Hold(*People)) {
+    if (!People->Edit() || !People->SetValue(ImportFields, FldFirstnames, PendingFirst) ||
+        !People->SetValue(ImportFields, FldSurname, PendingSurname) || !Hold(*People)) {
         CancelEdit(*People);
         WriteError(People->LastError());
     }
@@ -1022,8 +1036,8 @@ void TGedImporter::HandleName()
     if (Options.DupTagsFirst) {
         if (NameCount == 1) {
             NamedTarget.clear();
-            if (!People->Edit() || !People->SetValue(QStringLiteral("Firstnames"), first) ||
-                !People->SetValue(QStringLiteral("Surname"), surname) || !Hold(*People)) {
+            if (!People->Edit() || !People->SetValue(ImportFields, FldFirstnames, first) ||
+                !People->SetValue(ImportFields, FldSurname, surname) || !Hold(*People)) {
                 CancelEdit(*People);
                 WriteError(People->LastError());
             }
@@ -1235,9 +1249,9 @@ bool TGedImporter::StartRecord(const TGmrNode &node)
                     : Is(Tag, "FAM") ? Families.get()
                     : Is(Tag, "SOUR") ? Docs.get()
                                                   : Repos.get();
-        bool posted = t->Append() && t->SetValue(QStringLiteral("Code"), code);
+        bool posted = t->Append() && t->SetValue(ImportFields, FldCode, code);
         if (posted && Is(Tag, "INDI"))
-            posted = t->SetValue(QStringLiteral("Male"), true);
+            posted = t->SetValue(ImportFields, FldMale, true);
         if (!posted) {
             t->Cancel();
             WriteError(t->LastError());
@@ -1282,7 +1296,7 @@ bool TGedImporter::GotoCitation()
 {
     if (CitOrder <= 0)
         return false;
-    if (Citns->HasRecord() && Citns->AsInteger(QStringLiteral("Order")) == CitOrder)
+    if (Citns->HasRecord() && Citns->Value(ImportFields, FldOrder).toLongLong() == CitOrder)
         return true;
     return Citns->FindKey({CitOrder});
 }
@@ -1298,8 +1312,8 @@ void TGedImporter::CreateCitation(int code)
         TNextCode &nc = NextCodes[QStringLiteral("SOUR")];
         const int docCode = nc.NextValue++;
         (void)ok;
-        if (!Docs->Append() || !Docs->SetValue(QStringLiteral("Code"), docCode) ||
-            !Docs->SetValue(QStringLiteral("Title"), Value.isEmpty() ? QStringLiteral("(see notes)") : Value) || !Docs->Post()) {
+        if (!Docs->Append() || !Docs->SetValue(ImportFields, FldCode, docCode) ||
+            !Docs->SetValue(ImportFields, FldTitle, Value.isEmpty() ? QStringLiteral("(see notes)") : Value) || !Docs->Post()) {
             Docs->Cancel();
             WriteError(Docs->LastError());
             return;
@@ -1324,15 +1338,15 @@ void TGedImporter::CreateCitation(int code)
         field = MapField(RecType(), ParentTag());
     if (field.isEmpty())
         field = QStringLiteral("~General");
-    if (!Citns->Append() || !Citns->SetValue(QStringLiteral("Order"), NextCitation++) ||
-        !Citns->SetValue(QStringLiteral("RecordType"), RecType()) ||
-        !Citns->SetValue(QStringLiteral("RecordCode"), RecCode) || !Citns->SetValue(QStringLiteral("FieldName"), field) ||
+    if (!Citns->Append() || !Citns->SetValue(ImportFields, FldOrder, NextCitation++) ||
+        !Citns->SetValue(ImportFields, FldRecordType, RecType()) ||
+        !Citns->SetValue(ImportFields, FldRecordCode, RecCode) || !Citns->SetValue(ImportFields, FldFieldName, field) ||
         !Citns->Post()) {
         Citns->Cancel();
         WriteError(Citns->LastError());
         return;
     }
-    CitOrder = int(Citns->AsInteger(QStringLiteral("Order")));
+    CitOrder = int(Citns->Value(ImportFields, FldOrder).toLongLong());
     CitLevel = Level + 1;
     TRefKey key{CitationTag, CitOrder, QStringLiteral("SOUR"), OrderCounter};
     OrderCounter += 10;
@@ -1654,7 +1668,7 @@ void TGedImporter::HandleAction(int code)
                 return; // unknown: the family it belongs to may tell
             SexGiven.Insert(uint64_t(uint32_t(RecCode)));
             const bool male = !v.startsWith(u'F', Qt::CaseInsensitive);
-            if (!People->Edit() || !People->SetValue(QStringLiteral("Male"), male) || !Hold(*People)) {
+            if (!People->Edit() || !People->SetValue(ImportFields, FldMale, male) || !Hold(*People)) {
                 CancelEdit(*People);
                 WriteError(People->LastError());
             }
@@ -1680,7 +1694,7 @@ void TGedImporter::HandleAction(int code)
     }
     case 724:
         if (Is(RecTag, "INDI") && RecCode > 0) {
-            const QString surname = HavePendingName ? PendingSurname : People->AsString(QStringLiteral("Surname"));
+            const QString surname = HavePendingName ? PendingSurname : People->AsString(ImportFields, FldSurname);
             for (const QString &part : Value.split(u','))
                 if (!part.trimmed().isEmpty())
                     AddAlias(surname, part.trimmed());
@@ -1747,10 +1761,10 @@ void TGedImporter::WriteCollected()
     if (Is(c.OwnerTag, "INDI") || Is(c.OwnerTag, "FAM")) {
         if (c.OwnerCode > 0) {
             if (!Notes->Append() ||
-                !Notes->SetValue(QStringLiteral("RecordType"), Is(c.OwnerTag, "INDI") ? PersonRecType : FamilyRecType) ||
-                !Notes->SetValue(QStringLiteral("RecordCode"), c.OwnerCode) ||
-                !Notes->SetValue(QStringLiteral("Description"), c.Description) ||
-                !Notes->SetValue(QStringLiteral("PrivacyLevel"), c.Privacy) || !Notes->SetValue(QStringLiteral("Notes"), text) ||
+                !Notes->SetValue(ImportFields, FldRecordType, Is(c.OwnerTag, "INDI") ? PersonRecType : FamilyRecType) ||
+                !Notes->SetValue(ImportFields, FldRecordCode, c.OwnerCode) ||
+                !Notes->SetValue(ImportFields, FldDescription, c.Description) ||
+                !Notes->SetValue(ImportFields, FldPrivacyLevel, c.Privacy) || !Notes->SetValue(ImportFields, FldNotes, text) ||
                 !Notes->Post()) {
                 Notes->Cancel();
                 WritePhaseError(QStringLiteral("Processing cross references..."), Notes->LastError());
@@ -1867,8 +1881,8 @@ void TGedImporter::ResolveCrossReferences()
                 if (partner && !SexGiven.Contains(uint64_t(uint32_t(targetCode))) && People->FindKey({targetCode})) {
                     // A person without a sex of their own takes the one the family gives them.
                     const bool male = Is(key.Tag, "HUSB");
-                    if (People->AsBoolean(QStringLiteral("Male")) != male &&
-                        (!People->Edit() || !People->SetValue(QStringLiteral("Male"), male) || !People->Post()))
+                    if ((People->Value(ImportFields, FldMale).toLongLong() != 0) != male &&
+                        (!People->Edit() || !People->SetValue(ImportFields, FldMale, male) || !People->Post()))
                         People->Cancel();
                     SexGiven.Insert(uint64_t(uint32_t(targetCode)));
                 }
@@ -2063,7 +2077,7 @@ TGedImportResult TGedImporter::Run(const QString &path, const QString &errorFile
     // UFields: the user-defined fields and the tags that lead to them.
     for (bool ok = UFields->First(); ok && !UFields->Eof(); ok = UFields->Next()) {
         const QString rt = UFields->AsString(QStringLiteral("RecType"));
-        const QString name = UFields->AsString(QStringLiteral("FieldName"));
+        const QString name = UFields->AsString(ImportFields, FldFieldName);
         UserFields.insert({rt, name.toLower()});
         const QString key = FieldKey(rt, UFields->AsString(QStringLiteral("GEDTag1")).toUpper(),
                                      UFields->AsString(QStringLiteral("GEDTag2")).toUpper(),
