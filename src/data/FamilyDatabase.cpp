@@ -627,36 +627,75 @@ void SetPersonDescription(TTable &people)
     people.SetValue(fields, Description, text);
 }
 
+namespace {
+
+// The links of families to their partners joined to the partners' rows, in the order of the
+// links by family (CFMIdx): a family's first man and first woman come first.
+QString PartnersSql(const char *families)
+{
+    return QStringLiteral("SELECT l.\"ChildMarr\", p.\"Male\", p.\"Description\" FROM \"Links\" l "
+                          "JOIN \"People\" p ON p.\"Code\" = l.\"PersFam\" WHERE l.\"RecType\" = ? AND ") +
+           QLatin1String(families) + QStringLiteral(" ORDER BY l.\"ChildMarr\", l.\"PersFam\", l.rowid");
+}
+
+// Takes the partner of the current row when the family has none of that sex yet.
+void AddPartner(TFamilyPartners &partners, sqlite3_stmt *s)
+{
+    const bool male = sqlite3_column_int64(s, 1) != 0;
+    if (male && !partners.HaveHusband) {
+        partners.Husband = TDatabase::Column(s, 2).toString();
+        partners.HaveHusband = true;
+    } else if (!male && !partners.HaveWife) {
+        partners.Wife = TDatabase::Column(s, 2).toString();
+        partners.HaveWife = true;
+    }
+}
+
+} // namespace
+
 QString FamilyDescription(TDatabase &db, qlonglong code, const QString &marriageDate, const QString &marriagePlace)
 {
-    QString husband = QStringLiteral("[]"), wife = QStringLiteral("[]");
-    bool haveHusband = false, haveWife = false;
-    // The partners in the order of the links by family (CFMIdx): the first man and the first
-    // woman found.
-    sqlite3_stmt *s = db.Prepare(QStringLiteral("SELECT p.\"Male\", p.\"Description\" FROM \"Links\" l "
-                                                "JOIN \"People\" p ON p.\"Code\" = l.\"PersFam\" "
-                                                "WHERE l.\"RecType\" = ? AND l.\"ChildMarr\" = ? ORDER BY l.\"PersFam\", l.rowid"));
+    TFamilyPartners partners;
+    static const QString sql = PartnersSql("l.\"ChildMarr\" = ?");
+    sqlite3_stmt *s = db.Prepare(sql);
     TDatabase::Bind(s, 1, PersonRecType);
     sqlite3_bind_int64(s, 2, code);
-    while (!(haveHusband && haveWife) && sqlite3_step(s) == SQLITE_ROW) {
-        const bool male = sqlite3_column_int64(s, 0) != 0;
-        if (male && !haveHusband) {
-            husband = TDatabase::Column(s, 1).toString();
-            haveHusband = true;
-        } else if (!male && !haveWife) {
-            wife = TDatabase::Column(s, 1).toString();
-            haveWife = true;
-        }
-    }
+    while (!(partners.HaveHusband && partners.HaveWife) && sqlite3_step(s) == SQLITE_ROW)
+        AddPartner(partners, s);
     sqlite3_reset(s);
-    QString marriage;
-    if (!marriageDate.isEmpty() || !marriagePlace.isEmpty()) {
-        marriage = QStringLiteral("m. ") + marriageDate;
-        if (!marriageDate.isEmpty() && !marriagePlace.isEmpty())
-            marriage += QStringLiteral(", ");
-        marriage += marriagePlace;
-    }
-    return QStringLiteral("[F") + QString::number(code) + QStringLiteral("] - ") + husband + QStringLiteral(" = ") + wife + u' ' + marriage;
+    return FamilyDescription(code, partners, marriageDate, marriagePlace);
+}
+
+std::unordered_map<qlonglong, TFamilyPartners> FamilyPartnersBetween(TDatabase &db, qlonglong first, qlonglong last)
+{
+    std::unordered_map<qlonglong, TFamilyPartners> families;
+    static const QString sql = PartnersSql("l.\"ChildMarr\" BETWEEN ? AND ?");
+    sqlite3_stmt *s = db.Prepare(sql);
+    TDatabase::Bind(s, 1, PersonRecType);
+    sqlite3_bind_int64(s, 2, first);
+    sqlite3_bind_int64(s, 3, last);
+    while (sqlite3_step(s) == SQLITE_ROW)
+        AddPartner(families[sqlite3_column_int64(s, 0)], s);
+    sqlite3_reset(s);
+    return families;
+}
+
+QString FamilyDescription(qlonglong code, const TFamilyPartners &partners, const QString &marriageDate,
+                          const QString &marriagePlace)
+{
+    // "[F12] - husband = wife m. date, place", made in one buffer.
+    QString text;
+    text.reserve(32 + partners.Husband.size() + partners.Wife.size() + marriageDate.size() + marriagePlace.size());
+    text += QLatin1String("[F");
+    text += QString::number(code);
+    text += QLatin1String("] - ");
+    text += partners.Husband;
+    text += QLatin1String(" = ");
+    text += partners.Wife;
+    text += u' ';
+    if (!marriageDate.isEmpty() || !marriagePlace.isEmpty())
+        AppendEventText(text, QLatin1String("m."), marriageDate, marriagePlace);
+    return text;
 }
 
 void SetFamilyDescription(TTable &families)

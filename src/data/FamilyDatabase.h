@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 inline constexpr int PeopleStandardFieldCount = 39;
@@ -117,6 +118,17 @@ void SetFamilyDescription(TTable &families);
 // A family's description: its code, its first man and first woman by their descriptions, and
 // the marriage ("m. " date, place).
 QString FamilyDescription(TDatabase &db, qlonglong code, const QString &marriageDate, const QString &marriagePlace);
+// The partners a family's description names: the descriptions of its first man and first
+// woman ("[]" for one it lacks).
+struct TFamilyPartners
+{
+    QString Husband = QStringLiteral("[]"), Wife = QStringLiteral("[]");
+    bool HaveHusband = false, HaveWife = false;
+};
+// The partners of every family whose code lies between first and last, read in one pass.
+std::unordered_map<qlonglong, TFamilyPartners> FamilyPartnersBetween(TDatabase &db, qlonglong first, qlonglong last);
+QString FamilyDescription(qlonglong code, const TFamilyPartners &partners, const QString &marriageDate,
+                          const QString &marriagePlace);
 
 // User-defined fields of People ("P") or Families ("F"). The database's components must be
 // closed around these calls and opened again afterwards. A date field becomes the four date

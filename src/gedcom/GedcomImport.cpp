@@ -1997,6 +1997,19 @@ void TGedImporter::UpdateDescriptions()
     TStatementRef read(QStringLiteral("SELECT rowid, \"Marriage date~D\", \"Marriage place\" FROM \"Families\" WHERE \"Code\" = ?"));
     TStatementRef write(QStringLiteral("UPDATE \"Families\" SET \"Description\" = ? WHERE rowid = ?"));
     bool written = false;
+    // The partners of all these families in one walk of their links, not a query for each.
+    std::unordered_map<qlonglong, TFamilyPartners> partners;
+    if (!families.empty()) {
+        const auto [first, last] = std::minmax_element(families.begin(), families.end(),
+                                                       [](const auto &a, const auto &b) { return a.second < b.second; });
+        try {
+            partners = FamilyPartnersBetween(*Db, first->second, last->second);
+        } catch (const TDatabaseError &e) {
+            WritePhaseError(QStringLiteral("Updating descriptions..."), e.Message());
+            families.clear();
+        }
+    }
+    const TFamilyPartners noPartners;
     for (const auto &[id, code] : families) {
         if (Progress && !Progress->Step()) {
             Cancelled = true;
@@ -2012,7 +2025,8 @@ void TGedImporter::UpdateDescriptions()
             const qint64 rowid = sqlite3_column_int64(r, 0);
             const QString date = TDatabase::Column(r, 1).toString(), place = TDatabase::Column(r, 2).toString();
             sqlite3_reset(r);
-            QString description = FamilyDescription(*Db, code, date, place);
+            const auto found = partners.find(code);
+            QString description = FamilyDescription(code, found == partners.end() ? noPartners : found->second, date, place);
             if (size > 0 && description.size() > size)
                 description.truncate(size);
             sqlite3_stmt *w = write.Get(*Db);
