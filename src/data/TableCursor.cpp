@@ -209,7 +209,7 @@ int TTable::FieldIndex(const QString &name) const
     return it == FieldByName.end() ? -1 : it->second;
 }
 
-std::span<const int> TTable::Resolve(const TFieldNames &names) const
+std::span<const int> TTable::ResolveNames(const TFieldNames &names) const
 {
     const size_t id = size_t(names.Id());
     if (id >= Resolved.size())
@@ -977,6 +977,7 @@ bool TTable::Post()
     // kept per set of fields.
     const int fieldCount = int(Layout.Fields.size());
     PostMask.assign(fieldCount, false);
+    uint64_t signature = 0;
     bool any = false;
     for (int i = 0; i < fieldCount; ++i) {
         if (!Dirty[i])
@@ -984,12 +985,13 @@ bool TTable::Post()
         if (editing && i < int(Values.size()) && SameValue(Cell(i), Buffer[i]) && Cell(i).typeId() == Buffer[i].typeId())
             continue;
         PostMask[i] = true;
+        signature ^= uint64_t(1) << (i % 64);
         any = true;
     }
     auto &cache = editing ? UpdateSql : InsertSql;
     TPostStatement *post = nullptr;
     for (TPostStatement &p : cache)
-        if (p.Mask == PostMask) {
+        if (p.Signature == signature && p.Mask == PostMask) {
             post = &p;
             break;
         }
@@ -1002,6 +1004,7 @@ bool TTable::Post()
             post = &scratch;
         }
         post->Mask = PostMask;
+        post->Signature = signature;
         QStringList cols, marks;
         for (int i = 0; i < fieldCount; ++i)
             if (PostMask[i]) {

@@ -51,7 +51,13 @@ public:
     QStringList FieldNames() const;
     // The indexes of a list's names in this table (-1 for a name it lacks), worked out on
     // first use after each Open; they stay valid until the table is opened again.
-    std::span<const int> Resolve(const TFieldNames &names) const;
+    std::span<const int> Resolve(const TFieldNames &names) const
+    {
+        const size_t id = size_t(names.Id());
+        if (id < Resolved.size() && !Resolved[id].empty())
+            return Resolved[id];
+        return ResolveNames(names);
+    }
 
     // "" selects the primary index (or row order when there is none).
     bool SetIndex(const QString &indexName);
@@ -146,19 +152,21 @@ private:
     std::vector<int> FieldSlots;
     static size_t NameHash(const QString &name);
     mutable std::vector<std::vector<int>> Resolved; // by TFieldNames::Id; empty until asked for
+    std::span<const int> ResolveNames(const TFieldNames &names) const;
     bool SetNamedValue(int field, const QString &name, const QVariant &value);
     TDatabase::TTableState *TableState = nullptr;       // owned by the database, stable
     int AutoIncField = -1;    // the row id under its field name: the database numbers rows without one
     int AutoNumberField = -1; // numbered by a trigger when posted without one
     struct TPostStatement
     {
-        std::vector<bool> Mask;  // the fields written
+        std::vector<uint8_t> Mask; // the fields written, 1 each
+        uint64_t Signature = 0;  // the mask folded into 64 bits: most masks differ in it
         std::vector<int> Fields; // the same, in parameter order
         TStatementRef Statement;
     };
     std::vector<TPostStatement> InsertSql, UpdateSql; // by the set of fields written
     TStatementRef SelectRow, DeleteRow;
-    std::vector<bool> PostMask;         // scratch for Post
+    std::vector<uint8_t> PostMask;      // scratch for Post
     std::vector<std::string> BindScratch; // text bound without a copy lives here until the step
     void BindFields(sqlite3_stmt *stmt, const std::vector<int> &fields);
     QString Index;
@@ -199,5 +207,5 @@ private:
     void DecodeAll() const;
     void ResetValues();
     std::vector<QVariant> Buffer;
-    std::vector<bool> Dirty;
+    std::vector<uint8_t> Dirty; // 1 for a field given a value since Edit or Insert
 };

@@ -244,6 +244,7 @@ private:
     void ImportDialogStep();
     bool StartRecord(const TGmrNode &node);
     void AddReference(const QString &tag, const QString &xrefTag, const QString &pointer);
+    bool KeepReference(const TRefKey &key, TRefRow row, const QString &tag);
     void HandleNote(const TGmrNode &node);
     void HandleContinuation();
     void HandleAction(int code);
@@ -1103,10 +1104,7 @@ void TGedImporter::StartNote(const QString &id, const QString &kind, const QStri
     if (reference) {
         TRefKey key{ownerTag, ownerCode, kind.left(15), OrderCounter};
         OrderCounter += 10;
-        if (Refs.count(key))
-            WriteError(QStringLiteral("Couldn't process ") + Tag + QStringLiteral(" tag"));
-        else
-            Refs[key] = TRefRow{KindNote, id, true};
+        KeepReference(key, TRefRow{KindNote, id, true}, Tag);
     }
 }
 
@@ -1141,10 +1139,7 @@ void TGedImporter::HandleNote(const TGmrNode &node)
         FlushNote();
         const TRefKey key{ownerTag, ownerCode, KindNote, OrderCounter};
         OrderCounter += 10;
-        if (Refs.count(key))
-            WriteError(QStringLiteral("Couldn't process ") + Tag + QStringLiteral(" tag"));
-        else
-            Refs[key] = TRefRow{KindNote, QStringLiteral("NOTE") + Pointer, true};
+        KeepReference(key, TRefRow{KindNote, QStringLiteral("NOTE") + Pointer, true}, Tag);
         return;
     }
     QString label;
@@ -1283,13 +1278,20 @@ void TGedImporter::AddReference(const QString &tag, const QString &xrefTag, cons
 {
     TRefKey key{RecTag.left(15), RecCode, tag.left(15), OrderCounter};
     OrderCounter += 10;
-    if (Refs.count(key)) {
-        WriteError(QStringLiteral("Couldn't process ") + tag + QStringLiteral(" tag"));
+    if (!KeepReference(key, TRefRow{xrefTag.left(15), pointer, true}, tag))
         return;
-    }
-    Refs[key] = TRefRow{xrefTag.left(15), pointer, true};
     LastRef = key;
     LastRefValid = true;
+}
+
+// Keeps a pointer to resolve once every record is read; a second one under the same key is
+// turned away with an error.
+bool TGedImporter::KeepReference(const TRefKey &key, TRefRow row, const QString &tag)
+{
+    if (Refs.try_emplace(key, std::move(row)).second)
+        return true;
+    WriteError(QStringLiteral("Couldn't process ") + tag + QStringLiteral(" tag"));
+    return false;
 }
 
 bool TGedImporter::GotoCitation()
