@@ -865,22 +865,26 @@ QVariant TTable::Coerce(int field, const QVariant &value) const
     if (!value.isValid() || value.isNull())
         return QVariant();
     const TFieldDef &f = Layout.Fields[field];
+    // A value that already has the stored type is kept as it is (text only when it fits).
+    const int type = value.typeId();
     switch (f.Type) {
     case TFieldType::String: {
+        if (type == QMetaType::QString && (f.Size <= 0 || static_cast<const QString *>(value.constData())->size() <= f.Size))
+            return value;
         QString s = value.toString();
         if (f.Size > 0 && s.size() > f.Size)
             s.truncate(f.Size);
         return s;
     }
-    case TFieldType::Memo: return value.toString();
+    case TFieldType::Memo: return type == QMetaType::QString ? value : QVariant(value.toString());
     case TFieldType::Boolean: return QVariant(qlonglong(value.toBool() ? 1 : 0));
     case TFieldType::Integer:
     case TFieldType::SmallInt:
-    case TFieldType::AutoInc: return QVariant(value.toLongLong());
+    case TFieldType::AutoInc: return type == QMetaType::LongLong ? value : QVariant(value.toLongLong());
     case TFieldType::Float: return QVariant(value.toDouble());
     case TFieldType::Bytes:
     case TFieldType::Blob:
-    case TFieldType::Graphic: return QVariant(value.toByteArray());
+    case TFieldType::Graphic: return type == QMetaType::QByteArray ? value : QVariant(value.toByteArray());
     case TFieldType::Date: return value;
     }
     return value;
@@ -910,7 +914,9 @@ bool TTable::Insert()
     Cancel();
     if (ReadOnly())
         return Fail(QStringLiteral("The database is read-only"));
-    Buffer.assign(Layout.Fields.size(), QVariant());
+    // Made empty values, not copies of one: an insert is made for every record imported.
+    Buffer.clear();
+    Buffer.resize(Layout.Fields.size());
     Dirty.assign(Layout.Fields.size(), false);
     CurState = Inserting;
     return true;

@@ -1996,15 +1996,28 @@ void TGedImporter::UpdateDescriptions()
     // Read and written directly, as the links are: tens of thousands of rows, one field each.
     const int field = Families->FieldIndex(QStringLiteral("Description"));
     const int size = Families->Fields()[size_t(field)].Size;
-    TStatementRef read(QStringLiteral("SELECT rowid, \"Marriage date~D\", \"Marriage place\" FROM \"Families\" WHERE \"Code\" = ?"));
     TStatementRef write(QStringLiteral("UPDATE \"Families\" SET \"Description\" = ? WHERE rowid = ?"));
     bool written = false;
-    // The partners of all these families in one walk of their links, not a query for each.
+    // The families' rows and their partners are read in one walk each, not a query per family.
+    struct TFamilyRow
+    {
+        qint64 RowId = 0;
+        QString Date, Place;
+    };
+    std::unordered_map<qlonglong, TFamilyRow> rows;
     std::unordered_map<qlonglong, TFamilyPartners> partners;
     if (!families.empty()) {
         const auto [first, last] = std::minmax_element(families.begin(), families.end(),
                                                        [](const auto &a, const auto &b) { return a.second < b.second; });
         try {
+            sqlite3_stmt *r = Db->Prepare(QStringLiteral("SELECT \"Code\", rowid, \"Marriage date~D\", \"Marriage place\" "
+                                                         "FROM \"Families\" WHERE \"Code\" BETWEEN ? AND ?"));
+            sqlite3_bind_int64(r, 1, first->second);
+            sqlite3_bind_int64(r, 2, last->second);
+            while (sqlite3_step(r) == SQLITE_ROW)
+                rows.try_emplace(sqlite3_column_int64(r, 0),
+                                 TFamilyRow{sqlite3_column_int64(r, 1), TDatabase::Column(r, 2).toString(), TDatabase::Column(r, 3).toString()});
+            sqlite3_reset(r);
             partners = FamilyPartnersBetween(*Db, first->second, last->second);
         } catch (const TDatabaseError &e) {
             WritePhaseError(QStringLiteral("Updating descriptions..."), e.Message());
@@ -2017,23 +2030,18 @@ void TGedImporter::UpdateDescriptions()
             Cancelled = true;
             break;
         }
+        const auto row = rows.find(code);
+        if (row == rows.end())
+            continue;
         try {
-            sqlite3_stmt *r = read.Get(*Db);
-            sqlite3_bind_int64(r, 1, code);
-            if (sqlite3_step(r) != SQLITE_ROW) {
-                sqlite3_reset(r);
-                continue;
-            }
-            const qint64 rowid = sqlite3_column_int64(r, 0);
-            const QString date = TDatabase::Column(r, 1).toString(), place = TDatabase::Column(r, 2).toString();
-            sqlite3_reset(r);
             const auto found = partners.find(code);
-            QString description = FamilyDescription(code, found == partners.end() ? noPartners : found->second, date, place);
+            QString description = FamilyDescription(code, found == partners.end() ? noPartners : found->second,
+                                                     row->second.Date, row->second.Place);
             if (size > 0 && description.size() > size)
                 description.truncate(size);
             sqlite3_stmt *w = write.Get(*Db);
             TDatabase::Bind(w, 1, description);
-            sqlite3_bind_int64(w, 2, rowid);
+            sqlite3_bind_int64(w, 2, row->second.RowId);
             StepDone(*Db, w);
             written = true;
         } catch (const TDatabaseError &e) {
