@@ -1915,9 +1915,21 @@ void TGedImporter::CheckIntegrity()
     std::vector<TLinkRow> rows;
     // One query each for the links and the sexes: the order is made below, and a walk of
     // the cursor would read every row on its own.
+    // Nearly every record type is "P" or "F": such rows share the one string rather than
+    // each making its own.
+    auto recType = [](sqlite3_stmt *s) {
+        if (sqlite3_column_type(s, 0) == SQLITE_TEXT && sqlite3_column_bytes(s, 0) == 1) {
+            const QLatin1String text(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)), 1);
+            if (PersonRecType == text)
+                return PersonRecType;
+            if (FamilyRecType == text)
+                return FamilyRecType;
+        }
+        return TDatabase::Column(s, 0).toString();
+    };
     sqlite3_stmt *s = Db->Prepare(QStringLiteral("SELECT \"RecType\", \"PersFam\", \"ChildMarr\" FROM \"Links\""));
     while (sqlite3_step(s) == SQLITE_ROW)
-        rows.push_back({TDatabase::Column(s, 0).toString(), int(sqlite3_column_int64(s, 1)), int(sqlite3_column_int64(s, 2))});
+        rows.push_back({recType(s), int(sqlite3_column_int64(s, 1)), int(sqlite3_column_int64(s, 2))});
     sqlite3_reset(s);
     std::unordered_map<qint64, bool> male; // person code -> male
     s = Db->Prepare(QStringLiteral("SELECT \"Code\", \"Male\" FROM \"People\" ORDER BY rowid"));
