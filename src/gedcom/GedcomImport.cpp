@@ -24,6 +24,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <limits>
 #include <memory_resource>
 #include <optional>
@@ -208,7 +209,15 @@ struct TNextCode
 
 QString FieldKey(const QString &recType, const QString &t1, const QString &t2, const QString &t3)
 {
-    return recType + u'|' + t1 + u'|' + t2 + u'|' + t3;
+    // Made in one buffer: a key is made for nearly every value read.
+    QString key;
+    key.reserve(recType.size() + t1.size() + t2.size() + t3.size() + 3);
+    for (const QString *part : {&recType, &t1, &t2}) {
+        key += *part;
+        key += u'|';
+    }
+    key += t3;
+    return key;
 }
 
 class TGedImporter final : public TGedLineSource
@@ -260,7 +269,9 @@ private:
     QString RecType() const { return Is(RecTag, "FAM") ? FamilyRecType : PersonRecType; }
     QString MapField(const QString &recType, const QString &t1, const QString &t2 = {}, const QString &t3 = {}) const;
     bool IsDateField(TTable &t, const QString &field) const;
-    void StoreMapped(const QStringList &tags, bool *stored = nullptr);
+    // The tags are the line's and those above it, outermost first: a list made on the stack
+    // for every value stored.
+    void StoreMapped(std::initializer_list<QString> tags, bool *stored = nullptr);
     // Each store looks the field up by name once; index is where it is (-1: not there).
     bool StoreText(TTable &t, const QString &field, const QString &value) { return StoreText(t, t.FieldIndex(field), value); }
     bool StoreText(TTable &t, int index, const QString &value);
@@ -276,7 +287,7 @@ private:
             t.Cancel();
     }
     void PostRecord();
-    void AdditionalData(const QStringList &tags, const QString &value);
+    void AdditionalData(std::initializer_list<QString> tags, const QString &value);
     void SetDead();
     void HandleName();
     void WritePendingName();
@@ -942,26 +953,33 @@ bool TGedImporter::StoreDate(TTable &t, const QString &field, int index, const Q
     return true;
 }
 
-void TGedImporter::AdditionalData(const QStringList &tags, const QString &value)
+void TGedImporter::AdditionalData(std::initializer_list<QString> tags, const QString &value)
 {
     if (value.trimmed().isEmpty())
         return;
-    const QString text = tags.join(u' ') + QStringLiteral(": ") + value;
+    QString text;
+    for (const QString &tag : tags) {
+        if (&tag != tags.begin())
+            text += u' ';
+        text += tag;
+    }
+    text += QStringLiteral(": ") + value;
     if (Options.AddNotes)
         AddNoteLine(text);
     if (Options.AddErrFile)
         WriteAdditional(text);
 }
 
-void TGedImporter::StoreMapped(const QStringList &tags, bool *stored)
+void TGedImporter::StoreMapped(std::initializer_list<QString> tags, bool *stored)
 {
     if (stored)
         *stored = false;
     TTable *t = CurrentTable();
     if (!t)
         return;
-    const QString field =
-        MapField(RecType(), tags.value(0), tags.value(1), tags.value(2));
+    static const QString none;
+    auto tag = [&](size_t i) -> const QString & { return i < tags.size() ? tags.begin()[i] : none; };
+    const QString field = MapField(RecType(), tag(0), tag(1), tag(2));
     const int index = field.isEmpty() ? -1 : t->FieldIndex(field);
     if (index < 0) {
         AdditionalData(tags, Value);
