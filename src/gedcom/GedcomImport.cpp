@@ -1811,11 +1811,16 @@ void TGedImporter::ResolveCrossReferences()
     Links->SetIndex(QString());
     Citns->SetIndex(QString());
     bool citationsChanged = false;
+    // The records pointed to, by the pointers' places in Refs: looked up in the first pass and
+    // kept for the second, as no record is added meanwhile.
+    std::vector<std::optional<int>> targets(Refs.size());
     for (int pass = 1; pass <= 2 && !Cancelled; ++pass) {
         if (Progress)
             Progress->Begin(qint64(Refs.size()) + 1, FillMessage(MiscText[125], QString::number(pass)), true);
         Collector = {};
+        size_t ordinal = 0;
         for (const auto &[key, row] : Refs) {
+            std::optional<int> &target = targets[ordinal++];
             if (Progress && !Progress->Step()) {
                 Cancelled = true;
                 break;
@@ -1841,7 +1846,9 @@ void TGedImporter::ResolveCrossReferences()
                 continue;
             }
             WriteCollected();
-            const int *target = Registry.Find(row.XRefTag, row.GEDXRef);
+            if (pass == 1)
+                if (const int *found = Registry.Find(row.XRefTag, row.GEDXRef))
+                    target = *found;
             if (!target) {
                 // A pointer where no record type is expected is named by its line's tag.
                 WritePhaseError(phase, row.XRefTag.isEmpty()
