@@ -263,7 +263,8 @@ bool StoreDateFields(TTable &table, const QString &field, const GenDate &date, c
     return StoreDateFields(table, field, table.FieldIndex(field), date, formatted);
 }
 
-bool StoreDateFields(TTable &table, const QString &field, int base, const GenDate &date, const QString &formatted)
+bool StoreDateFields(TTable &table, const QString &field, int base, const GenDate &date,
+                     const QString &formatted)
 {
     auto set = [&](char kind, const QVariant &value) {
         const int i = DateCompanionIndex(table, field, base, kind);
@@ -555,10 +556,11 @@ void SetSearchDate(TTable &people)
         return;
     // Each date as its four fields: the date, its text, its day number and its stored form.
     enum { Search = 0, Birth = 4, Christening = 8, BirthPlace = 12, ChristeningPlace, SearchPlace };
-    static const TFieldNames fields{"Search date",       "Search date~D",       "Search date~J",       "Search date~B",
-                                    "Birth date",        "Birth date~D",        "Birth date~J",        "Birth date~B",
-                                    "Christening date",  "Christening date~D",  "Christening date~J",  "Christening date~B",
-                                    "Birth place",       "Christening place",   "Search place"};
+    static const TFieldNames fields{
+        "Search date",      "Search date~D",      "Search date~J",      "Search date~B",
+        "Birth date",       "Birth date~D",       "Birth date~J",       "Birth date~B",
+        "Christening date", "Christening date~D", "Christening date~J", "Christening date~B",
+        "Birth place",      "Christening place",  "Search place"};
     auto copyDate = [&](int from) {
         for (int i = 0; i < 4; ++i)
             people.SetValue(fields, Search + i, people.Value(fields, from + i));
@@ -602,12 +604,23 @@ void SetPersonDescription(TTable &people)
 {
     if (!EnsureEditing(people))
         return;
-    enum { BirthDate, BirthPlace, ChristeningDate, ChristeningPlace, Code, Firstnames, Surname, Description };
-    static const TFieldNames fields{"Birth date~D", "Birth place", "Christening date~D", "Christening place",
-                                    "Code",         "Firstnames",  "Surname",            "Description"};
+    enum {
+        BirthDate,
+        BirthPlace,
+        ChristeningDate,
+        ChristeningPlace,
+        Code,
+        Firstnames,
+        Surname,
+        Description
+    };
+    static const TFieldNames fields{"Birth date~D",      "Birth place", "Christening date~D",
+                                    "Christening place", "Code",        "Firstnames",
+                                    "Surname",           "Description"};
     const QString bDate = people.AsString(fields, BirthDate);
     const QString bPlace = people.AsString(fields, BirthPlace);
-    const QString first = people.AsString(fields, Firstnames), last = people.AsString(fields, Surname);
+    const QString first = people.AsString(fields, Firstnames),
+                  last = people.AsString(fields, Surname);
     QString text;
     text.reserve(40 + first.size() + last.size() + bDate.size() + bPlace.size());
     text += QLatin1String("[P");
@@ -620,7 +633,8 @@ void SetPersonDescription(TTable &people)
     if (!bDate.isEmpty() || !bPlace.isEmpty()) {
         AppendEventText(text, QLatin1String("b."), bDate, bPlace);
     } else {
-        const QString cDate = people.AsString(fields, ChristeningDate), cPlace = people.AsString(fields, ChristeningPlace);
+        const QString cDate = people.AsString(fields, ChristeningDate),
+                      cPlace = people.AsString(fields, ChristeningPlace);
         if (!cDate.isEmpty() || !cPlace.isEmpty())
             AppendEventText(text, QLatin1String("c."), cDate, cPlace);
     }
@@ -633,9 +647,11 @@ namespace {
 // links by family (CFMIdx): a family's first man and first woman come first.
 QString PartnersSql(const char *families)
 {
-    return QStringLiteral("SELECT l.\"ChildMarr\", p.\"Male\", p.\"Description\" FROM \"Links\" l "
-                          "JOIN \"People\" p ON p.\"Code\" = l.\"PersFam\" WHERE l.\"RecType\" = ? AND ") +
-           QLatin1String(families) + QStringLiteral(" ORDER BY l.\"ChildMarr\", l.\"PersFam\", l.rowid");
+    return QStringLiteral(
+               "SELECT l.\"ChildMarr\", p.\"Male\", p.\"Description\" FROM \"Links\" l "
+               "JOIN \"People\" p ON p.\"Code\" = l.\"PersFam\" WHERE l.\"RecType\" = ? AND ") +
+           QLatin1String(families) +
+           QStringLiteral(" ORDER BY l.\"ChildMarr\", l.\"PersFam\", l.rowid");
 }
 
 // Takes the partner of the current row when the family has none of that sex yet.
@@ -666,7 +682,8 @@ QString FamilyDescription(TDatabase &db, qlonglong code, const QString &marriage
     return FamilyDescription(code, partners, marriageDate, marriagePlace);
 }
 
-std::unordered_map<qlonglong, TFamilyPartners> FamilyPartnersBetween(TDatabase &db, qlonglong first, qlonglong last)
+std::unordered_map<qlonglong, TFamilyPartners> FamilyPartnersBetween(TDatabase &db, qlonglong first,
+                                                                     qlonglong last)
 {
     std::unordered_map<qlonglong, TFamilyPartners> families;
     static const QString sql = PartnersSql("l.\"ChildMarr\" BETWEEN ? AND ?");
@@ -680,12 +697,13 @@ std::unordered_map<qlonglong, TFamilyPartners> FamilyPartnersBetween(TDatabase &
     return families;
 }
 
-QString FamilyDescription(qlonglong code, const TFamilyPartners &partners, const QString &marriageDate,
-                          const QString &marriagePlace)
+QString FamilyDescription(qlonglong code, const TFamilyPartners &partners,
+                          const QString &marriageDate, const QString &marriagePlace)
 {
     // "[F12] - husband = wife m. date, place", made in one buffer.
     QString text;
-    text.reserve(32 + partners.Husband.size() + partners.Wife.size() + marriageDate.size() + marriagePlace.size());
+    text.reserve(32 + partners.Husband.size() + partners.Wife.size() + marriageDate.size() +
+                 marriagePlace.size());
     text += QLatin1String("[F");
     text += QString::number(code);
     text += QLatin1String("] - ");

@@ -36,7 +36,8 @@ bool StoreDateFields(TTable &table, const QString &field, const GenDate &date, c
 int DateCompanionIndex(const TTable &table, const QString &field, char kind);
 // The same two for a caller that has looked the date field up already: base is its index
 // (-1 when the table lacks it).
-bool StoreDateFields(TTable &table, const QString &field, int base, const GenDate &date, const QString &formatted);
+bool StoreDateFields(TTable &table, const QString &field, int base, const GenDate &date,
+                     const QString &formatted);
 int DateCompanionIndex(const TTable &table, const QString &field, int base, char kind);
 // Reads X~B; false when the field is empty or not a well-formed record.
 bool ReadDateField(const TTable &table, const QString &field, GenDate &date);
@@ -126,9 +127,10 @@ struct TFamilyPartners
     bool HaveHusband = false, HaveWife = false;
 };
 // The partners of every family whose code lies between first and last, read in one pass.
-std::unordered_map<qlonglong, TFamilyPartners> FamilyPartnersBetween(TDatabase &db, qlonglong first, qlonglong last);
-QString FamilyDescription(qlonglong code, const TFamilyPartners &partners, const QString &marriageDate,
-                          const QString &marriagePlace);
+std::unordered_map<qlonglong, TFamilyPartners> FamilyPartnersBetween(TDatabase &db, qlonglong first,
+                                                                     qlonglong last);
+QString FamilyDescription(qlonglong code, const TFamilyPartners &partners,
+                          const QString &marriageDate, const QString &marriagePlace);
 
 // User-defined fields of People ("P") or Families ("F"). The database's components must be
 // closed around these calls and opened again afterwards. A date field becomes the four date

@@ -869,22 +869,26 @@ QVariant TTable::Coerce(int field, const QVariant &value) const
     const int type = value.typeId();
     switch (f.Type) {
     case TFieldType::String: {
-        if (type == QMetaType::QString && (f.Size <= 0 || static_cast<const QString *>(value.constData())->size() <= f.Size))
+        if (type == QMetaType::QString &&
+            (f.Size <= 0 || static_cast<const QString *>(value.constData())->size() <= f.Size))
             return value;
         QString s = value.toString();
         if (f.Size > 0 && s.size() > f.Size)
             s.truncate(f.Size);
         return s;
     }
-    case TFieldType::Memo: return type == QMetaType::QString ? value : QVariant(value.toString());
+    case TFieldType::Memo:
+        return type == QMetaType::QString ? value : QVariant(value.toString());
     case TFieldType::Boolean: return QVariant(qlonglong(value.toBool() ? 1 : 0));
     case TFieldType::Integer:
     case TFieldType::SmallInt:
-    case TFieldType::AutoInc: return type == QMetaType::LongLong ? value : QVariant(value.toLongLong());
+    case TFieldType::AutoInc:
+        return type == QMetaType::LongLong ? value : QVariant(value.toLongLong());
     case TFieldType::Float: return QVariant(value.toDouble());
     case TFieldType::Bytes:
     case TFieldType::Blob:
-    case TFieldType::Graphic: return type == QMetaType::QByteArray ? value : QVariant(value.toByteArray());
+    case TFieldType::Graphic:
+        return type == QMetaType::QByteArray ? value : QVariant(value.toByteArray());
     case TFieldType::Date: return value;
     }
     return value;
@@ -922,7 +926,10 @@ bool TTable::Insert()
     return true;
 }
 
-bool TTable::SetValue(const QString &field, const QVariant &value) { return SetNamedValue(FieldIndex(field), field, value); }
+bool TTable::SetValue(const QString &field, const QVariant &value)
+{
+    return SetNamedValue(FieldIndex(field), field, value);
+}
 
 bool TTable::SetValue(const TFieldNames &names, int which, const QVariant &value)
 {

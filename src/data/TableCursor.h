@@ -90,8 +90,14 @@ public:
     // Values of the current row, or of the edit buffer while editing or inserting.
     QVariant Value(int field) const;
     QVariant Value(const QString &field) const;
-    QVariant Value(const TFieldNames &names, int which) const { return Value(Resolve(names)[size_t(which)]); }
-    QString AsString(const TFieldNames &names, int which) const { return Value(names, which).toString(); }
+    QVariant Value(const TFieldNames &names, int which) const
+    {
+        return Value(Resolve(names)[size_t(which)]);
+    }
+    QString AsString(const TFieldNames &names, int which) const
+    {
+        return Value(names, which).toString();
+    }
     QString AsString(const QString &field) const { return Value(field).toString(); }
     qint64 AsInteger(const QString &field) const { return Value(field).toLongLong(); }
     bool AsBoolean(const QString &field) const { return Value(field).toLongLong() != 0; }
@@ -160,13 +166,13 @@ private:
     struct TPostStatement
     {
         std::vector<uint8_t> Mask; // the fields written, 1 each
-        uint64_t Signature = 0;  // the mask folded into 64 bits: most masks differ in it
+        uint64_t Signature = 0;    // the mask folded into 64 bits: most masks differ in it
         std::vector<int> Fields; // the same, in parameter order
         TStatementRef Statement;
     };
     std::vector<TPostStatement> InsertSql, UpdateSql; // by the set of fields written
     TStatementRef SelectRow, DeleteRow;
-    std::vector<uint8_t> PostMask;      // scratch for Post
+    std::vector<uint8_t> PostMask;        // scratch for Post
     std::vector<std::string> BindScratch; // text bound without a copy lives here until the step
     void BindFields(sqlite3_stmt *stmt, const std::vector<int> &fields);
     QString Index;

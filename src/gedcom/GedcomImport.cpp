@@ -29,9 +29,9 @@
 #include <memory_resource>
 #include <optional>
 #include <set>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
-#include <string_view>
 #include <utility>
 
 namespace {
@@ -48,11 +48,25 @@ constexpr qint64 BulkLoadBytes = 256 * 1024;
 
 // The fixed fields that the import sets for every record, resolved once for each table rather
 // than looked up by name for every value.
-enum TImportField
-{
-    FldCode, FldMale, FldDead, FldFirstnames, FldSurname, FldTitle, FldOrder, FldRecordType, FldRecordCode, FldFieldName, FldDescription, FldPrivacyLevel, FldNotes, FldPersonCode
+enum TImportField {
+    FldCode,
+    FldMale,
+    FldDead,
+    FldFirstnames,
+    FldSurname,
+    FldTitle,
+    FldOrder,
+    FldRecordType,
+    FldRecordCode,
+    FldFieldName,
+    FldDescription,
+    FldPrivacyLevel,
+    FldNotes,
+    FldPersonCode
 };
-const TFieldNames ImportFields{"Code", "Male", "Dead", "Firstnames", "Surname", "Title", "Order", "RecordType", "RecordCode", "FieldName", "Description", "PrivacyLevel", "Notes", "PersonCode"};
+const TFieldNames ImportFields{
+    "Code",       "Male",       "Dead",      "Firstnames",  "Surname",      "Title", "Order",
+    "RecordType", "RecordCode", "FieldName", "Description", "PrivacyLevel", "Notes", "PersonCode"};
 
 const QString KindNote = QStringLiteral("NOTE");
 const QString KindAddr = QStringLiteral("ADDR");
@@ -273,11 +287,20 @@ private:
     // for every value stored.
     void StoreMapped(std::initializer_list<QString> tags, bool *stored = nullptr);
     // Each store looks the field up by name once; index is where it is (-1: not there).
-    bool StoreText(TTable &t, const QString &field, const QString &value) { return StoreText(t, t.FieldIndex(field), value); }
+    bool StoreText(TTable &t, const QString &field, const QString &value)
+    {
+        return StoreText(t, t.FieldIndex(field), value);
+    }
     bool StoreText(TTable &t, int index, const QString &value);
-    bool StoreDate(TTable &t, const QString &field, const QString &value) { return StoreDate(t, field, t.FieldIndex(field), value); }
+    bool StoreDate(TTable &t, const QString &field, const QString &value)
+    {
+        return StoreDate(t, field, t.FieldIndex(field), value);
+    }
     bool StoreDate(TTable &t, const QString &field, int index, const QString &value);
-    bool StoreValue(TTable &t, const QString &field, const QString &value) { return StoreValue(t, field, t.FieldIndex(field), value); }
+    bool StoreValue(TTable &t, const QString &field, const QString &value)
+    {
+        return StoreValue(t, field, t.FieldIndex(field), value);
+    }
     bool StoreValue(TTable &t, const QString &field, int index, const QString &value);
     bool OnRecord(TTable &t) const { return (&t == HeldTable && t.State() != TTable::Browse) || t.HasRecord(); }
     bool Hold(TTable &t);
@@ -978,7 +1001,9 @@ void TGedImporter::StoreMapped(std::initializer_list<QString> tags, bool *stored
     if (!t)
         return;
     static const QString none;
-    auto tag = [&](size_t i) -> const QString & { return i < tags.size() ? tags.begin()[i] : none; };
+    auto tag = [&](size_t i) -> const QString & {
+        return i < tags.size() ? tags.begin()[i] : none;
+    };
     const QString field = MapField(RecType(), tag(0), tag(1), tag(2));
     const int index = field.isEmpty() ? -1 : t->FieldIndex(field);
     if (index < 0) {
@@ -1010,8 +1035,8 @@ void TGedImporter::SetDead()
 void TGedImporter::AddAlias(const QString &surname, const QString &firstnames)
 {
     if (!Aliases->Append() || !Aliases->SetValue(ImportFields, FldPersonCode, RecCode) ||
-        !Aliases->SetValue(ImportFields, FldSurname, surname) || !Aliases->SetValue(ImportFields, FldFirstnames, firstnames) ||
-        !Aliases->Post()) {
+        !Aliases->SetValue(ImportFields, FldSurname, surname) ||
+        !Aliases->SetValue(ImportFields, FldFirstnames, firstnames) || !Aliases->Post()) {
         Aliases->Cancel();
         WriteError(Aliases->LastError());
         LastAliasRow = 0;
@@ -1333,7 +1358,9 @@ void TGedImporter::CreateCitation(int code)
         const int docCode = nc.NextValue++;
         (void)ok;
         if (!Docs->Append() || !Docs->SetValue(ImportFields, FldCode, docCode) ||
-            !Docs->SetValue(ImportFields, FldTitle, Value.isEmpty() ? QStringLiteral("(see notes)") : Value) || !Docs->Post()) {
+            !Docs->SetValue(ImportFields, FldTitle,
+                            Value.isEmpty() ? QStringLiteral("(see notes)") : Value) ||
+            !Docs->Post()) {
             Docs->Cancel();
             WriteError(Docs->LastError());
             return;
@@ -1360,8 +1387,8 @@ void TGedImporter::CreateCitation(int code)
         field = QStringLiteral("~General");
     if (!Citns->Append() || !Citns->SetValue(ImportFields, FldOrder, NextCitation++) ||
         !Citns->SetValue(ImportFields, FldRecordType, RecType()) ||
-        !Citns->SetValue(ImportFields, FldRecordCode, RecCode) || !Citns->SetValue(ImportFields, FldFieldName, field) ||
-        !Citns->Post()) {
+        !Citns->SetValue(ImportFields, FldRecordCode, RecCode) ||
+        !Citns->SetValue(ImportFields, FldFieldName, field) || !Citns->Post()) {
         Citns->Cancel();
         WriteError(Citns->LastError());
         return;
@@ -1688,7 +1715,8 @@ void TGedImporter::HandleAction(int code)
                 return; // unknown: the family it belongs to may tell
             SexGiven.Insert(uint64_t(uint32_t(RecCode)));
             const bool male = !v.startsWith(u'F', Qt::CaseInsensitive);
-            if (!People->Edit() || !People->SetValue(ImportFields, FldMale, male) || !Hold(*People)) {
+            if (!People->Edit() || !People->SetValue(ImportFields, FldMale, male) ||
+                !Hold(*People)) {
                 CancelEdit(*People);
                 WriteError(People->LastError());
             }
@@ -1714,7 +1742,8 @@ void TGedImporter::HandleAction(int code)
     }
     case 724:
         if (Is(RecTag, "INDI") && RecCode > 0) {
-            const QString surname = HavePendingName ? PendingSurname : People->AsString(ImportFields, FldSurname);
+            const QString surname =
+                HavePendingName ? PendingSurname : People->AsString(ImportFields, FldSurname);
             for (const QString &part : Value.split(u','))
                 if (!part.trimmed().isEmpty())
                     AddAlias(surname, part.trimmed());
@@ -1781,11 +1810,12 @@ void TGedImporter::WriteCollected()
     if (Is(c.OwnerTag, "INDI") || Is(c.OwnerTag, "FAM")) {
         if (c.OwnerCode > 0) {
             if (!Notes->Append() ||
-                !Notes->SetValue(ImportFields, FldRecordType, Is(c.OwnerTag, "INDI") ? PersonRecType : FamilyRecType) ||
+                !Notes->SetValue(ImportFields, FldRecordType,
+                                 Is(c.OwnerTag, "INDI") ? PersonRecType : FamilyRecType) ||
                 !Notes->SetValue(ImportFields, FldRecordCode, c.OwnerCode) ||
                 !Notes->SetValue(ImportFields, FldDescription, c.Description) ||
-                !Notes->SetValue(ImportFields, FldPrivacyLevel, c.Privacy) || !Notes->SetValue(ImportFields, FldNotes, text) ||
-                !Notes->Post()) {
+                !Notes->SetValue(ImportFields, FldPrivacyLevel, c.Privacy) ||
+                !Notes->SetValue(ImportFields, FldNotes, text) || !Notes->Post()) {
                 Notes->Cancel();
                 WritePhaseError(QStringLiteral("Processing cross references..."), Notes->LastError());
             }
@@ -1909,7 +1939,8 @@ void TGedImporter::ResolveCrossReferences()
                     // A person without a sex of their own takes the one the family gives them.
                     const bool male = Is(key.Tag, "HUSB");
                     if ((People->Value(ImportFields, FldMale).toLongLong() != 0) != male &&
-                        (!People->Edit() || !People->SetValue(ImportFields, FldMale, male) || !People->Post()))
+                        (!People->Edit() || !People->SetValue(ImportFields, FldMale, male) ||
+                         !People->Post()))
                         People->Cancel();
                     SexGiven.Insert(uint64_t(uint32_t(targetCode)));
                 }
@@ -1954,7 +1985,8 @@ void TGedImporter::CheckIntegrity()
     };
     sqlite3_stmt *s = Db->Prepare(QStringLiteral("SELECT \"RecType\", \"PersFam\", \"ChildMarr\" FROM \"Links\""));
     while (sqlite3_step(s) == SQLITE_ROW)
-        rows.push_back({recType(s), int(sqlite3_column_int64(s, 1)), int(sqlite3_column_int64(s, 2))});
+        rows.push_back(
+            {recType(s), int(sqlite3_column_int64(s, 1)), int(sqlite3_column_int64(s, 2))});
     sqlite3_reset(s);
     std::unordered_map<qint64, bool> male; // person code -> male
     s = Db->Prepare(QStringLiteral("SELECT \"Code\", \"Male\" FROM \"People\" ORDER BY rowid"));
@@ -2044,16 +2076,20 @@ void TGedImporter::UpdateDescriptions()
     std::unordered_map<qlonglong, TFamilyRow> rows;
     std::unordered_map<qlonglong, TFamilyPartners> partners;
     if (!families.empty()) {
-        const auto [first, last] = std::minmax_element(families.begin(), families.end(),
-                                                       [](const auto &a, const auto &b) { return a.second < b.second; });
+        const auto [first, last] =
+            std::minmax_element(families.begin(), families.end(),
+                                [](const auto &a, const auto &b) { return a.second < b.second; });
         try {
-            sqlite3_stmt *r = Db->Prepare(QStringLiteral("SELECT \"Code\", rowid, \"Marriage date~D\", \"Marriage place\" "
-                                                         "FROM \"Families\" WHERE \"Code\" BETWEEN ? AND ?"));
+            sqlite3_stmt *r = Db->Prepare(
+                QStringLiteral("SELECT \"Code\", rowid, \"Marriage date~D\", \"Marriage place\" "
+                               "FROM \"Families\" WHERE \"Code\" BETWEEN ? AND ?"));
             sqlite3_bind_int64(r, 1, first->second);
             sqlite3_bind_int64(r, 2, last->second);
             while (sqlite3_step(r) == SQLITE_ROW)
                 rows.try_emplace(sqlite3_column_int64(r, 0),
-                                 TFamilyRow{sqlite3_column_int64(r, 1), TDatabase::Column(r, 2).toString(), TDatabase::Column(r, 3).toString()});
+                                 TFamilyRow{sqlite3_column_int64(r, 1),
+                                            TDatabase::Column(r, 2).toString(),
+                                            TDatabase::Column(r, 3).toString()});
             sqlite3_reset(r);
             partners = FamilyPartnersBetween(*Db, first->second, last->second);
         } catch (const TDatabaseError &e) {
@@ -2072,8 +2108,9 @@ void TGedImporter::UpdateDescriptions()
             continue;
         try {
             const auto found = partners.find(code);
-            QString description = FamilyDescription(code, found == partners.end() ? noPartners : found->second,
-                                                     row->second.Date, row->second.Place);
+            QString description =
+                FamilyDescription(code, found == partners.end() ? noPartners : found->second,
+                                  row->second.Date, row->second.Place);
             if (size > 0 && description.size() > size)
                 description.truncate(size);
             sqlite3_stmt *w = write.Get(*Db);

@@ -6,10 +6,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstring>
-#include <optional>
-#include <tuple>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sqlite3.h>
+#include <tuple>
 
 namespace {
 
@@ -529,8 +529,9 @@ TEST_F(FamilyDb, PartnersOfFamiliesReadTogetherMatchThoseReadOneByOne)
     ASSERT_TRUE(people.Open());
     ASSERT_TRUE(links.Open());
     // Code, male, and the description that a family's text takes.
-    const std::tuple<int, bool, const char *> persons[] = {{1, false, "W1"}, {2, false, "W2"}, {3, true, "M3"},
-                                                           {4, true, "M4"},  {5, false, "W5"}, {6, true, "M6"}};
+    const std::tuple<int, bool, const char *> persons[] = {{1, false, "W1"}, {2, false, "W2"},
+                                                           {3, true, "M3"},  {4, true, "M4"},
+                                                           {5, false, "W5"}, {6, true, "M6"}};
     for (const auto &[code, male, description] : persons) {
         ASSERT_TRUE(people.Insert());
         people.SetValue(u"Code"_qs, code);
@@ -551,7 +552,8 @@ TEST_F(FamilyDb, PartnersOfFamiliesReadTogetherMatchThoseReadOneByOne)
     EXPECT_EQ(partners.at(7).Husband, u"M3"_qs);
     EXPECT_EQ(partners.at(7).Wife, u"W1"_qs);
     EXPECT_FALSE(partners.at(8).HaveHusband);
-    EXPECT_EQ(FamilyDescription(8, partners.at(8), u"1900"_qs, u"Leeds"_qs), u"[F8] - [] = W5 m. 1900, Leeds"_qs);
+    EXPECT_EQ(FamilyDescription(8, partners.at(8), u"1900"_qs, u"Leeds"_qs),
+              u"[F8] - [] = W5 m. 1900, Leeds"_qs);
     for (const int family : {7, 8})
         EXPECT_EQ(FamilyDescription(family, partners.at(family), QString(), u"York"_qs),
                   FamilyDescription(*Db, family, QString(), u"York"_qs));

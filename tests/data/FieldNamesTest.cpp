@@ -14,7 +14,8 @@ TEST(FieldNamesTest, IndexesFollowTheLayoutOfEachOpen)
 
     TTable t(db, u"A"_qs);
     ASSERT_TRUE(t.Open());
-    EXPECT_EQ(std::vector<int>(t.Resolve(fields).begin(), t.Resolve(fields).end()), (std::vector<int>{0, 1, -1}));
+    EXPECT_EQ(std::vector<int>(t.Resolve(fields).begin(), t.Resolve(fields).end()),
+              (std::vector<int>{0, 1, -1}));
     ASSERT_TRUE(t.Insert());
     EXPECT_TRUE(t.SetValue(fields, Name, u"Ann"_qs));
     EXPECT_EQ(t.AsString(fields, Name), u"Ann"_qs);
@@ -26,7 +27,8 @@ TEST(FieldNamesTest, IndexesFollowTheLayoutOfEachOpen)
     // Another table (names are matched whatever their case), and the same table restructured.
     t.SetTableName(u"B"_qs);
     ASSERT_TRUE(t.Open());
-    EXPECT_EQ(std::vector<int>(t.Resolve(fields).begin(), t.Resolve(fields).end()), (std::vector<int>{2, 1, -1}));
+    EXPECT_EQ(std::vector<int>(t.Resolve(fields).begin(), t.Resolve(fields).end()),
+              (std::vector<int>{2, 1, -1}));
     db->Exec(u"ALTER TABLE \"B\" ADD COLUMN \"Missing\" INTEGER"_qs);
     db->NoteSchemaChanged(u"B"_qs);
     ASSERT_TRUE(t.Open());
