@@ -1790,7 +1790,9 @@ void TGedImporter::HandleAction(int code)
 void TGedImporter::WriteCollected()
 {
     auto &c = Collector;
-    if (!c.Active || c.Lines.isEmpty()) {
+    if (!c.Active)
+        return; // nothing collected: every write leaves the collector as new
+    if (c.Lines.isEmpty()) {
         c = {};
         return;
     }
