@@ -31,7 +31,6 @@
 #include <set>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 
 namespace {
@@ -77,14 +76,22 @@ const QString CitationTag = QStringLiteral("_CITN");
 // the lines of submitters).
 bool KeepsNoteOpen(int c)
 {
-    static const std::unordered_set<int> codes = {
-        250,  260,  350,  360,  420,  430,  450,  460,  477,  478,  484,  485,  550,  560,  561,  562,  580,  590,
-        607,  608,  630,  640,  740,  750,  774,  776,  800,  810,  816,  817,  830,  840,  860,  870,  887,  888,
-        894,  896,  940,  950,  970,  980,  1000, 1010, 1027, 1028, 1050, 1060, 1140, 1150, 1170, 1180, 1200, 1210,
-        1227, 1228, 1234, 1236, 1290, 1300, 1301, 1302, 1320, 1330, 1347, 1348, 1370, 1380, 1410, 1420, 1530, 1570,
-        1580, 1620, 1630, 1650, 1660, 1680, 1690, 1694, 1696, 1740, 1750, 2010, 2020, 2060, 2070, 2110, 2120, 2160,
-        2170};
-    return (c >= 380 && c <= 400) || (c >= 1810 && c <= 1850) || codes.count(c) > 0;
+    // Marked by code in a table that every line reads.
+    static const std::vector<bool> marked = [] {
+        const std::initializer_list<int> codes = {
+            250,  260,  350,  360,  420,  430,  450,  460,  477,  478,  484,  485,  550,  560,  561,  562,  580,  590,
+            607,  608,  630,  640,  740,  750,  774,  776,  800,  810,  816,  817,  830,  840,  860,  870,  887,  888,
+            894,  896,  940,  950,  970,  980,  1000, 1010, 1027, 1028, 1050, 1060, 1140, 1150, 1170, 1180, 1200, 1210,
+            1227, 1228, 1234, 1236, 1290, 1300, 1301, 1302, 1320, 1330, 1347, 1348, 1370, 1380, 1410, 1420, 1530, 1570,
+            1580, 1620, 1630, 1650, 1660, 1680, 1690, 1694, 1696, 1740, 1750, 2010, 2020, 2060, 2070, 2110, 2120, 2160,
+            2170};
+        std::vector<bool> table(size_t(std::max(codes)) + 1, false);
+        for (const int code : codes)
+            table[size_t(code)] = true;
+        return table;
+    }();
+    return (c >= 380 && c <= 400) || (c >= 1810 && c <= 1850) ||
+           (c >= 0 && size_t(c) < marked.size() && marked[size_t(c)]);
 }
 
 bool TableIsEmpty(TDatabase &db, const QString &table)
@@ -1122,11 +1129,12 @@ void TGedImporter::FlushNote()
     if (!Pending.Active)
         return;
     Pending.Active = false;
-    if (NoteRecords.count(Pending.Id)) {
+    const auto [note, added] = NoteRecords.try_emplace(Pending.Id);
+    if (!added) {
         WriteError(QStringLiteral("Duplicate NOTE reference"));
         return;
     }
-    NoteRecords[Pending.Id] = TNoteRow{Pending.Lines, Pending.Description.left(60), Pending.Privacy, Pending.Split};
+    note->second = TNoteRow{Pending.Lines, Pending.Description.left(60), Pending.Privacy, Pending.Split};
 }
 
 void TGedImporter::StartNote(const QString &id, const QString &kind, const QStringList &lines, const QString &ownerTag,
