@@ -240,10 +240,14 @@ bool FamilyDatabaseExists(const QString &folder)
 
 int DateCompanionIndex(const TTable &table, const QString &field, char kind)
 {
+    return DateCompanionIndex(table, field, table.FieldIndex(field), kind);
+}
+
+int DateCompanionIndex(const TTable &table, const QString &field, int base, char kind)
+{
     // The layouts put a date's companions right after it, in the order ~D, ~J, ~B: found there
     // without building their names. Any other layout is searched by name.
     const int offset = kind == 'D' ? 1 : kind == 'J' ? 2 : 3;
-    const int base = table.FieldIndex(field);
     const auto &fields = table.Fields();
     if (base >= 0 && size_t(base + offset) < fields.size()) {
         const QString &name = fields[size_t(base + offset)].Name;
@@ -256,8 +260,14 @@ int DateCompanionIndex(const TTable &table, const QString &field, char kind)
 
 bool StoreDateFields(TTable &table, const QString &field, const GenDate &date, const QString &formatted)
 {
+    return StoreDateFields(table, field, table.FieldIndex(field), date, formatted);
+}
+
+bool StoreDateFields(TTable &table, const QString &field, int base, const GenDate &date,
+                     const QString &formatted)
+{
     auto set = [&](char kind, const QVariant &value) {
-        const int i = DateCompanionIndex(table, field, kind);
+        const int i = DateCompanionIndex(table, field, base, kind);
         return i >= 0 ? table.SetValue(i, value) : table.SetValue(field + u'~' + QLatin1Char(kind), value);
     };
     return set('D', formatted.left(MaxDateTextLength)) &&
@@ -544,34 +554,34 @@ void SetSearchDate(TTable &people)
 {
     if (!EnsureEditing(people))
         return;
-    // The four fields of a date: the date, its text, its day number and its stored form.
-    static const QString search[] = {QStringLiteral("Search date"), QStringLiteral("Search date~D"),
-                                     QStringLiteral("Search date~J"), QStringLiteral("Search date~B")};
-    static const QString birth[] = {QStringLiteral("Birth date"), QStringLiteral("Birth date~D"),
-                                    QStringLiteral("Birth date~J"), QStringLiteral("Birth date~B")};
-    static const QString christening[] = {QStringLiteral("Christening date"), QStringLiteral("Christening date~D"),
-                                          QStringLiteral("Christening date~J"), QStringLiteral("Christening date~B")};
-    auto copyDate = [&](const QString(&from)[4]) {
+    // Each date as its four fields: the date, its text, its day number and its stored form.
+    enum { Search = 0, Birth = 4, Christening = 8, BirthPlace = 12, ChristeningPlace, SearchPlace };
+    static const TFieldNames fields{
+        "Search date",      "Search date~D",      "Search date~J",      "Search date~B",
+        "Birth date",       "Birth date~D",       "Birth date~J",       "Birth date~B",
+        "Christening date", "Christening date~D", "Christening date~J", "Christening date~B",
+        "Birth place",      "Christening place",  "Search place"};
+    auto copyDate = [&](int from) {
         for (int i = 0; i < 4; ++i)
-            people.SetValue(search[i], people.Value(from[i]));
+            people.SetValue(fields, Search + i, people.Value(fields, from + i));
     };
-    const QString birthPlace = people.AsString(QStringLiteral("Birth place"));
-    const QString chrPlace = people.AsString(QStringLiteral("Christening place"));
-    if (!people.AsString(QStringLiteral("Birth date~D")).isEmpty()) {
-        copyDate(birth);
-        people.SetValue(QStringLiteral("Search place"), birthPlace + QStringLiteral(" (b)"));
-    } else if (!people.AsString(QStringLiteral("Christening date~D")).isEmpty()) {
-        copyDate(christening);
-        people.SetValue(QStringLiteral("Search place"), chrPlace + QStringLiteral(" (c)"));
+    const QString birthPlace = people.AsString(fields, BirthPlace);
+    const QString chrPlace = people.AsString(fields, ChristeningPlace);
+    if (!people.AsString(fields, Birth + 1).isEmpty()) {
+        copyDate(Birth);
+        people.SetValue(fields, SearchPlace, birthPlace + QStringLiteral(" (b)"));
+    } else if (!people.AsString(fields, Christening + 1).isEmpty()) {
+        copyDate(Christening);
+        people.SetValue(fields, SearchPlace, chrPlace + QStringLiteral(" (c)"));
     } else {
-        for (const QString &f : search)
-            people.SetValue(f, QVariant());
+        for (int i = 0; i < 4; ++i)
+            people.SetValue(fields, Search + i, QVariant());
         if (!birthPlace.isEmpty())
-            people.SetValue(QStringLiteral("Search place"), birthPlace + QStringLiteral(" (b)"));
+            people.SetValue(fields, SearchPlace, birthPlace + QStringLiteral(" (b)"));
         else if (!chrPlace.isEmpty())
-            people.SetValue(QStringLiteral("Search place"), chrPlace + QStringLiteral(" (c)"));
+            people.SetValue(fields, SearchPlace, chrPlace + QStringLiteral(" (c)"));
         else
-            people.SetValue(QStringLiteral("Search place"), QString());
+            people.SetValue(fields, SearchPlace, QString());
     }
 }
 
@@ -594,17 +604,27 @@ void SetPersonDescription(TTable &people)
 {
     if (!EnsureEditing(people))
         return;
-    static const QString birthDate = QStringLiteral("Birth date~D"), birthPlace = QStringLiteral("Birth place"),
-                         chrDate = QStringLiteral("Christening date~D"), chrPlace = QStringLiteral("Christening place"),
-                         code = QStringLiteral("Code"), firstnames = QStringLiteral("Firstnames"),
-                         surname = QStringLiteral("Surname"), description = QStringLiteral("Description");
-    const QString bDate = people.AsString(birthDate);
-    const QString bPlace = people.AsString(birthPlace);
-    const QString first = people.AsString(firstnames), last = people.AsString(surname);
+    enum {
+        BirthDate,
+        BirthPlace,
+        ChristeningDate,
+        ChristeningPlace,
+        Code,
+        Firstnames,
+        Surname,
+        Description
+    };
+    static const TFieldNames fields{"Birth date~D",      "Birth place", "Christening date~D",
+                                    "Christening place", "Code",        "Firstnames",
+                                    "Surname",           "Description"};
+    const QString bDate = people.AsString(fields, BirthDate);
+    const QString bPlace = people.AsString(fields, BirthPlace);
+    const QString first = people.AsString(fields, Firstnames),
+                  last = people.AsString(fields, Surname);
     QString text;
     text.reserve(40 + first.size() + last.size() + bDate.size() + bPlace.size());
     text += QLatin1String("[P");
-    text += NumberText(people.Value(code));
+    text += NumberText(people.Value(fields, Code));
     text += QLatin1String("] ");
     text += first;
     text += u' ';
@@ -613,43 +633,87 @@ void SetPersonDescription(TTable &people)
     if (!bDate.isEmpty() || !bPlace.isEmpty()) {
         AppendEventText(text, QLatin1String("b."), bDate, bPlace);
     } else {
-        const QString cDate = people.AsString(chrDate), cPlace = people.AsString(chrPlace);
+        const QString cDate = people.AsString(fields, ChristeningDate),
+                      cPlace = people.AsString(fields, ChristeningPlace);
         if (!cDate.isEmpty() || !cPlace.isEmpty())
             AppendEventText(text, QLatin1String("c."), cDate, cPlace);
     }
-    people.SetValue(description, text);
+    people.SetValue(fields, Description, text);
 }
+
+namespace {
+
+// The links of families to their partners joined to the partners' rows, in the order of the
+// links by family (CFMIdx): a family's first man and first woman come first.
+QString PartnersSql(const char *families)
+{
+    return QStringLiteral(
+               "SELECT l.\"ChildMarr\", p.\"Male\", p.\"Description\" FROM \"Links\" l "
+               "JOIN \"People\" p ON p.\"Code\" = l.\"PersFam\" WHERE l.\"RecType\" = ? AND ") +
+           QLatin1String(families) +
+           QStringLiteral(" ORDER BY l.\"ChildMarr\", l.\"PersFam\", l.rowid");
+}
+
+// Takes the partner of the current row when the family has none of that sex yet.
+void AddPartner(TFamilyPartners &partners, sqlite3_stmt *s)
+{
+    const bool male = sqlite3_column_int64(s, 1) != 0;
+    if (male && !partners.HaveHusband) {
+        partners.Husband = TDatabase::Column(s, 2).toString();
+        partners.HaveHusband = true;
+    } else if (!male && !partners.HaveWife) {
+        partners.Wife = TDatabase::Column(s, 2).toString();
+        partners.HaveWife = true;
+    }
+}
+
+} // namespace
 
 QString FamilyDescription(TDatabase &db, qlonglong code, const QString &marriageDate, const QString &marriagePlace)
 {
-    QString husband = QStringLiteral("[]"), wife = QStringLiteral("[]");
-    bool haveHusband = false, haveWife = false;
-    // The partners in the order of the links by family (CFMIdx): the first man and the first
-    // woman found.
-    sqlite3_stmt *s = db.Prepare(QStringLiteral("SELECT p.\"Male\", p.\"Description\" FROM \"Links\" l "
-                                                "JOIN \"People\" p ON p.\"Code\" = l.\"PersFam\" "
-                                                "WHERE l.\"RecType\" = ? AND l.\"ChildMarr\" = ? ORDER BY l.\"PersFam\", l.rowid"));
+    TFamilyPartners partners;
+    static const QString sql = PartnersSql("l.\"ChildMarr\" = ?");
+    sqlite3_stmt *s = db.Prepare(sql);
     TDatabase::Bind(s, 1, PersonRecType);
     sqlite3_bind_int64(s, 2, code);
-    while (!(haveHusband && haveWife) && sqlite3_step(s) == SQLITE_ROW) {
-        const bool male = sqlite3_column_int64(s, 0) != 0;
-        if (male && !haveHusband) {
-            husband = TDatabase::Column(s, 1).toString();
-            haveHusband = true;
-        } else if (!male && !haveWife) {
-            wife = TDatabase::Column(s, 1).toString();
-            haveWife = true;
-        }
-    }
+    while (!(partners.HaveHusband && partners.HaveWife) && sqlite3_step(s) == SQLITE_ROW)
+        AddPartner(partners, s);
     sqlite3_reset(s);
-    QString marriage;
-    if (!marriageDate.isEmpty() || !marriagePlace.isEmpty()) {
-        marriage = QStringLiteral("m. ") + marriageDate;
-        if (!marriageDate.isEmpty() && !marriagePlace.isEmpty())
-            marriage += QStringLiteral(", ");
-        marriage += marriagePlace;
-    }
-    return QStringLiteral("[F") + QString::number(code) + QStringLiteral("] - ") + husband + QStringLiteral(" = ") + wife + u' ' + marriage;
+    return FamilyDescription(code, partners, marriageDate, marriagePlace);
+}
+
+std::unordered_map<qlonglong, TFamilyPartners> FamilyPartnersBetween(TDatabase &db, qlonglong first,
+                                                                     qlonglong last)
+{
+    std::unordered_map<qlonglong, TFamilyPartners> families;
+    static const QString sql = PartnersSql("l.\"ChildMarr\" BETWEEN ? AND ?");
+    sqlite3_stmt *s = db.Prepare(sql);
+    TDatabase::Bind(s, 1, PersonRecType);
+    sqlite3_bind_int64(s, 2, first);
+    sqlite3_bind_int64(s, 3, last);
+    while (sqlite3_step(s) == SQLITE_ROW)
+        AddPartner(families[sqlite3_column_int64(s, 0)], s);
+    sqlite3_reset(s);
+    return families;
+}
+
+QString FamilyDescription(qlonglong code, const TFamilyPartners &partners,
+                          const QString &marriageDate, const QString &marriagePlace)
+{
+    // "[F12] - husband = wife m. date, place", made in one buffer.
+    QString text;
+    text.reserve(32 + partners.Husband.size() + partners.Wife.size() + marriageDate.size() +
+                 marriagePlace.size());
+    text += QLatin1String("[F");
+    text += QString::number(code);
+    text += QLatin1String("] - ");
+    text += partners.Husband;
+    text += QLatin1String(" = ");
+    text += partners.Wife;
+    text += u' ';
+    if (!marriageDate.isEmpty() || !marriagePlace.isEmpty())
+        AppendEventText(text, QLatin1String("m."), marriageDate, marriagePlace);
+    return text;
 }
 
 void SetFamilyDescription(TTable &families)

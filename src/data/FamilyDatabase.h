@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 inline constexpr int PeopleStandardFieldCount = 39;
@@ -33,6 +34,11 @@ bool StoreDateFields(TTable &table, const QString &field, const GenDate &date, c
 // The index of a date field's companion field + "~" + kind ('D', 'J' or 'B'); -1 when the
 // table has none.
 int DateCompanionIndex(const TTable &table, const QString &field, char kind);
+// The same two for a caller that has looked the date field up already: base is its index
+// (-1 when the table lacks it).
+bool StoreDateFields(TTable &table, const QString &field, int base, const GenDate &date,
+                     const QString &formatted);
+int DateCompanionIndex(const TTable &table, const QString &field, int base, char kind);
 // Reads X~B; false when the field is empty or not a well-formed record.
 bool ReadDateField(const TTable &table, const QString &field, GenDate &date);
 
@@ -113,6 +119,18 @@ void SetFamilyDescription(TTable &families);
 // A family's description: its code, its first man and first woman by their descriptions, and
 // the marriage ("m. " date, place).
 QString FamilyDescription(TDatabase &db, qlonglong code, const QString &marriageDate, const QString &marriagePlace);
+// The partners a family's description names: the descriptions of its first man and first
+// woman ("[]" for one it lacks).
+struct TFamilyPartners
+{
+    QString Husband = QStringLiteral("[]"), Wife = QStringLiteral("[]");
+    bool HaveHusband = false, HaveWife = false;
+};
+// The partners of every family whose code lies between first and last, read in one pass.
+std::unordered_map<qlonglong, TFamilyPartners> FamilyPartnersBetween(TDatabase &db, qlonglong first,
+                                                                     qlonglong last);
+QString FamilyDescription(qlonglong code, const TFamilyPartners &partners,
+                          const QString &marriageDate, const QString &marriagePlace);
 
 // User-defined fields of People ("P") or Families ("F"). The database's components must be
 // closed around these calls and opened again afterwards. A date field becomes the four date

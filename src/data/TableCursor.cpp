@@ -91,6 +91,7 @@ bool TTable::Open()
 {
     Close();
     Error.clear();
+    Resolved.clear();
     if (!Db)
         return Fail(QStringLiteral("No database"));
     try {
@@ -206,6 +207,20 @@ int TTable::FieldIndex(const QString &name) const
     }
     const auto it = FieldByName.find(name.toLower());
     return it == FieldByName.end() ? -1 : it->second;
+}
+
+std::span<const int> TTable::ResolveNames(const TFieldNames &names) const
+{
+    const size_t id = size_t(names.Id());
+    if (id >= Resolved.size())
+        Resolved.resize(id + 1);
+    std::vector<int> &indexes = Resolved[id];
+    if (indexes.empty()) {
+        indexes.reserve(size_t(names.Count()));
+        for (int i = 0; i < names.Count(); ++i)
+            indexes.push_back(FieldIndex(names.Name(i)));
+    }
+    return indexes;
 }
 
 QStringList TTable::FieldNames() const
@@ -850,22 +865,30 @@ QVariant TTable::Coerce(int field, const QVariant &value) const
     if (!value.isValid() || value.isNull())
         return QVariant();
     const TFieldDef &f = Layout.Fields[field];
+    // A value that already has the stored type is kept as it is (text only when it fits).
+    const int type = value.typeId();
     switch (f.Type) {
     case TFieldType::String: {
+        if (type == QMetaType::QString &&
+            (f.Size <= 0 || static_cast<const QString *>(value.constData())->size() <= f.Size))
+            return value;
         QString s = value.toString();
         if (f.Size > 0 && s.size() > f.Size)
             s.truncate(f.Size);
         return s;
     }
-    case TFieldType::Memo: return value.toString();
+    case TFieldType::Memo:
+        return type == QMetaType::QString ? value : QVariant(value.toString());
     case TFieldType::Boolean: return QVariant(qlonglong(value.toBool() ? 1 : 0));
     case TFieldType::Integer:
     case TFieldType::SmallInt:
-    case TFieldType::AutoInc: return QVariant(value.toLongLong());
+    case TFieldType::AutoInc:
+        return type == QMetaType::LongLong ? value : QVariant(value.toLongLong());
     case TFieldType::Float: return QVariant(value.toDouble());
     case TFieldType::Bytes:
     case TFieldType::Blob:
-    case TFieldType::Graphic: return QVariant(value.toByteArray());
+    case TFieldType::Graphic:
+        return type == QMetaType::QByteArray ? value : QVariant(value.toByteArray());
     case TFieldType::Date: return value;
     }
     return value;
@@ -895,7 +918,9 @@ bool TTable::Insert()
     Cancel();
     if (ReadOnly())
         return Fail(QStringLiteral("The database is read-only"));
-    Buffer.assign(Layout.Fields.size(), QVariant());
+    // Made empty values, not copies of one: an insert is made for every record imported.
+    Buffer.clear();
+    Buffer.resize(Layout.Fields.size());
     Dirty.assign(Layout.Fields.size(), false);
     CurState = Inserting;
     return true;
@@ -903,10 +928,19 @@ bool TTable::Insert()
 
 bool TTable::SetValue(const QString &field, const QVariant &value)
 {
-    const int fi = FieldIndex(field);
-    if (fi < 0)
-        return Fail(QStringLiteral("Field %1 not found").arg(field));
-    return SetValue(fi, value);
+    return SetNamedValue(FieldIndex(field), field, value);
+}
+
+bool TTable::SetValue(const TFieldNames &names, int which, const QVariant &value)
+{
+    return SetNamedValue(Resolve(names)[size_t(which)], names.Name(which), value);
+}
+
+bool TTable::SetNamedValue(int field, const QString &name, const QVariant &value)
+{
+    if (field < 0)
+        return Fail(QStringLiteral("Field %1 not found").arg(name));
+    return SetValue(field, value);
 }
 
 bool TTable::SetValue(int field, const QVariant &value)
@@ -956,6 +990,7 @@ bool TTable::Post()
     // kept per set of fields.
     const int fieldCount = int(Layout.Fields.size());
     PostMask.assign(fieldCount, false);
+    uint64_t signature = 0;
     bool any = false;
     for (int i = 0; i < fieldCount; ++i) {
         if (!Dirty[i])
@@ -963,12 +998,13 @@ bool TTable::Post()
         if (editing && i < int(Values.size()) && SameValue(Cell(i), Buffer[i]) && Cell(i).typeId() == Buffer[i].typeId())
             continue;
         PostMask[i] = true;
+        signature ^= uint64_t(1) << (i % 64);
         any = true;
     }
     auto &cache = editing ? UpdateSql : InsertSql;
     TPostStatement *post = nullptr;
     for (TPostStatement &p : cache)
-        if (p.Mask == PostMask) {
+        if (p.Signature == signature && p.Mask == PostMask) {
             post = &p;
             break;
         }
@@ -981,6 +1017,7 @@ bool TTable::Post()
             post = &scratch;
         }
         post->Mask = PostMask;
+        post->Signature = signature;
         QStringList cols, marks;
         for (int i = 0; i < fieldCount; ++i)
             if (PostMask[i]) {

@@ -5,12 +5,14 @@
 // The cursor keeps the ordered row ids of its current view (index and range) and builds that
 // list only when it is walked; seeks by key and edits by key never build it. Changes made
 // through any cursor of the same database are noticed at the next move.
+#include "data/FieldNames.h"
 #include "data/TableSchema.h"
 
 #include <QVariant>
 #include <QVariantList>
 #include <array>
 #include <memory>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -47,6 +49,15 @@ public:
     int FieldIndex(const QString &name) const; // -1 when absent; names are case-insensitive
     bool HasField(const QString &name) const { return FieldIndex(name) >= 0; }
     QStringList FieldNames() const;
+    // The indexes of a list's names in this table (-1 for a name it lacks), worked out on
+    // first use after each Open; they stay valid until the table is opened again.
+    std::span<const int> Resolve(const TFieldNames &names) const
+    {
+        const size_t id = size_t(names.Id());
+        if (id < Resolved.size() && !Resolved[id].empty())
+            return Resolved[id];
+        return ResolveNames(names);
+    }
 
     // "" selects the primary index (or row order when there is none).
     bool SetIndex(const QString &indexName);
@@ -79,6 +90,14 @@ public:
     // Values of the current row, or of the edit buffer while editing or inserting.
     QVariant Value(int field) const;
     QVariant Value(const QString &field) const;
+    QVariant Value(const TFieldNames &names, int which) const
+    {
+        return Value(Resolve(names)[size_t(which)]);
+    }
+    QString AsString(const TFieldNames &names, int which) const
+    {
+        return Value(names, which).toString();
+    }
     QString AsString(const QString &field) const { return Value(field).toString(); }
     qint64 AsInteger(const QString &field) const { return Value(field).toLongLong(); }
     bool AsBoolean(const QString &field) const { return Value(field).toLongLong() != 0; }
@@ -92,6 +111,7 @@ public:
     // Strings are cut to the field's size; booleans are stored as 0 and 1.
     bool SetValue(const QString &field, const QVariant &value);
     bool SetValue(int field, const QVariant &value);
+    bool SetValue(const TFieldNames &names, int which, const QVariant &value);
     bool Post();
     void Cancel();
     // Deletes the current row; the cursor moves to the row that followed it.
@@ -137,18 +157,22 @@ private:
     // Names as declared, looked up first: open addressing over a small power-of-two table.
     std::vector<int> FieldSlots;
     static size_t NameHash(const QString &name);
+    mutable std::vector<std::vector<int>> Resolved; // by TFieldNames::Id; empty until asked for
+    std::span<const int> ResolveNames(const TFieldNames &names) const;
+    bool SetNamedValue(int field, const QString &name, const QVariant &value);
     TDatabase::TTableState *TableState = nullptr;       // owned by the database, stable
     int AutoIncField = -1;    // the row id under its field name: the database numbers rows without one
     int AutoNumberField = -1; // numbered by a trigger when posted without one
     struct TPostStatement
     {
-        std::vector<bool> Mask;  // the fields written
+        std::vector<uint8_t> Mask; // the fields written, 1 each
+        uint64_t Signature = 0;    // the mask folded into 64 bits: most masks differ in it
         std::vector<int> Fields; // the same, in parameter order
         TStatementRef Statement;
     };
     std::vector<TPostStatement> InsertSql, UpdateSql; // by the set of fields written
     TStatementRef SelectRow, DeleteRow;
-    std::vector<bool> PostMask;         // scratch for Post
+    std::vector<uint8_t> PostMask;        // scratch for Post
     std::vector<std::string> BindScratch; // text bound without a copy lives here until the step
     void BindFields(sqlite3_stmt *stmt, const std::vector<int> &fields);
     QString Index;
@@ -189,5 +213,5 @@ private:
     void DecodeAll() const;
     void ResetValues();
     std::vector<QVariant> Buffer;
-    std::vector<bool> Dirty;
+    std::vector<uint8_t> Dirty; // 1 for a field given a value since Edit or Insert
 };

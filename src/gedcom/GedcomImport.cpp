@@ -24,13 +24,13 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <limits>
 #include <memory_resource>
 #include <optional>
 #include <set>
-#include <unordered_map>
-#include <unordered_set>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 
 namespace {
@@ -45,6 +45,28 @@ constexpr int MaxRawValueBytes = 4 * MaxValueLength + 3;
 // families and citations after loading (some 1,000 people).
 constexpr qint64 BulkLoadBytes = 256 * 1024;
 
+// The fixed fields that the import sets for every record, resolved once for each table rather
+// than looked up by name for every value.
+enum TImportField {
+    FldCode,
+    FldMale,
+    FldDead,
+    FldFirstnames,
+    FldSurname,
+    FldTitle,
+    FldOrder,
+    FldRecordType,
+    FldRecordCode,
+    FldFieldName,
+    FldDescription,
+    FldPrivacyLevel,
+    FldNotes,
+    FldPersonCode
+};
+const TFieldNames ImportFields{
+    "Code",       "Male",       "Dead",      "Firstnames",  "Surname",      "Title", "Order",
+    "RecordType", "RecordCode", "FieldName", "Description", "PrivacyLevel", "Notes", "PersonCode"};
+
 const QString KindNote = QStringLiteral("NOTE");
 const QString KindAddr = QStringLiteral("ADDR");
 const QString KindPubl = QStringLiteral("PUBL");
@@ -54,14 +76,22 @@ const QString CitationTag = QStringLiteral("_CITN");
 // the lines of submitters).
 bool KeepsNoteOpen(int c)
 {
-    static const std::unordered_set<int> codes = {
-        250,  260,  350,  360,  420,  430,  450,  460,  477,  478,  484,  485,  550,  560,  561,  562,  580,  590,
-        607,  608,  630,  640,  740,  750,  774,  776,  800,  810,  816,  817,  830,  840,  860,  870,  887,  888,
-        894,  896,  940,  950,  970,  980,  1000, 1010, 1027, 1028, 1050, 1060, 1140, 1150, 1170, 1180, 1200, 1210,
-        1227, 1228, 1234, 1236, 1290, 1300, 1301, 1302, 1320, 1330, 1347, 1348, 1370, 1380, 1410, 1420, 1530, 1570,
-        1580, 1620, 1630, 1650, 1660, 1680, 1690, 1694, 1696, 1740, 1750, 2010, 2020, 2060, 2070, 2110, 2120, 2160,
-        2170};
-    return (c >= 380 && c <= 400) || (c >= 1810 && c <= 1850) || codes.count(c) > 0;
+    // Marked by code in a table that every line reads.
+    static const std::vector<bool> marked = [] {
+        const std::initializer_list<int> codes = {
+            250,  260,  350,  360,  420,  430,  450,  460,  477,  478,  484,  485,  550,  560,  561,  562,  580,  590,
+            607,  608,  630,  640,  740,  750,  774,  776,  800,  810,  816,  817,  830,  840,  860,  870,  887,  888,
+            894,  896,  940,  950,  970,  980,  1000, 1010, 1027, 1028, 1050, 1060, 1140, 1150, 1170, 1180, 1200, 1210,
+            1227, 1228, 1234, 1236, 1290, 1300, 1301, 1302, 1320, 1330, 1347, 1348, 1370, 1380, 1410, 1420, 1530, 1570,
+            1580, 1620, 1630, 1650, 1660, 1680, 1690, 1694, 1696, 1740, 1750, 2010, 2020, 2060, 2070, 2110, 2120, 2160,
+            2170};
+        std::vector<bool> table(size_t(std::max(codes)) + 1, false);
+        for (const int code : codes)
+            table[size_t(code)] = true;
+        return table;
+    }();
+    return (c >= 380 && c <= 400) || (c >= 1810 && c <= 1850) ||
+           (c >= 0 && size_t(c) < marked.size() && marked[size_t(c)]);
 }
 
 bool TableIsEmpty(TDatabase &db, const QString &table)
@@ -200,7 +230,15 @@ struct TNextCode
 
 QString FieldKey(const QString &recType, const QString &t1, const QString &t2, const QString &t3)
 {
-    return recType + u'|' + t1 + u'|' + t2 + u'|' + t3;
+    // Made in one buffer: a key is made for nearly every value read.
+    QString key;
+    key.reserve(recType.size() + t1.size() + t2.size() + t3.size() + 3);
+    for (const QString *part : {&recType, &t1, &t2}) {
+        key += *part;
+        key += u'|';
+    }
+    key += t3;
+    return key;
 }
 
 class TGedImporter final : public TGedLineSource
@@ -236,6 +274,7 @@ private:
     void ImportDialogStep();
     bool StartRecord(const TGmrNode &node);
     void AddReference(const QString &tag, const QString &xrefTag, const QString &pointer);
+    bool KeepReference(const TRefKey &key, TRefRow row, const QString &tag);
     void HandleNote(const TGmrNode &node);
     void HandleContinuation();
     void HandleAction(int code);
@@ -251,10 +290,25 @@ private:
     QString RecType() const { return Is(RecTag, "FAM") ? FamilyRecType : PersonRecType; }
     QString MapField(const QString &recType, const QString &t1, const QString &t2 = {}, const QString &t3 = {}) const;
     bool IsDateField(TTable &t, const QString &field) const;
-    void StoreMapped(const QStringList &tags, bool *stored = nullptr);
-    bool StoreText(TTable &t, const QString &field, const QString &value);
-    bool StoreDate(TTable &t, const QString &field, const QString &value);
-    bool StoreValue(TTable &t, const QString &field, const QString &value);
+    // The tags are the line's and those above it, outermost first: a list made on the stack
+    // for every value stored.
+    void StoreMapped(std::initializer_list<QString> tags, bool *stored = nullptr);
+    // Each store looks the field up by name once; index is where it is (-1: not there).
+    bool StoreText(TTable &t, const QString &field, const QString &value)
+    {
+        return StoreText(t, t.FieldIndex(field), value);
+    }
+    bool StoreText(TTable &t, int index, const QString &value);
+    bool StoreDate(TTable &t, const QString &field, const QString &value)
+    {
+        return StoreDate(t, field, t.FieldIndex(field), value);
+    }
+    bool StoreDate(TTable &t, const QString &field, int index, const QString &value);
+    bool StoreValue(TTable &t, const QString &field, const QString &value)
+    {
+        return StoreValue(t, field, t.FieldIndex(field), value);
+    }
+    bool StoreValue(TTable &t, const QString &field, int index, const QString &value);
     bool OnRecord(TTable &t) const { return (&t == HeldTable && t.State() != TTable::Browse) || t.HasRecord(); }
     bool Hold(TTable &t);
     void CancelEdit(TTable &t)
@@ -263,7 +317,7 @@ private:
             t.Cancel();
     }
     void PostRecord();
-    void AdditionalData(const QStringList &tags, const QString &value);
+    void AdditionalData(std::initializer_list<QString> tags, const QString &value);
     void SetDead();
     void HandleName();
     void WritePendingName();
@@ -768,13 +822,13 @@ bool TGedImporter::IsDateField(TTable &t, const QString &field) const
     return i >= 0 && t.Fields()[i].Type == TFieldType::Date;
 }
 
-bool TGedImporter::StoreText(TTable &t, const QString &field, const QString &value)
+bool TGedImporter::StoreText(TTable &t, int index, const QString &value)
 {
-    if (!t.HasField(field) || !OnRecord(t))
+    if (index < 0 || !OnRecord(t))
         return false;
-    if (Options.DupTagsFirst && !t.AsString(field).isEmpty())
+    if (Options.DupTagsFirst && !t.Value(index).toString().isEmpty())
         return true;
-    if (!t.Edit() || !t.SetValue(field, value) || !Hold(t)) {
+    if (!t.Edit() || !t.SetValue(index, value) || !Hold(t)) {
         CancelEdit(t);
         WriteError(t.LastError());
         return false;
@@ -800,14 +854,15 @@ void TGedImporter::PostRecord()
     }
 }
 
-bool TGedImporter::StoreValue(TTable &t, const QString &field, const QString &value)
+bool TGedImporter::StoreValue(TTable &t, const QString &field, int index, const QString &value)
 {
-    return IsDateField(t, field) ? StoreDate(t, field, value) : StoreText(t, field, value);
+    const bool date = index >= 0 && t.Fields()[size_t(index)].Type == TFieldType::Date;
+    return date ? StoreDate(t, field, index, value) : StoreText(t, index, value);
 }
 
-bool TGedImporter::StoreDate(TTable &t, const QString &field, const QString &value)
+bool TGedImporter::StoreDate(TTable &t, const QString &field, int index, const QString &value)
 {
-    const int textField = DateCompanionIndex(t, field, 'D');
+    const int textField = DateCompanionIndex(t, field, index, 'D');
     if (!OnRecord(t) || textField < 0)
         return false;
     const QString text = value.trimmed();
@@ -919,7 +974,7 @@ bool TGedImporter::StoreDate(TTable &t, const QString &field, const QString &val
     }
     const QString formatted = FormatDate(date, MaxDateTextLength, UserMonthTable(), false, UserQualifierWords(),
                                          UserDayNames(), Options.OutputFormat);
-    if (!t.Edit() || !StoreDateFields(t, field, date, formatted) || !Hold(t)) {
+    if (!t.Edit() || !StoreDateFields(t, field, index, date, formatted) || !Hold(t)) {
         const QString why = t.LastError();
         CancelEdit(t);
         WriteError(QStringLiteral("Date field error: ") + why);
@@ -928,33 +983,43 @@ bool TGedImporter::StoreDate(TTable &t, const QString &field, const QString &val
     return true;
 }
 
-void TGedImporter::AdditionalData(const QStringList &tags, const QString &value)
+void TGedImporter::AdditionalData(std::initializer_list<QString> tags, const QString &value)
 {
     if (value.trimmed().isEmpty())
         return;
-    const QString text = tags.join(u' ') + QStringLiteral(": ") + value;
+    QString text;
+    for (const QString &tag : tags) {
+        if (&tag != tags.begin())
+            text += u' ';
+        text += tag;
+    }
+    text += QStringLiteral(": ") + value;
     if (Options.AddNotes)
         AddNoteLine(text);
     if (Options.AddErrFile)
         WriteAdditional(text);
 }
 
-void TGedImporter::StoreMapped(const QStringList &tags, bool *stored)
+void TGedImporter::StoreMapped(std::initializer_list<QString> tags, bool *stored)
 {
     if (stored)
         *stored = false;
     TTable *t = CurrentTable();
     if (!t)
         return;
-    const QString field =
-        MapField(RecType(), tags.value(0), tags.value(1), tags.value(2));
-    if (field.isEmpty() || !t->HasField(field)) {
+    static const QString none;
+    auto tag = [&](size_t i) -> const QString & {
+        return i < tags.size() ? tags.begin()[i] : none;
+    };
+    const QString field = MapField(RecType(), tag(0), tag(1), tag(2));
+    const int index = field.isEmpty() ? -1 : t->FieldIndex(field);
+    if (index < 0) {
         AdditionalData(tags, Value);
         return;
     }
     if (Value.isEmpty())
         return;
-    const bool ok = StoreValue(*t, field, Value);
+    const bool ok = StoreValue(*t, field, index, Value);
     if (stored)
         *stored = ok;
 }
@@ -963,9 +1028,9 @@ void TGedImporter::SetDead()
 {
     if (!Is(RecTag, "INDI") || RecCode <= 0)
         return;
-    if (People->AsBoolean(QStringLiteral("Dead")))
+    if (People->Value(ImportFields, FldDead).toLongLong() != 0)
         return;
-    if (!People->Edit() || !People->SetValue(QStringLiteral("Dead"), true) || !Hold(*People)) {
+    if (!People->Edit() || !People->SetValue(ImportFields, FldDead, true) || !Hold(*People)) {
         CancelEdit(*People);
         WriteError(People->LastError());
     }
@@ -976,9 +1041,9 @@ void TGedImporter::SetDead()
 
 void TGedImporter::AddAlias(const QString &surname, const QString &firstnames)
 {
-    if (!Aliases->Append() || !Aliases->SetValue(QStringLiteral("PersonCode"), RecCode) ||
-        !Aliases->SetValue(QStringLiteral("Surname"), surname) || !Aliases->SetValue(QStringLiteral("Firstnames"), firstnames) ||
-        !Aliases->Post()) {
+    if (!Aliases->Append() || !Aliases->SetValue(ImportFields, FldPersonCode, RecCode) ||
+        !Aliases->SetValue(ImportFields, FldSurname, surname) ||
+        !Aliases->SetValue(ImportFields, FldFirstnames, firstnames) || !Aliases->Post()) {
         Aliases->Cancel();
         WriteError(Aliases->LastError());
         LastAliasRow = 0;
@@ -992,8 +1057,8 @@ void TGedImporter::WritePendingName()
     if (!HavePendingName || RecCode <= 0 || !Is(RecTag, "INDI"))
         return;
     HavePendingName = false;
-    if (!People->Edit() || !People->SetValue(QStringLiteral("Firstnames"), PendingFirst) ||
-        !People->SetValue(QStringLiteral("Surname"), PendingSurname) || !Hold(*People)) {
+    if (!People->Edit() || !People->SetValue(ImportFields, FldFirstnames, PendingFirst) ||
+        !People->SetValue(ImportFields, FldSurname, PendingSurname) || !Hold(*People)) {
         CancelEdit(*People);
         WriteError(People->LastError());
     }
@@ -1022,8 +1087,8 @@ void TGedImporter::HandleName()
     if (Options.DupTagsFirst) {
         if (NameCount == 1) {
             NamedTarget.clear();
-            if (!People->Edit() || !People->SetValue(QStringLiteral("Firstnames"), first) ||
-                !People->SetValue(QStringLiteral("Surname"), surname) || !Hold(*People)) {
+            if (!People->Edit() || !People->SetValue(ImportFields, FldFirstnames, first) ||
+                !People->SetValue(ImportFields, FldSurname, surname) || !Hold(*People)) {
                 CancelEdit(*People);
                 WriteError(People->LastError());
             }
@@ -1064,11 +1129,12 @@ void TGedImporter::FlushNote()
     if (!Pending.Active)
         return;
     Pending.Active = false;
-    if (NoteRecords.count(Pending.Id)) {
+    const auto [note, added] = NoteRecords.try_emplace(Pending.Id);
+    if (!added) {
         WriteError(QStringLiteral("Duplicate NOTE reference"));
         return;
     }
-    NoteRecords[Pending.Id] = TNoteRow{Pending.Lines, Pending.Description.left(60), Pending.Privacy, Pending.Split};
+    note->second = TNoteRow{Pending.Lines, Pending.Description.left(60), Pending.Privacy, Pending.Split};
 }
 
 void TGedImporter::StartNote(const QString &id, const QString &kind, const QStringList &lines, const QString &ownerTag,
@@ -1089,10 +1155,7 @@ void TGedImporter::StartNote(const QString &id, const QString &kind, const QStri
     if (reference) {
         TRefKey key{ownerTag, ownerCode, kind.left(15), OrderCounter};
         OrderCounter += 10;
-        if (Refs.count(key))
-            WriteError(QStringLiteral("Couldn't process ") + Tag + QStringLiteral(" tag"));
-        else
-            Refs[key] = TRefRow{KindNote, id, true};
+        KeepReference(key, TRefRow{KindNote, id, true}, Tag);
     }
 }
 
@@ -1127,10 +1190,7 @@ void TGedImporter::HandleNote(const TGmrNode &node)
         FlushNote();
         const TRefKey key{ownerTag, ownerCode, KindNote, OrderCounter};
         OrderCounter += 10;
-        if (Refs.count(key))
-            WriteError(QStringLiteral("Couldn't process ") + Tag + QStringLiteral(" tag"));
-        else
-            Refs[key] = TRefRow{KindNote, QStringLiteral("NOTE") + Pointer, true};
+        KeepReference(key, TRefRow{KindNote, QStringLiteral("NOTE") + Pointer, true}, Tag);
         return;
     }
     QString label;
@@ -1235,9 +1295,9 @@ bool TGedImporter::StartRecord(const TGmrNode &node)
                     : Is(Tag, "FAM") ? Families.get()
                     : Is(Tag, "SOUR") ? Docs.get()
                                                   : Repos.get();
-        bool posted = t->Append() && t->SetValue(QStringLiteral("Code"), code);
+        bool posted = t->Append() && t->SetValue(ImportFields, FldCode, code);
         if (posted && Is(Tag, "INDI"))
-            posted = t->SetValue(QStringLiteral("Male"), true);
+            posted = t->SetValue(ImportFields, FldMale, true);
         if (!posted) {
             t->Cancel();
             WriteError(t->LastError());
@@ -1269,20 +1329,27 @@ void TGedImporter::AddReference(const QString &tag, const QString &xrefTag, cons
 {
     TRefKey key{RecTag.left(15), RecCode, tag.left(15), OrderCounter};
     OrderCounter += 10;
-    if (Refs.count(key)) {
-        WriteError(QStringLiteral("Couldn't process ") + tag + QStringLiteral(" tag"));
+    if (!KeepReference(key, TRefRow{xrefTag.left(15), pointer, true}, tag))
         return;
-    }
-    Refs[key] = TRefRow{xrefTag.left(15), pointer, true};
     LastRef = key;
     LastRefValid = true;
+}
+
+// Keeps a pointer to resolve once every record is read; a second one under the same key is
+// turned away with an error.
+bool TGedImporter::KeepReference(const TRefKey &key, TRefRow row, const QString &tag)
+{
+    if (Refs.try_emplace(key, std::move(row)).second)
+        return true;
+    WriteError(QStringLiteral("Couldn't process ") + tag + QStringLiteral(" tag"));
+    return false;
 }
 
 bool TGedImporter::GotoCitation()
 {
     if (CitOrder <= 0)
         return false;
-    if (Citns->HasRecord() && Citns->AsInteger(QStringLiteral("Order")) == CitOrder)
+    if (Citns->HasRecord() && Citns->Value(ImportFields, FldOrder).toLongLong() == CitOrder)
         return true;
     return Citns->FindKey({CitOrder});
 }
@@ -1298,8 +1365,10 @@ void TGedImporter::CreateCitation(int code)
         TNextCode &nc = NextCodes[QStringLiteral("SOUR")];
         const int docCode = nc.NextValue++;
         (void)ok;
-        if (!Docs->Append() || !Docs->SetValue(QStringLiteral("Code"), docCode) ||
-            !Docs->SetValue(QStringLiteral("Title"), Value.isEmpty() ? QStringLiteral("(see notes)") : Value) || !Docs->Post()) {
+        if (!Docs->Append() || !Docs->SetValue(ImportFields, FldCode, docCode) ||
+            !Docs->SetValue(ImportFields, FldTitle,
+                            Value.isEmpty() ? QStringLiteral("(see notes)") : Value) ||
+            !Docs->Post()) {
             Docs->Cancel();
             WriteError(Docs->LastError());
             return;
@@ -1324,15 +1393,15 @@ void TGedImporter::CreateCitation(int code)
         field = MapField(RecType(), ParentTag());
     if (field.isEmpty())
         field = QStringLiteral("~General");
-    if (!Citns->Append() || !Citns->SetValue(QStringLiteral("Order"), NextCitation++) ||
-        !Citns->SetValue(QStringLiteral("RecordType"), RecType()) ||
-        !Citns->SetValue(QStringLiteral("RecordCode"), RecCode) || !Citns->SetValue(QStringLiteral("FieldName"), field) ||
-        !Citns->Post()) {
+    if (!Citns->Append() || !Citns->SetValue(ImportFields, FldOrder, NextCitation++) ||
+        !Citns->SetValue(ImportFields, FldRecordType, RecType()) ||
+        !Citns->SetValue(ImportFields, FldRecordCode, RecCode) ||
+        !Citns->SetValue(ImportFields, FldFieldName, field) || !Citns->Post()) {
         Citns->Cancel();
         WriteError(Citns->LastError());
         return;
     }
-    CitOrder = int(Citns->AsInteger(QStringLiteral("Order")));
+    CitOrder = int(Citns->Value(ImportFields, FldOrder).toLongLong());
     CitLevel = Level + 1;
     TRefKey key{CitationTag, CitOrder, QStringLiteral("SOUR"), OrderCounter};
     OrderCounter += 10;
@@ -1654,7 +1723,8 @@ void TGedImporter::HandleAction(int code)
                 return; // unknown: the family it belongs to may tell
             SexGiven.Insert(uint64_t(uint32_t(RecCode)));
             const bool male = !v.startsWith(u'F', Qt::CaseInsensitive);
-            if (!People->Edit() || !People->SetValue(QStringLiteral("Male"), male) || !Hold(*People)) {
+            if (!People->Edit() || !People->SetValue(ImportFields, FldMale, male) ||
+                !Hold(*People)) {
                 CancelEdit(*People);
                 WriteError(People->LastError());
             }
@@ -1680,7 +1750,8 @@ void TGedImporter::HandleAction(int code)
     }
     case 724:
         if (Is(RecTag, "INDI") && RecCode > 0) {
-            const QString surname = HavePendingName ? PendingSurname : People->AsString(QStringLiteral("Surname"));
+            const QString surname =
+                HavePendingName ? PendingSurname : People->AsString(ImportFields, FldSurname);
             for (const QString &part : Value.split(u','))
                 if (!part.trimmed().isEmpty())
                     AddAlias(surname, part.trimmed());
@@ -1727,7 +1798,9 @@ void TGedImporter::HandleAction(int code)
 void TGedImporter::WriteCollected()
 {
     auto &c = Collector;
-    if (!c.Active || c.Lines.isEmpty()) {
+    if (!c.Active)
+        return; // nothing collected: every write leaves the collector as new
+    if (c.Lines.isEmpty()) {
         c = {};
         return;
     }
@@ -1747,11 +1820,12 @@ void TGedImporter::WriteCollected()
     if (Is(c.OwnerTag, "INDI") || Is(c.OwnerTag, "FAM")) {
         if (c.OwnerCode > 0) {
             if (!Notes->Append() ||
-                !Notes->SetValue(QStringLiteral("RecordType"), Is(c.OwnerTag, "INDI") ? PersonRecType : FamilyRecType) ||
-                !Notes->SetValue(QStringLiteral("RecordCode"), c.OwnerCode) ||
-                !Notes->SetValue(QStringLiteral("Description"), c.Description) ||
-                !Notes->SetValue(QStringLiteral("PrivacyLevel"), c.Privacy) || !Notes->SetValue(QStringLiteral("Notes"), text) ||
-                !Notes->Post()) {
+                !Notes->SetValue(ImportFields, FldRecordType,
+                                 Is(c.OwnerTag, "INDI") ? PersonRecType : FamilyRecType) ||
+                !Notes->SetValue(ImportFields, FldRecordCode, c.OwnerCode) ||
+                !Notes->SetValue(ImportFields, FldDescription, c.Description) ||
+                !Notes->SetValue(ImportFields, FldPrivacyLevel, c.Privacy) ||
+                !Notes->SetValue(ImportFields, FldNotes, text) || !Notes->Post()) {
                 Notes->Cancel();
                 WritePhaseError(QStringLiteral("Processing cross references..."), Notes->LastError());
             }
@@ -1777,11 +1851,16 @@ void TGedImporter::ResolveCrossReferences()
     Links->SetIndex(QString());
     Citns->SetIndex(QString());
     bool citationsChanged = false;
+    // The records pointed to, by the pointers' places in Refs: looked up in the first pass and
+    // kept for the second, as no record is added meanwhile.
+    std::vector<std::optional<int>> targets(Refs.size());
     for (int pass = 1; pass <= 2 && !Cancelled; ++pass) {
         if (Progress)
             Progress->Begin(qint64(Refs.size()) + 1, FillMessage(MiscText[125], QString::number(pass)), true);
         Collector = {};
+        size_t ordinal = 0;
         for (const auto &[key, row] : Refs) {
+            std::optional<int> &target = targets[ordinal++];
             if (Progress && !Progress->Step()) {
                 Cancelled = true;
                 break;
@@ -1807,7 +1886,9 @@ void TGedImporter::ResolveCrossReferences()
                 continue;
             }
             WriteCollected();
-            const int *target = Registry.Find(row.XRefTag, row.GEDXRef);
+            if (pass == 1)
+                if (const int *found = Registry.Find(row.XRefTag, row.GEDXRef))
+                    target = *found;
             if (!target) {
                 // A pointer where no record type is expected is named by its line's tag.
                 WritePhaseError(phase, row.XRefTag.isEmpty()
@@ -1867,8 +1948,9 @@ void TGedImporter::ResolveCrossReferences()
                 if (partner && !SexGiven.Contains(uint64_t(uint32_t(targetCode))) && People->FindKey({targetCode})) {
                     // A person without a sex of their own takes the one the family gives them.
                     const bool male = Is(key.Tag, "HUSB");
-                    if (People->AsBoolean(QStringLiteral("Male")) != male &&
-                        (!People->Edit() || !People->SetValue(QStringLiteral("Male"), male) || !People->Post()))
+                    if ((People->Value(ImportFields, FldMale).toLongLong() != 0) != male &&
+                        (!People->Edit() || !People->SetValue(ImportFields, FldMale, male) ||
+                         !People->Post()))
                         People->Cancel();
                     SexGiven.Insert(uint64_t(uint32_t(targetCode)));
                 }
@@ -1899,9 +1981,22 @@ void TGedImporter::CheckIntegrity()
     std::vector<TLinkRow> rows;
     // One query each for the links and the sexes: the order is made below, and a walk of
     // the cursor would read every row on its own.
+    // Nearly every record type is "P" or "F": such rows share the one string rather than
+    // each making its own.
+    auto recType = [](sqlite3_stmt *s) {
+        if (sqlite3_column_type(s, 0) == SQLITE_TEXT && sqlite3_column_bytes(s, 0) == 1) {
+            const QLatin1String text(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)), 1);
+            if (PersonRecType == text)
+                return PersonRecType;
+            if (FamilyRecType == text)
+                return FamilyRecType;
+        }
+        return TDatabase::Column(s, 0).toString();
+    };
     sqlite3_stmt *s = Db->Prepare(QStringLiteral("SELECT \"RecType\", \"PersFam\", \"ChildMarr\" FROM \"Links\""));
     while (sqlite3_step(s) == SQLITE_ROW)
-        rows.push_back({TDatabase::Column(s, 0).toString(), int(sqlite3_column_int64(s, 1)), int(sqlite3_column_int64(s, 2))});
+        rows.push_back(
+            {recType(s), int(sqlite3_column_int64(s, 1)), int(sqlite3_column_int64(s, 2))});
     sqlite3_reset(s);
     std::unordered_map<qint64, bool> male; // person code -> male
     s = Db->Prepare(QStringLiteral("SELECT \"Code\", \"Male\" FROM \"People\" ORDER BY rowid"));
@@ -1980,30 +2075,57 @@ void TGedImporter::UpdateDescriptions()
     // Read and written directly, as the links are: tens of thousands of rows, one field each.
     const int field = Families->FieldIndex(QStringLiteral("Description"));
     const int size = Families->Fields()[size_t(field)].Size;
-    TStatementRef read(QStringLiteral("SELECT rowid, \"Marriage date~D\", \"Marriage place\" FROM \"Families\" WHERE \"Code\" = ?"));
     TStatementRef write(QStringLiteral("UPDATE \"Families\" SET \"Description\" = ? WHERE rowid = ?"));
     bool written = false;
+    // The families' rows and their partners are read in one walk each, not a query per family.
+    struct TFamilyRow
+    {
+        qint64 RowId = 0;
+        QString Date, Place;
+    };
+    std::unordered_map<qlonglong, TFamilyRow> rows;
+    std::unordered_map<qlonglong, TFamilyPartners> partners;
+    if (!families.empty()) {
+        const auto [first, last] =
+            std::minmax_element(families.begin(), families.end(),
+                                [](const auto &a, const auto &b) { return a.second < b.second; });
+        try {
+            sqlite3_stmt *r = Db->Prepare(
+                QStringLiteral("SELECT \"Code\", rowid, \"Marriage date~D\", \"Marriage place\" "
+                               "FROM \"Families\" WHERE \"Code\" BETWEEN ? AND ?"));
+            sqlite3_bind_int64(r, 1, first->second);
+            sqlite3_bind_int64(r, 2, last->second);
+            while (sqlite3_step(r) == SQLITE_ROW)
+                rows.try_emplace(sqlite3_column_int64(r, 0),
+                                 TFamilyRow{sqlite3_column_int64(r, 1),
+                                            TDatabase::Column(r, 2).toString(),
+                                            TDatabase::Column(r, 3).toString()});
+            sqlite3_reset(r);
+            partners = FamilyPartnersBetween(*Db, first->second, last->second);
+        } catch (const TDatabaseError &e) {
+            WritePhaseError(QStringLiteral("Updating descriptions..."), e.Message());
+            families.clear();
+        }
+    }
+    const TFamilyPartners noPartners;
     for (const auto &[id, code] : families) {
         if (Progress && !Progress->Step()) {
             Cancelled = true;
             break;
         }
+        const auto row = rows.find(code);
+        if (row == rows.end())
+            continue;
         try {
-            sqlite3_stmt *r = read.Get(*Db);
-            sqlite3_bind_int64(r, 1, code);
-            if (sqlite3_step(r) != SQLITE_ROW) {
-                sqlite3_reset(r);
-                continue;
-            }
-            const qint64 rowid = sqlite3_column_int64(r, 0);
-            const QString date = TDatabase::Column(r, 1).toString(), place = TDatabase::Column(r, 2).toString();
-            sqlite3_reset(r);
-            QString description = FamilyDescription(*Db, code, date, place);
+            const auto found = partners.find(code);
+            QString description =
+                FamilyDescription(code, found == partners.end() ? noPartners : found->second,
+                                  row->second.Date, row->second.Place);
             if (size > 0 && description.size() > size)
                 description.truncate(size);
             sqlite3_stmt *w = write.Get(*Db);
             TDatabase::Bind(w, 1, description);
-            sqlite3_bind_int64(w, 2, rowid);
+            sqlite3_bind_int64(w, 2, row->second.RowId);
             StepDone(*Db, w);
             written = true;
         } catch (const TDatabaseError &e) {
@@ -2063,7 +2185,7 @@ TGedImportResult TGedImporter::Run(const QString &path, const QString &errorFile
     // UFields: the user-defined fields and the tags that lead to them.
     for (bool ok = UFields->First(); ok && !UFields->Eof(); ok = UFields->Next()) {
         const QString rt = UFields->AsString(QStringLiteral("RecType"));
-        const QString name = UFields->AsString(QStringLiteral("FieldName"));
+        const QString name = UFields->AsString(ImportFields, FldFieldName);
         UserFields.insert({rt, name.toLower()});
         const QString key = FieldKey(rt, UFields->AsString(QStringLiteral("GEDTag1")).toUpper(),
                                      UFields->AsString(QStringLiteral("GEDTag2")).toUpper(),

@@ -6,9 +6,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstring>
-#include <optional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sqlite3.h>
+#include <tuple>
 
 namespace {
 
@@ -520,6 +521,42 @@ TEST_F(FamilyDb, DerivedFields)
     families.Post();
     EXPECT_TRUE(families.AsString(u"Description"_qs).startsWith(u"[F7] - [P12] John Smith b. 1 Jan 1850, London = [P13]"_qs))
         << qPrintable(families.AsString(u"Description"_qs));
+}
+
+TEST_F(FamilyDb, PartnersOfFamiliesReadTogetherMatchThoseReadOneByOne)
+{
+    TTable people(Db, u"People"_qs), links(Db, u"Links"_qs);
+    ASSERT_TRUE(people.Open());
+    ASSERT_TRUE(links.Open());
+    // Code, male, and the description that a family's text takes.
+    const std::tuple<int, bool, const char *> persons[] = {{1, false, "W1"}, {2, false, "W2"},
+                                                           {3, true, "M3"},  {4, true, "M4"},
+                                                           {5, false, "W5"}, {6, true, "M6"}};
+    for (const auto &[code, male, description] : persons) {
+        ASSERT_TRUE(people.Insert());
+        people.SetValue(u"Code"_qs, code);
+        people.SetValue(u"Male"_qs, male);
+        people.SetValue(u"Description"_qs, QString::fromLatin1(description));
+        ASSERT_TRUE(people.Post()) << qPrintable(people.LastError());
+    }
+    // Family 7 has two men and two women, linked out of code order; 8 a wife and a child; 9
+    // lies outside the range asked for.
+    for (const int person : {4, 2, 3, 1})
+        AddLink(links, u"P"_qs, person, 7, 10);
+    AddLink(links, u"P"_qs, 5, 8, 10);
+    AddLink(links, u"F"_qs, 8, 6, 10);
+    AddLink(links, u"P"_qs, 6, 9, 10);
+
+    const auto partners = FamilyPartnersBetween(*Db, 7, 8);
+    ASSERT_EQ(partners.size(), 2u);
+    EXPECT_EQ(partners.at(7).Husband, u"M3"_qs);
+    EXPECT_EQ(partners.at(7).Wife, u"W1"_qs);
+    EXPECT_FALSE(partners.at(8).HaveHusband);
+    EXPECT_EQ(FamilyDescription(8, partners.at(8), u"1900"_qs, u"Leeds"_qs),
+              u"[F8] - [] = W5 m. 1900, Leeds"_qs);
+    for (const int family : {7, 8})
+        EXPECT_EQ(FamilyDescription(family, partners.at(family), QString(), u"York"_qs),
+                  FamilyDescription(*Db, family, QString(), u"York"_qs));
 }
 
 TEST_F(FamilyDb, FieldVisibilityAndUserFields)
