@@ -1,8 +1,8 @@
 // orrimber people: lists the people of a family database as the root selection grid shows
 // them, one JSON object a line, so that scripts can pick a root.
 #include "cli/CliCommand.h"
+#include "data/FamilyDatabase.h"
 #include "data/SqliteDatabase.h"
-#include "generate/LinkExpander.h"
 #include "generate/RecordGrid.h"
 
 #include <QDir>

@@ -227,6 +227,16 @@ void CreateFamilyTables(TDatabase &database)
     tx.Commit();
 }
 
+bool LinkedDatabaseUsable(const QString &folder)
+{
+    if (folder.isEmpty() || !QDir::isAbsolutePath(folder))
+        return false;
+    const QFileInfo dir(folder);
+    if (!dir.isDir())
+        return false;
+    return QFileInfo(QDir(folder).filePath(QLatin1String(TDatabase::FileName))).isFile();
+}
+
 bool FamilyDatabaseExists(const QString &folder)
 {
     if (!TDatabase::Exists(folder))

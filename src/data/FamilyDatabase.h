@@ -27,6 +27,9 @@ void CreateFamilyDatabase(const QString &folder);
 void CreateFamilyTables(TDatabase &db);
 // True when the folder holds a database with a People table.
 bool FamilyDatabaseExists(const QString &folder);
+// True when folder may be opened as a linked database: an absolute path of an existing folder
+// that holds the database file.
+bool LinkedDatabaseUsable(const QString &folder);
 
 // Writes a date to X~D (the formatted text), X~J (the day number; empty for a phrase) and
 // X~B (the stored record) of the current edit buffer.

@@ -133,7 +133,8 @@ public:
     }
     std::span<const T> Get(int64_t code) const
     {
-        if (uint64_t(code) + 1 < Start.size())
+        // A negative code is refused first: uint64_t(-1) + 1 wraps to 0 and would pass.
+        if (code >= 0 && uint64_t(code) + 1 < Start.size())
             return {Values.data() + Start[size_t(code)], Values.data() + Start[size_t(code) + 1]};
         if (Sparse.empty() || code != int32_t(code))
             return {};

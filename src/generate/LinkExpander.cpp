@@ -56,16 +56,6 @@ void ApplyStoredSettings(TLinkExpander &expander, const TSettings &settings)
     expander.UpdateSettings.KeepBirthsPrivate = settings.PSFPrivate;
 }
 
-bool LinkedDatabaseUsable(const QString &folder)
-{
-    if (folder.isEmpty() || !QDir::isAbsolutePath(folder))
-        return false;
-    const QFileInfo dir(folder);
-    if (!dir.isDir())
-        return false;
-    return QFileInfo(QDir(folder).filePath(QLatin1String(TDatabase::FileName))).isFile();
-}
-
 TLinkExpander::TLinkExpander() = default;
 TLinkExpander::~TLinkExpander() = default;
 

@@ -77,7 +77,3 @@ private:
     std::shared_ptr<TDatabase> Db;
     bool Began = false;
 };
-
-// True when folder may be opened as a linked database: an absolute path of an existing folder
-// that holds the database file.
-bool LinkedDatabaseUsable(const QString &folder);

@@ -3,6 +3,7 @@
 #include "chart/ChartEditor.h"
 #include "chart/ChartState.h"
 #include "chart/ChartText.h"
+#include "data/FamilyDatabase.h"
 #include "data/SqliteDatabase.h"
 #include "data/TableCursor.h"
 #include "generate/DataFormat.h"

@@ -4,6 +4,7 @@
 #include "chart/ChartGroup.h"
 #include "chart/ChartState.h"
 #include "chart/ChartText.h"
+#include "data/FamilyDatabase.h"
 #include "generate/LinkExpander.h"
 #include "generate/UpdateText.h"
 

@@ -1,6 +1,6 @@
 #include "data/forms/DatabaseForm.h"
 
-#include "generate/LinkExpander.h"
+#include "data/FamilyDatabase.h"
 
 #include <QDir>
 #include <QFileDialog>

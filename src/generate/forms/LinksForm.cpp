@@ -2,7 +2,7 @@
 
 #include "chart/ChartEditor.h"
 #include "chart/ChartState.h"
-#include "generate/LinkExpander.h"
+#include "data/FamilyDatabase.h"
 #include "generate/LinkedDatabases.h"
 
 #include <QDir>
