@@ -1,4 +1,6 @@
 #include "CliRun.h"
+#include "data/FamilyDatabase.h"
+#include "data/SqliteDatabase.h"
 #include "gedcom/GedcomGrammar.h"
 #include "generate/TreeChecks.h"
 
@@ -109,6 +111,30 @@ TEST_F(ChartCommand, RefusesWhatItCannotDoWithAReason)
         const TCliRun one = Cli({"chart", kind, Out("one.ged"), Out("one.orc")});
         ASSERT_EQ(one.Code, 0) << kind << qPrintable(one.Err);
         EXPECT_EQ(Json(one.Out)["people"].toInt(), 1) << kind;
+    }
+}
+
+// Codes of a database made by another program can be anything. Here the root's child has
+// code -1 and every other code is positive, so the walks look up -1 among densely numbered
+// codes.
+TEST_F(ChartCommand, ANegativeCodeInTheLinksIsWalkedLikeAnyOther)
+{
+    const QString folder = Dir.filePath(QStringLiteral("db"));
+    CreateFamilyDatabase(folder);
+    {
+        auto db = TDatabase::Open(folder, false, false);
+        db->Exec(QStringLiteral("INSERT INTO People (Code, Surname, Firstnames, Male) VALUES "
+                                "(1, 'Root', 'Adam', 1), (2, 'Root', 'Eve', 0), (-1, 'Root', 'Cain', 1)"));
+        db->Exec(QStringLiteral("INSERT INTO Families (Code) VALUES (1)"));
+        db->Exec(QStringLiteral("INSERT INTO Links (RecType, PersFam, ChildMarr, \"Order\", Definite) VALUES "
+                                "('P', 1, 1, 1, 1), ('P', 2, 1, 1, 1), ('F', 1, -1, 1, 1)"));
+    }
+    const int people[] = {3, 1, 1}; // the son's ancestors are the root's family; -a and -w start at the root
+    int i = 0;
+    for (const char *kind : {"-d", "-a", "-w"}) {
+        const TCliRun r = Cli({"chart", kind, "--db", folder, "-p", "1", Out("negative.orc")});
+        ASSERT_EQ(r.Code, 0) << kind << qPrintable(r.Err);
+        EXPECT_EQ(Json(r.Out)["people"].toInt(), people[i++]) << kind;
     }
 }
 
