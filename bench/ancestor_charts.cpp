@@ -1,9 +1,9 @@
 // Laying out ancestor charts: a full pedigree of 12 generations (4,095 people) as a wheel and as
-// ancestral trees (argument 1 up the page, 0 across it), and a pedigree whose couples from generation 8 upward are brother and sister,
-// so that their ancestry collapses, laid out with duplicates flagged. The wheel walks a repeated
-// ancestor's ancestors again, so it counts the collapsed pedigree's boxes first and refuses it
-// as too big. Targets: under 0.2 s for each full pedigree, under 1 s for the collapsed one
-// (drawn or refused).
+// ancestral trees (argument 1 up the page, 0 across it), and a pedigree whose couples from
+// generation 8 upward are brother and sister, so that their ancestry collapses, laid out with
+// duplicates flagged. The wheel walks a repeated ancestor's ancestors again, so it counts the
+// collapsed pedigree's boxes first and refuses it as too big. Targets: under 0.2 s for each full
+// pedigree, under 1 s for the collapsed one (drawn or refused).
 #include "BenchMain.h"
 #include "chart/ChartEditor.h"
 #include "data/FamilyDatabase.h"
@@ -121,8 +121,8 @@ TGenerationRequest Request(int kind, int root, bool flagDuplicates)
 using TLayout = TGenerationOutcome (*)(TChartEditor &, TFamilyTables &, const TGenerationRequest &, int, TGenerationHost &);
 
 // `refused`: the run is expected to refuse the chart as too big.
-void LayOut(benchmark::State &state, TChartDatabase &db, TLayout layout, const TGenerationRequest &request,
-            bool refused = false)
+void LayOut(benchmark::State &state, TChartDatabase &db, TLayout layout,
+            const TGenerationRequest &request, bool refused = false)
 {
     if (!db.Ok || request.RootCode <= 0) {
         state.SkipWithError("the database could not be built");
@@ -183,8 +183,8 @@ BENCHMARK(AncestralCollapsedPedigree)->Unit(benchmark::kMillisecond);
 
 void WheelCollapsedPedigree(benchmark::State &state)
 {
-    LayOut(state, CollapsedDatabase(), LayOutWheel, Request(ckWheel, CollapsedDatabase().CodeOf(QStringLiteral("I1")), true),
-           true);
+    LayOut(state, CollapsedDatabase(), LayOutWheel,
+           Request(ckWheel, CollapsedDatabase().CodeOf(QStringLiteral("I1")), true), true);
 }
 BENCHMARK(WheelCollapsedPedigree)->Unit(benchmark::kMillisecond);
 

@@ -160,11 +160,13 @@ bool TMainForm::ExtractTree(int kind, int64_t code, bool interactive)
     if (!outcome.Ran && !outcome.Message.isEmpty() && !outcome.TooBig)
         ShowHelpMessage(outcome.Message, QString(), QString(), 0, mbOK, mkInformation);
     if (outcome.Ran && !outcome.CycleNotice.isEmpty())
-        ShowHelpMessage(outcome.CycleNotice,
-                        QStringLiteral("The family data records this person among their own ancestors or descendants, "
-                                       "so the chart shows the person once more and stops there."),
-                        QStringLiteral("Check the parents and children recorded for this person."), 0, mbOK,
-                        mkWarning);
+        ShowHelpMessage(
+            outcome.CycleNotice,
+            QStringLiteral(
+                "The family data records this person among their own ancestors or descendants, "
+                "so the chart shows the person once more and stops there."),
+            QStringLiteral("Check the parents and children recorded for this person."), 0, mbOK,
+            mkWarning);
     if (outcome.Ran && !SelectionList.empty())
         CentreOnElement(true);
     InvalidateDrawingArea();

@@ -414,8 +414,8 @@ void TMainForm::CreateToolBar()
     EnlargeBtn = button(QStringLiteral("EnlargeBtn"), QStringLiteral("Enlarge"), QStringLiteral("Enlarge text"),
                         BarIcon(QString(), TBarGlyph::Enlarge), &TMainForm::EnlargeBtnClick, true);
     // Not on the viewer's bar; it shows the snap-to-grid state beside its menu item.
-    GridBtn = button(QStringLiteral("GridBtn"), QStringLiteral("Snap to grid"), QStringLiteral("Snap to grid"), QIcon(),
-                     &TMainForm::GridBtnClick, true);
+    GridBtn = button(QStringLiteral("GridBtn"), QStringLiteral("Snap to grid"),
+                     QStringLiteral("Snap to grid"), QIcon(), &TMainForm::GridBtnClick, true);
     CloseBtn = button(QStringLiteral("CloseBtn"), QStringLiteral("Exit"), QStringLiteral("Exit"),
                       BarIcon(QStringLiteral("application-exit"), TBarGlyph::Exit), &TMainForm::Exit1Click);
     // The import buttons are not on the viewer's bar; they exist for the commands they stand for.

@@ -24,7 +24,8 @@ const TParentage &TAncestry::Parents(int person)
             int &slot = male ? p.Father : p.Mother;
             if (slot == 0) {
                 slot = partner;
-                (male ? p.FatherDefinite : p.MotherDefinite) = i >= definite.size() || definite[i] != 0;
+                (male ? p.FatherDefinite : p.MotherDefinite) =
+                    i >= definite.size() || definite[i] != 0;
             }
         }
     }

@@ -57,8 +57,9 @@ void TFamilyLinks::Load(TDatabase &db)
     std::vector<std::pair<int32_t, int32_t>> parents, partners;
     std::vector<std::pair<int32_t, uint8_t>> partnerDefinite;
     EachRow(db,
-            QStringLiteral("SELECT \"RecType\", \"ChildMarr\", \"PersFam\", \"Definite\" FROM \"Links\" "
-                           "ORDER BY \"RecType\", \"ChildMarr\", \"PersFam\", rowid"),
+            QStringLiteral(
+                "SELECT \"RecType\", \"ChildMarr\", \"PersFam\", \"Definite\" FROM \"Links\" "
+                "ORDER BY \"RecType\", \"ChildMarr\", \"PersFam\", rowid"),
             [&](sqlite3_stmt *s) {
                 if (sqlite3_column_type(s, 0) != SQLITE_TEXT || sqlite3_column_bytes(s, 0) != 1)
                     return;
@@ -69,7 +70,8 @@ void TFamilyLinks::Load(TDatabase &db)
                     parents.emplace_back(childMarr, persFam);
                 } else if (kind == 'P') {
                     partners.emplace_back(childMarr, persFam);
-                    const bool definite = sqlite3_column_type(s, 3) == SQLITE_NULL || sqlite3_column_int64(s, 3) != 0;
+                    const bool definite =
+                        sqlite3_column_type(s, 3) == SQLITE_NULL || sqlite3_column_int64(s, 3) != 0;
                     partnerDefinite.emplace_back(childMarr, uint8_t(definite));
                 }
             });

@@ -33,7 +33,10 @@ public:
     // code, equal codes by row), as FindPartner visits them.
     std::span<const int32_t> Partners(int64_t family) const { return PartnersOf.Get(family); }
     // Whether each partner's link to the family is certain, in the order of Partners.
-    std::span<const uint8_t> PartnersDefinite(int64_t family) const { return PartnerDefiniteOf.Get(family); }
+    std::span<const uint8_t> PartnersDefinite(int64_t family) const
+    {
+        return PartnerDefiniteOf.Get(family);
+    }
     // The family in which the person is a child (the first in the order of CFMIdx, as
     // FindParentFamily finds it), or 0.
     int32_t ParentFamily(int64_t person) const { return ParentOf.Get(person); }

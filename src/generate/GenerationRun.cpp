@@ -5,8 +5,8 @@
 #include "chart/FontMapping.h"
 #include "data/FamilyDatabase.h"
 #include "data/SqliteDatabase.h"
-#include "generate/BranchGroup.h"
 #include "generate/AncestorLayout.h"
+#include "generate/BranchGroup.h"
 #include "generate/DescendantLayout.h"
 #include "generate/FamilyLinks.h"
 #include "generate/LinkExpander.h"
@@ -128,7 +128,8 @@ TBranchGroup *LayOut(TTreeRun &run, const TFamilyLinks &links, const TGeneration
 
 QString OwnRelativeNotice(int64_t personCode, bool descendant)
 {
-    return QStringLiteral("Person %1 is recorded as their own %2; the repeated entry is marked \"Duplicate\" and "
+    return QStringLiteral("Person %1 is recorded as their own %2; the repeated entry is marked "
+                          "\"Duplicate\" and "
                           "not followed further.")
         .arg(personCode)
         .arg(descendant ? QStringLiteral("descendant") : QStringLiteral("ancestor"));
@@ -142,7 +143,8 @@ std::vector<int32_t> LinkUses(TChartEditor &editor)
     return uses;
 }
 
-void TakeRunSnapshot(TChartEditor &editor, const QString &undoName, const std::vector<int32_t> &usesBefore)
+void TakeRunSnapshot(TChartEditor &editor, const QString &undoName,
+                     const std::vector<int32_t> &usesBefore)
 {
     std::vector<TDBLink *> &links = editor.DbLinks();
     const std::vector<int32_t> usesNow = LinkUses(editor);
@@ -328,7 +330,8 @@ TGenerationOutcome RunGeneration(TChartEditor &editor, TFamilyTables &tables, co
     outcome.Elements = int(run.Released.size());
     outcome.Cycles = run.CyclesFound;
     if (run.CyclesFound > 0)
-        outcome.Warning = outcome.CycleNotice = OwnRelativeNotice(run.FirstCycleCode, run.Descendant);
+        outcome.Warning = outcome.CycleNotice =
+            OwnRelativeNotice(run.FirstCycleCode, run.Descendant);
     if (run.TooBigShown)
         outcome.Warning = QStringLiteral("This chart is too big to import.");
     return outcome;

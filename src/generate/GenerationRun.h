@@ -108,7 +108,8 @@ std::vector<int32_t> LinkUses(TChartEditor &editor);
 // Takes the undo step of a run whose chart is built but not yet handed over: the texts it made
 // have raised the use counts already, so the step records them as they were before the run
 // (`usesBefore`, from LinkUses) and undoing the run gives them back.
-void TakeRunSnapshot(TChartEditor &editor, const QString &undoName, const std::vector<int32_t> &usesBefore);
+void TakeRunSnapshot(TChartEditor &editor, const QString &undoName,
+                     const std::vector<int32_t> &usesBefore);
 
 // Sets the run up (undo step, spacing units, start point, counters), runs the layout of
 // request.Kind from request.RootCode on the tables' active database and finishes the chart

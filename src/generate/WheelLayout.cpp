@@ -368,7 +368,8 @@ TGenerationOutcome TWheelRun::Run()
     const int root = int(Request.RootCode);
     // Every repeated ancestor brings all of his or her ancestors again, flagged or not: count
     // first rather than walk a wheel that may not fit.
-    if (Ancestry.CountBoxes(root, std::min(MaxDepth, WheelMaxDepth), MaxRepeatedBoxes) > MaxRepeatedBoxes) {
+    if (Ancestry.CountBoxes(root, std::min(MaxDepth, WheelMaxDepth), MaxRepeatedBoxes) >
+        MaxRepeatedBoxes) {
         ReportTooBig();
         outcome.TooBig = true;
         outcome.Message = QStringLiteral("This chart is too big to import.");

@@ -51,7 +51,10 @@ protected:
 };
 
 // Records without the surrounding file: I1 with two generations of ancestors.
-QStringList Pedigree() { return FullPedigree(2).mid(3, FullPedigree(2).size() - 4); }
+QStringList Pedigree()
+{
+    return FullPedigree(2).mid(3, FullPedigree(2).size() - 4);
+}
 
 } // namespace
 
@@ -79,12 +82,15 @@ TEST_F(GenerationNotices, TheWheelSwitchesSnapToGridOffInTheMenuAndTheButton)
 // chart; a chart too big to draw is told once, not once by the walk and again by the window.
 TEST_F(GenerationNotices, CyclesAndTooBigChartsAreToldOnce)
 {
-    const QStringList cycle = {"0 @I1@ INDI", "1 NAME Grandpa /Loop/", "1 SEX M",
-                               "0 @I2@ INDI", "1 NAME Son /Loop/",     "1 SEX M",
-                               "0 @I3@ INDI", "1 NAME Grandson /Loop/", "1 SEX M",
-                               "0 @F1@ FAM",  "1 HUSB @I1@",           "1 CHIL @I2@",
-                               "0 @F2@ FAM",  "1 HUSB @I2@",           "1 CHIL @I3@",
-                               "0 @F3@ FAM",  "1 HUSB @I3@",           "1 CHIL @I1@"};
+    const QStringList cycle = {"0 @I1@ INDI",       "1 NAME Grandpa /Loop/",
+                               "1 SEX M",           "0 @I2@ INDI",
+                               "1 NAME Son /Loop/", "1 SEX M",
+                               "0 @I3@ INDI",       "1 NAME Grandson /Loop/",
+                               "1 SEX M",           "0 @F1@ FAM",
+                               "1 HUSB @I1@",       "1 CHIL @I2@",
+                               "0 @F2@ FAM",        "1 HUSB @I2@",
+                               "1 CHIL @I3@",       "0 @F3@ FAM",
+                               "1 HUSB @I3@",       "1 CHIL @I1@"};
     // From I1 down, every generation's brother and sister marry: the descendants double each
     // generation.
     QStringList doubling = Person(u"A0"_s, true) + Person(u"B0"_s, false);

@@ -453,7 +453,8 @@ TEST_F(FamilyDb, PartnersParentsAndChildren)
     AddLink(links, u"P"_qs, 3, 9, 10);
     TFamilyLinks held;
     held.Load(*Db);
-    EXPECT_EQ(std::vector<int32_t>(held.Partners(7).begin(), held.Partners(7).end()), (std::vector<int32_t>{1, 2}));
+    EXPECT_EQ(std::vector<int32_t>(held.Partners(7).begin(), held.Partners(7).end()),
+              (std::vector<int32_t>{1, 2}));
     EXPECT_EQ(std::vector<int32_t>(held.Partners(9).begin(), held.Partners(9).end()), (std::vector<int32_t>{3}));
     EXPECT_EQ(held.ParentFamily(4), 7);
     EXPECT_EQ(held.ParentFamily(5), 7);

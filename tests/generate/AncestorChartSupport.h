@@ -192,10 +192,13 @@ inline QStringList SiblingCouples(int generations)
     QStringList records;
     records << Person(QStringLiteral("I1"), true);
     for (int g = 1; g <= generations; ++g) {
-        records << Person(QStringLiteral("M%1").arg(g), true) << Person(QStringLiteral("W%1").arg(g), false);
+        records << Person(QStringLiteral("M%1").arg(g), true)
+                << Person(QStringLiteral("W%1").arg(g), false);
         const QStringList children = g == 1 ? QStringList{QStringLiteral("I1")}
-                                            : QStringList{QStringLiteral("M%1").arg(g - 1), QStringLiteral("W%1").arg(g - 1)};
-        records << Family(QStringLiteral("F%1").arg(g), QStringLiteral("M%1").arg(g), QStringLiteral("W%1").arg(g), children);
+                                            : QStringList{QStringLiteral("M%1").arg(g - 1),
+                                                          QStringLiteral("W%1").arg(g - 1)};
+        records << Family(QStringLiteral("F%1").arg(g), QStringLiteral("M%1").arg(g),
+                          QStringLiteral("W%1").arg(g), children);
     }
     return gedtest::Wrap(records);
 }

@@ -201,7 +201,8 @@ TEST(AncestorLinks, EachParentsLineFollowsItsOwnLink)
     ASSERT_TRUE(db.ImportLines(FullPedigree(1)));
     const int father = CodeOf(db, QStringLiteral("I2"));
     db.Tables->Database()->Exec(
-        QStringLiteral("UPDATE Links SET Definite = 0 WHERE RecType = 'P' AND PersFam = %1").arg(father));
+        QStringLiteral("UPDATE Links SET Definite = 0 WHERE RecType = 'P' AND PersFam = %1")
+            .arg(father));
     for (bool vertical : {true, false}) {
         SCOPED_TRACE(vertical ? "vertical" : "horizontal");
         TChartCanvas canvas{10, 10};
@@ -227,7 +228,8 @@ TEST(AncestorLinks, EachParentsLineFollowsItsOwnLink)
         // stay in the normal style.
         ASSERT_EQ(probable.size(), 1u);
         ASSERT_TRUE(probable[0]->StartBox && probable[0]->StartBox->Kind == ekText);
-        EXPECT_EQ(static_cast<TChartText *>(probable[0]->StartBox)->Text, QStringLiteral("#%1").arg(father));
+        EXPECT_EQ(static_cast<TChartText *>(probable[0]->StartBox)->Text,
+                  QStringLiteral("#%1").arg(father));
     }
 }
 
@@ -250,7 +252,8 @@ TEST(AncestorLinks, ParentsAndPartnersFollowTheIndexOrder)
         {"P", code(3), 1}, {"P", code(4), 2}, {"P", code(5), 2}};
     d.Exec(QStringLiteral("DELETE FROM Links"));
     for (const auto &[type, persFam, childMarr] : rows)
-        d.Exec(QStringLiteral("INSERT INTO Links (RecType, PersFam, ChildMarr, \"Order\", Definite) VALUES ('%1', %2, %3, 1, 1)")
+        d.Exec(QStringLiteral("INSERT INTO Links (RecType, PersFam, ChildMarr, \"Order\", "
+                              "Definite) VALUES ('%1', %2, %3, 1, 1)")
                    .arg(QLatin1String(type))
                    .arg(persFam)
                    .arg(childMarr));
@@ -258,7 +261,8 @@ TEST(AncestorLinks, ParentsAndPartnersFollowTheIndexOrder)
     TFamilyLinks held;
     held.Load(d);
     TAncestry ancestry(held);
-    TTable links(db.Tables->Database(), QStringLiteral("Links")), people(db.Tables->Database(), QStringLiteral("People"));
+    TTable links(db.Tables->Database(), QStringLiteral("Links")),
+        people(db.Tables->Database(), QStringLiteral("People"));
     ASSERT_TRUE(links.Open() && people.Open());
     for (int n = 1; n <= 6; ++n) {
         SCOPED_TRACE(n);

@@ -28,7 +28,8 @@ TEST(RunUndo, UndoAndRedoOfLinkedRunsKeepTheUseCounts)
         TUndoEditor ed;
         TScopedEditor scope(ed);
         ed.DbLinks().push_back(new TDBLink{db.Tables->DatabaseName(), 0, false});
-        TGenerationRequest r = CodeRequest(kind, CodeOf(db, kind == ckDescendant ? QStringLiteral("I2") : QStringLiteral("I1")));
+        TGenerationRequest r = CodeRequest(
+            kind, CodeOf(db, kind == ckDescendant ? QStringLiteral("I2") : QStringLiteral("I1")));
         r.Linked = true;
         r.GridOn = false;
         TCountingHost host;
