@@ -1,7 +1,9 @@
 // Laying out ancestor charts: a full pedigree of 12 generations (4,095 people) as a wheel and as
-// ancestral trees (argument 1 up the page, 0 across it), and a pedigree whose couples from generation 8 upward are brother and sister,
-// so that their ancestry collapses, laid out with duplicates flagged. Targets: under 0.2 s for
-// each full pedigree, under 1 s for the collapsed one.
+// ancestral trees (argument 1 up the page, 0 across it), and a pedigree whose couples from
+// generation 8 upward are brother and sister, so that their ancestry collapses, laid out with
+// duplicates flagged. The wheel walks a repeated ancestor's ancestors again, so it counts the
+// collapsed pedigree's boxes first and refuses it as too big. Targets: under 0.2 s for each full
+// pedigree, under 1 s for the collapsed one (drawn or refused).
 #include "BenchMain.h"
 #include "chart/ChartEditor.h"
 #include "data/FamilyDatabase.h"
@@ -118,7 +120,9 @@ TGenerationRequest Request(int kind, int root, bool flagDuplicates)
 
 using TLayout = TGenerationOutcome (*)(TChartEditor &, TFamilyTables &, const TGenerationRequest &, int, TGenerationHost &);
 
-void LayOut(benchmark::State &state, TChartDatabase &db, TLayout layout, const TGenerationRequest &request)
+// `refused`: the run is expected to refuse the chart as too big.
+void LayOut(benchmark::State &state, TChartDatabase &db, TLayout layout,
+            const TGenerationRequest &request, bool refused = false)
 {
     if (!db.Ok || request.RootCode <= 0) {
         state.SkipWithError("the database could not be built");
@@ -132,8 +136,8 @@ void LayOut(benchmark::State &state, TChartDatabase &db, TLayout layout, const T
         TScopedEditor scope(*editor);
         state.ResumeTiming();
         const TGenerationOutcome out = layout(*editor, db.Tables, request, -1, host);
-        if (!out.Ran)
-            state.SkipWithError(qPrintable(out.Message));
+        if (refused ? out.Ran || !out.TooBig : !out.Ran)
+            state.SkipWithError(out.Ran ? "the chart was not refused" : qPrintable(out.Message));
         people = out.People;
         state.PauseTiming();
         editor.reset();
@@ -179,7 +183,8 @@ BENCHMARK(AncestralCollapsedPedigree)->Unit(benchmark::kMillisecond);
 
 void WheelCollapsedPedigree(benchmark::State &state)
 {
-    LayOut(state, CollapsedDatabase(), LayOutWheel, Request(ckWheel, CollapsedDatabase().CodeOf(QStringLiteral("I1")), true));
+    LayOut(state, CollapsedDatabase(), LayOutWheel,
+           Request(ckWheel, CollapsedDatabase().CodeOf(QStringLiteral("I1")), true), true);
 }
 BENCHMARK(WheelCollapsedPedigree)->Unit(benchmark::kMillisecond);
 

@@ -156,8 +156,17 @@ bool TMainForm::ExtractTree(int kind, int64_t code, bool interactive)
     if (Busy)
         EndBusy();
     LastGeneration = outcome;
-    if (!outcome.Ran && !outcome.Message.isEmpty())
+    // A chart refused as too big was told so during the run already.
+    if (!outcome.Ran && !outcome.Message.isEmpty() && !outcome.TooBig)
         ShowHelpMessage(outcome.Message, QString(), QString(), 0, mbOK, mkInformation);
+    if (outcome.Ran && !outcome.CycleNotice.isEmpty())
+        ShowHelpMessage(
+            outcome.CycleNotice,
+            QStringLiteral(
+                "The family data records this person among their own ancestors or descendants, "
+                "so the chart shows the person once more and stops there."),
+            QStringLiteral("Check the parents and children recorded for this person."), 0, mbOK,
+            mkWarning);
     if (outcome.Ran && !SelectionList.empty())
         CentreOnElement(true);
     InvalidateDrawingArea();
@@ -183,6 +192,15 @@ TGenerationHost::TGridAnswer TMainForm::AskGridSpacing(int)
 }
 
 void TMainForm::ChartTooBig() { ShowHelpMessage(MsgText[9], MsgInfo[9], MsgDo[9], 0, mbOK, mkError); }
+
+void TMainForm::SwitchSnapOff()
+{
+    // Through the grid command, so that its menu item and button show the change.
+    if (!Settings.GridOn)
+        return;
+    Snaptogrid1->setChecked(true);
+    GridBtnClick();
+}
 
 TProgress *TMainForm::Progress()
 {

@@ -413,6 +413,9 @@ void TMainForm::CreateToolBar()
     CoordBtn->setChecked(true);
     EnlargeBtn = button(QStringLiteral("EnlargeBtn"), QStringLiteral("Enlarge"), QStringLiteral("Enlarge text"),
                         BarIcon(QString(), TBarGlyph::Enlarge), &TMainForm::EnlargeBtnClick, true);
+    // Not on the viewer's bar; it shows the snap-to-grid state beside its menu item.
+    GridBtn = button(QStringLiteral("GridBtn"), QStringLiteral("Snap to grid"),
+                     QStringLiteral("Snap to grid"), QIcon(), &TMainForm::GridBtnClick, true);
     CloseBtn = button(QStringLiteral("CloseBtn"), QStringLiteral("Exit"), QStringLiteral("Exit"),
                       BarIcon(QStringLiteral("application-exit"), TBarGlyph::Exit), &TMainForm::Exit1Click);
     // The import buttons are not on the viewer's bar; they exist for the commands they stand for.
@@ -672,6 +675,7 @@ void TMainForm::ApplyViewerConfiguration()
     HideCommand(Ruler1, false);
     HideCommand(Colourpalette1, true);
     HideCommand(Snaptogrid1, true);
+    HideCommand(GridBtn, true);
     HideCommand(Customizebuttonbar1, true);
     HideCommand(Gettingstarted1, true);
     HideCommand(Videotutorials1, true);
@@ -769,6 +773,7 @@ void TMainForm::ApplySettings()
     Enlarge1->setChecked(s.ETOn);
     EnlargeBtn->setChecked(s.ETOn);
     Snaptogrid1->setChecked(s.GridOn);
+    GridBtn->setChecked(s.GridOn);
     Buttonbar1->setChecked(s.ToolBar);
     ToolBar->setVisible(s.ToolBar);
     Coordinates1->setChecked(s.Status);
@@ -1443,7 +1448,10 @@ void TMainForm::EnlargeBtnClick()
 
 void TMainForm::GridBtnClick()
 {
-    Settings.GridOn = Snaptogrid1->isChecked();
+    const bool checked = ToggledState(sender(), Snaptogrid1, GridBtn);
+    Snaptogrid1->setChecked(checked);
+    GridBtn->setChecked(checked);
+    Settings.GridOn = checked;
     InvalidateDrawingArea();
 }
 

@@ -162,8 +162,8 @@ public:
     QAction *Snaptogrid1, *Enlarge1, *Smallicons1, *Largeicons1, *Customizebuttonbar1, *Prefs1;
     QAction *Helpcontents1, *Searchforhelpon1, *Usinghelp1, *Gettingstarted1, *Videotutorials1, *SupportForum1,
         *Website1, *Otherproducts1, *Checkforupdates1, *About1;
-    QAction *OpenBtn, *PrintBtn, *FindBtn, *ZoomInBtn, *ZoomOutBtn, *NormalBtn, *WholeBtn, *NavBtn, *PageBrkBtn,
-        *PageSelBtn, *CoordBtn, *CloseBtn, *EnlargeBtn, *SaveBtn;
+    QAction *OpenBtn, *PrintBtn, *FindBtn, *ZoomInBtn, *ZoomOutBtn, *NormalBtn, *WholeBtn, *NavBtn,
+        *PageBrkBtn, *PageSelBtn, *CoordBtn, *CloseBtn, *EnlargeBtn, *SaveBtn, *GridBtn;
     QAction *Updatetext1 = nullptr;
     QAction *Databaselink1 = nullptr;
     QActionGroup *ToolGroup = nullptr;
@@ -205,6 +205,7 @@ public:
     TGridAnswer AskGridSpacing(int lineHeight) override;
     void ChartTooBig() override;
     TProgress *Progress() override;
+    void SwitchSnapOff() override;
 
     // ---- operations used by other parts ----
     void UpdateCommandStates() override;

@@ -14,12 +14,19 @@ const TParentage &TAncestry::Parents(int person)
                 p.Definite = child.Definite;
                 break;
             }
-        for (int32_t partner : Links.Partners(p.Family)) {
+        const std::span<const int32_t> partners = Links.Partners(p.Family);
+        const std::span<const uint8_t> definite = Links.PartnersDefinite(p.Family);
+        for (size_t i = 0; i < partners.size(); ++i) {
+            const int32_t partner = partners[i];
             if (!Links.PersonExists(partner))
                 continue; // a partner whose record is missing is no parent
-            int &slot = Links.IsMale(partner) ? p.Father : p.Mother;
-            if (slot == 0)
+            const bool male = Links.IsMale(partner);
+            int &slot = male ? p.Father : p.Mother;
+            if (slot == 0) {
                 slot = partner;
+                (male ? p.FatherDefinite : p.MotherDefinite) =
+                    i >= definite.size() || definite[i] != 0;
+            }
         }
     }
     return Cache.emplace(person, p).first->second;

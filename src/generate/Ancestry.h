@@ -27,7 +27,7 @@ public:
 
     // The parents of a person, as FindParentFamily and FindPartner find them: the first family
     // naming the person as a child, its first male and first female partner whose records
-    // exist. A partner's own link counts as definite.
+    // exist, each with the certainty of his or her own link to the family.
     const TParentage &Parents(int person);
 
     // The number of boxes a chart from root holds when persons met again are walked again
@@ -48,5 +48,6 @@ private:
 // The message of a chart refused because repeated ancestors would make it too big.
 QString TooManyBoxesMessage(int64_t boxes, int64_t limit);
 
-// The largest chart built with "Flag duplicates" off, in boxes (persons drawn).
+// The largest ancestral tree built with "Flag duplicates" off, and the largest wheel (which
+// walks a repeated ancestor's ancestors again, flagged or not), in boxes (persons drawn).
 inline constexpr int64_t MaxRepeatedBoxes = 50000;

@@ -50,25 +50,34 @@ void TFamilyLinks::Load(TDatabase &db)
             });
     MarriagesOf.Build(marriages);
     ChildrenOf.Build(children);
-    // A child's family is the first that names the child in the order of the CFMIdx index
-    // (RecType, ChildMarr), equal keys by row, as FindParentFamily finds it: of the links that
-    // name the child, the one of the lowest row. A family's partners are in the order of their
-    // links' rows. One walk in row order finds both.
+    // A child's family is the first link naming the child in the order of the CFMIdx index
+    // (RecType, ChildMarr, then the family's code, equal keys by row), as FindParentFamily finds
+    // it; a family's partners come in that order too, as FindPartner visits them. One walk in
+    // index order finds both.
     std::vector<std::pair<int32_t, int32_t>> parents, partners;
-    EachRow(db, QStringLiteral("SELECT \"RecType\", \"ChildMarr\", \"PersFam\" FROM \"Links\" ORDER BY rowid"),
+    std::vector<std::pair<int32_t, uint8_t>> partnerDefinite;
+    EachRow(db,
+            QStringLiteral(
+                "SELECT \"RecType\", \"ChildMarr\", \"PersFam\", \"Definite\" FROM \"Links\" "
+                "ORDER BY \"RecType\", \"ChildMarr\", \"PersFam\", rowid"),
             [&](sqlite3_stmt *s) {
                 if (sqlite3_column_type(s, 0) != SQLITE_TEXT || sqlite3_column_bytes(s, 0) != 1)
                     return;
                 const unsigned char kind = *sqlite3_column_text(s, 0);
                 const int32_t childMarr = int32_t(sqlite3_column_int64(s, 1));
                 const int32_t persFam = int32_t(sqlite3_column_int64(s, 2));
-                if (kind == 'F')
+                if (kind == 'F') {
                     parents.emplace_back(childMarr, persFam);
-                else if (kind == 'P')
+                } else if (kind == 'P') {
                     partners.emplace_back(childMarr, persFam);
+                    const bool definite =
+                        sqlite3_column_type(s, 3) == SQLITE_NULL || sqlite3_column_int64(s, 3) != 0;
+                    partnerDefinite.emplace_back(childMarr, uint8_t(definite));
+                }
             });
     ParentOf.Build(parents, 0);
     PartnersOf.Build(partners);
+    PartnerDefiniteOf.Build(partnerDefinite);
 }
 
 int32_t TFamilyLinks::Spouse(int64_t family, int64_t person) const

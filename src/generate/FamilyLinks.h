@@ -29,9 +29,16 @@ public:
     std::span<const int32_t> Marriages(int64_t person) const { return MarriagesOf.Get(person); }
     // The children of the family, in order, with the certainty of each parentage.
     std::span<const TChild> Children(int64_t family) const { return ChildrenOf.Get(family); }
-    // The partners of the family, in the order of their links.
+    // The partners of the family, in the order of the child-family index (CFMIdx: by person
+    // code, equal codes by row), as FindPartner visits them.
     std::span<const int32_t> Partners(int64_t family) const { return PartnersOf.Get(family); }
-    // The family in which the person is a child (the first), or 0.
+    // Whether each partner's link to the family is certain, in the order of Partners.
+    std::span<const uint8_t> PartnersDefinite(int64_t family) const
+    {
+        return PartnerDefiniteOf.Get(family);
+    }
+    // The family in which the person is a child (the first in the order of CFMIdx, as
+    // FindParentFamily finds it), or 0.
     int32_t ParentFamily(int64_t person) const { return ParentOf.Get(person); }
     // The partner of the family who is not the person, whatever the recorded sexes; 0 when
     // there is none.
@@ -40,6 +47,7 @@ public:
 private:
     enum : uint8_t { NoPerson, NotMale, Male };
     TCodeLists<int32_t> MarriagesOf, PartnersOf;
+    TCodeLists<uint8_t> PartnerDefiniteOf; // beside PartnersOf
     TCodeLists<TChild> ChildrenOf;
     TCodeTable<int32_t> ParentOf;
     TCodeTable<uint8_t> People;

@@ -1,11 +1,12 @@
 #include "generate/GenerationRun.h"
 
 #include "chart/ChartEditor.h"
+#include "chart/ChartState.h"
 #include "chart/FontMapping.h"
 #include "data/FamilyDatabase.h"
 #include "data/SqliteDatabase.h"
-#include "generate/BranchGroup.h"
 #include "generate/AncestorLayout.h"
+#include "generate/BranchGroup.h"
 #include "generate/DescendantLayout.h"
 #include "generate/FamilyLinks.h"
 #include "generate/LinkExpander.h"
@@ -124,6 +125,38 @@ TBranchGroup *LayOut(TTreeRun &run, const TFamilyLinks &links, const TGeneration
 }
 
 } // namespace
+
+QString OwnRelativeNotice(int64_t personCode, bool descendant)
+{
+    return QStringLiteral("Person %1 is recorded as their own %2; the repeated entry is marked "
+                          "\"Duplicate\" and "
+                          "not followed further.")
+        .arg(personCode)
+        .arg(descendant ? QStringLiteral("descendant") : QStringLiteral("ancestor"));
+}
+
+std::vector<int32_t> LinkUses(TChartEditor &editor)
+{
+    std::vector<int32_t> uses;
+    for (const TDBLink *link : editor.DbLinks())
+        uses.push_back(link ? link->UseCount : 0);
+    return uses;
+}
+
+void TakeRunSnapshot(TChartEditor &editor, const QString &undoName,
+                     const std::vector<int32_t> &usesBefore)
+{
+    std::vector<TDBLink *> &links = editor.DbLinks();
+    const std::vector<int32_t> usesNow = LinkUses(editor);
+    const auto setUses = [&](const std::vector<int32_t> &uses) {
+        for (size_t i = 0; i < links.size() && i < uses.size(); ++i)
+            if (links[i])
+                links[i]->UseCount = uses[i];
+    };
+    setUses(usesBefore);
+    editor.TakeUndoSnapshot(undoName);
+    setUses(usesNow);
+}
 
 bool LoadChartLinks(TFamilyLinks &links, TDatabase *db, int64_t rootCode, QString &message)
 {
@@ -256,6 +289,7 @@ TGenerationOutcome RunGeneration(TChartEditor &editor, TFamilyTables &tables, co
         run.Progress->Begin(std::max<int64_t>(1, tables.PersonTable.Active() ? tables.PersonTable.RecordCount() : 1),
                             QStringLiteral("Generating the %1").arg(ChartKindWords(request.Kind)), true);
 
+    const std::vector<int32_t> usesBefore = LinkUses(editor);
     TBranchGroup *tree = nullptr;
     try {
         tree = LayOut(run, links, request);
@@ -264,6 +298,7 @@ TGenerationOutcome RunGeneration(TChartEditor &editor, TFamilyTables &tables, co
         delete tree;
         throw;
     }
+    outcome.TooBig = run.TooBigShown;
     if (!tree || run.Aborted) {
         delete tree;
         outcome.Aborted = run.Aborted;
@@ -275,7 +310,7 @@ TGenerationOutcome RunGeneration(TChartEditor &editor, TFamilyTables &tables, co
     }
 
     // The chart changes from here on, as one undo step.
-    editor.TakeUndoSnapshot(request.UndoName);
+    TakeRunSnapshot(editor, request.UndoName, usesBefore);
     CompactBranch(run, tree);
     ShiftToOrigin(run, tree, run.StartX, run.StartY);
     if (run.Root.Statistics) {
@@ -295,10 +330,8 @@ TGenerationOutcome RunGeneration(TChartEditor &editor, TFamilyTables &tables, co
     outcome.Elements = int(run.Released.size());
     outcome.Cycles = run.CyclesFound;
     if (run.CyclesFound > 0)
-        outcome.Warning = QStringLiteral("Person %1 is recorded as their own %2; the repeated entry is marked "
-                                         "\"Duplicate\" and not followed further.")
-                              .arg(run.FirstCycleCode)
-                              .arg(run.Descendant ? QStringLiteral("descendant") : QStringLiteral("ancestor"));
+        outcome.Warning = outcome.CycleNotice =
+            OwnRelativeNotice(run.FirstCycleCode, run.Descendant);
     if (run.TooBigShown)
         outcome.Warning = QStringLiteral("This chart is too big to import.");
     return outcome;

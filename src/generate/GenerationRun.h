@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <vector>
 
 class TChartEditor;
 class TDatabase;
@@ -92,8 +93,23 @@ struct TGenerationOutcome
     int Elements = 0;          // top-level elements added to the chart
     bool Aborted = false;
     int Cycles = 0;            // persons found to be their own relatives (drawn once each)
+    QString CycleNotice;       // what to tell the user of the first of them; empty: none
+    bool TooBig = false;       // the host was told the chart is too big (ChartTooBig); the
+                               // Message of a refused run then says it again
     QString Warning;           // what the caller tells the user after a run that went ahead
 };
+
+// The notice of a person met again on their own line: somebody recorded as their own
+// ancestor (or, in a descendant tree, their own descendant).
+QString OwnRelativeNotice(int64_t personCode, bool descendant);
+
+// The use counts of the chart's linked databases, in the order of its list.
+std::vector<int32_t> LinkUses(TChartEditor &editor);
+// Takes the undo step of a run whose chart is built but not yet handed over: the texts it made
+// have raised the use counts already, so the step records them as they were before the run
+// (`usesBefore`, from LinkUses) and undoing the run gives them back.
+void TakeRunSnapshot(TChartEditor &editor, const QString &undoName,
+                     const std::vector<int32_t> &usesBefore);
 
 // Sets the run up (undo step, spacing units, start point, counters), runs the layout of
 // request.Kind from request.RootCode on the tables' active database and finishes the chart

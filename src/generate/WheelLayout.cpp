@@ -129,6 +129,13 @@ private:
         Placed.Clear();
         OnPath.Clear();
     }
+    void ReportTooBig()
+    {
+        if (!TooBig) {
+            TooBig = true;
+            Host.ChartTooBig();
+        }
+    }
     void FreeGroups()
     {
         for (TChartGroup *g : Groups)
@@ -161,6 +168,8 @@ bool TWheelRun::Walk(int person, int family, int64_t x, int64_t y, double angle,
         return false;
     Deepest = std::max(Deepest, Depth);
     const bool root = side == TSide::None;
+    // A person met again is marked when duplicates are flagged, and his or her ancestors are
+    // walked again all the same, so that every place of the wheel is filled.
     const bool repeated = Placed.Contains(person) && Request.Root.FlagDuplicates;
     // A person among his or her own ancestors is cut off whatever "Flag duplicates" says.
     const bool looping = OnPath.Contains(person);
@@ -218,15 +227,14 @@ bool TWheelRun::Walk(int person, int family, int64_t x, int64_t y, double angle,
     else
         Groups.push_back(group.release());
 
-    if (!repeated && !looping && Depth < MaxDepth) {
+    if (!looping && Depth < MaxDepth) {
         const TParentage parents = Ancestry.Parents(person);
         if (parents.Family > 0 && Depth >= WheelMaxDepth) {
-            if (!TooBig) {
-                TooBig = true;
-                Host.ChartTooBig();
-            }
+            ReportTooBig();
         } else if (parents.Family > 0) {
-            ++Families;
+            // A flagged repeat's parents were counted with his or her first box.
+            if (!repeated)
+                ++Families;
             const double s = Spread(Depth);
             OnPath.Insert(person);
             if (parents.Father > 0) {
@@ -358,15 +366,16 @@ TGenerationOutcome TWheelRun::Run()
 {
     TGenerationOutcome outcome;
     const int root = int(Request.RootCode);
-    if (!Request.Root.FlagDuplicates) {
-        // Without duplicates flagged every repeated ancestor brings all of his or her
-        // ancestors again: count first rather than walk a tree that may not fit.
-        const int64_t boxes = Ancestry.CountBoxes(root, std::min(MaxDepth, WheelMaxDepth), MaxRepeatedBoxes);
-        if (boxes > MaxRepeatedBoxes) {
-            outcome.Message = TooManyBoxesMessage(boxes, MaxRepeatedBoxes);
-            return outcome;
-        }
+    // Every repeated ancestor brings all of his or her ancestors again, flagged or not: count
+    // first rather than walk a wheel that may not fit.
+    if (Ancestry.CountBoxes(root, std::min(MaxDepth, WheelMaxDepth), MaxRepeatedBoxes) >
+        MaxRepeatedBoxes) {
+        ReportTooBig();
+        outcome.TooBig = true;
+        outcome.Message = QStringLiteral("This chart is too big to import.");
+        return outcome;
     }
+    const std::vector<int32_t> usesBefore = LinkUses(Editor);
     Host.SwitchSnapOff();
     Editor.DeselectAll();
     const int32_t firstId = Editor.NextId;
@@ -407,7 +416,7 @@ TGenerationOutcome TWheelRun::Run()
         bottom = WheelOrigin;
     }
 
-    Editor.TakeUndoSnapshot(Request.UndoName);
+    TakeRunSnapshot(Editor, Request.UndoName, usesBefore);
     if (Request.Root.Statistics) {
         TStatisticsCounts counts{People, Families, Deepest};
         Groups.push_back(MakeStatistics(Texts, Request, counts, 50, bottom));
@@ -426,9 +435,8 @@ TGenerationOutcome TWheelRun::Run()
     outcome.DeepestGeneration = Deepest;
     outcome.Cycles = int(LoopingPersons.size());
     if (FirstLooping)
-        outcome.Warning = QStringLiteral("Person %1 is recorded as their own ancestor; the repeated entry is marked "
-                                         "\"Duplicate\" and not followed further.")
-                              .arg(FirstLooping);
+        outcome.Warning = outcome.CycleNotice = OwnRelativeNotice(FirstLooping, false);
+    outcome.TooBig = TooBig;
     if (TooBig)
         outcome.Warning = QStringLiteral("This chart is too big to import.");
     return outcome;

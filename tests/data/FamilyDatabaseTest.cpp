@@ -445,18 +445,20 @@ TEST_F(FamilyDb, PartnersParentsAndChildren)
     links.SetRange({u"P"_qs, 7}, {u"P"_qs, 7});
     EXPECT_EQ(Walk(links, u"PersFam"_qs), (QStringList{u"1"_qs, u"2"_qs}));
 
-    // Held in memory for a generation: partners in the order of their links' rows, and a child
-    // named by two families in the family of the earlier row.
+    // Held in memory for a generation: partners and a child's family in the order of CFMIdx,
+    // as FindPartner and FindParentFamily find them, whatever the order of the rows.
     links.CancelRange();
     AddLink(links, u"F"_qs, 9, 5, 10);
     AddLink(links, u"F"_qs, 7, 5, 30);
     AddLink(links, u"P"_qs, 3, 9, 10);
     TFamilyLinks held;
     held.Load(*Db);
-    EXPECT_EQ(std::vector<int32_t>(held.Partners(7).begin(), held.Partners(7).end()), (std::vector<int32_t>{2, 1}));
+    EXPECT_EQ(std::vector<int32_t>(held.Partners(7).begin(), held.Partners(7).end()),
+              (std::vector<int32_t>{1, 2}));
     EXPECT_EQ(std::vector<int32_t>(held.Partners(9).begin(), held.Partners(9).end()), (std::vector<int32_t>{3}));
     EXPECT_EQ(held.ParentFamily(4), 7);
-    EXPECT_EQ(held.ParentFamily(5), 9);
+    EXPECT_EQ(held.ParentFamily(5), 7);
+    EXPECT_EQ(held.ParentFamily(5), FindParentFamily(5, links));
     EXPECT_EQ(held.ParentFamily(1), 0);
     EXPECT_EQ(held.Spouse(7, 1), 2);
     EXPECT_EQ(held.Spouse(7, 2), 1);

@@ -184,6 +184,25 @@ inline QStringList CollapsedPedigree(int generations)
     return gedtest::Wrap(records);
 }
 
+// Everybody descends from one couple: the root I1 is the child of M1 and W1, and for every
+// generation g below `generations` Mg and Wg are brother and sister, the children of Mg+1 and
+// Wg+1. Generation g fills its 2^g places with Mg and Wg alone.
+inline QStringList SiblingCouples(int generations)
+{
+    QStringList records;
+    records << Person(QStringLiteral("I1"), true);
+    for (int g = 1; g <= generations; ++g) {
+        records << Person(QStringLiteral("M%1").arg(g), true)
+                << Person(QStringLiteral("W%1").arg(g), false);
+        const QStringList children = g == 1 ? QStringList{QStringLiteral("I1")}
+                                            : QStringList{QStringLiteral("M%1").arg(g - 1),
+                                                          QStringLiteral("W%1").arg(g - 1)};
+        records << Family(QStringLiteral("F%1").arg(g), QStringLiteral("M%1").arg(g),
+                          QStringLiteral("W%1").arg(g), children);
+    }
+    return gedtest::Wrap(records);
+}
+
 // The code the import gave the individual with this xref.
 inline int CodeOf(gedtest::TImportRun &run, const QString &name)
 {

@@ -2,9 +2,15 @@
 // right of) their children and no texts overlap, and how it copes with loops and collapse.
 #include "AncestorChartSupport.h"
 #include "chart/ChartLine.h"
+#include "chart/ChartState.h"
+#include "data/FamilyDatabase.h"
+#include "data/SqliteDatabase.h"
+#include "generate/Ancestry.h"
+#include "generate/FamilyLinks.h"
 #include "support/ChartCanvas.h"
 
 #include <QRect>
+#include <tuple>
 
 using namespace ancestors;
 
@@ -185,4 +191,96 @@ TEST_P(AncestorRun, CollapsedPedigreeIsRefusedUnlessDuplicatesAreFlagged)
     ASSERT_TRUE(out.Ran);
     EXPECT_EQ(out.People, 1 + 2 * 40);
     CheckNoOverlap(Canvas.Ed);
+}
+
+// On a linked run each parent's line takes the probable style from that parent's own link (the
+// partner's link to the family), not only from the child's.
+TEST(AncestorLinks, EachParentsLineFollowsItsOwnLink)
+{
+    gedtest::TImportRun db;
+    ASSERT_TRUE(db.ImportLines(FullPedigree(1)));
+    const int father = CodeOf(db, QStringLiteral("I2"));
+    db.Tables->Database()->Exec(
+        QStringLiteral("UPDATE Links SET Definite = 0 WHERE RecType = 'P' AND PersFam = %1")
+            .arg(father));
+    for (bool vertical : {true, false}) {
+        SCOPED_TRACE(vertical ? "vertical" : "horizontal");
+        TChartCanvas canvas{10, 10};
+        canvas.Ed.DbLinks().push_back(new TDBLink{db.Tables->DatabaseName(), 0, false});
+        TGenerationRequest r = CodeRequest(ckAncestral, CodeOf(db, QStringLiteral("I1")));
+        r.Root.Vertical = vertical;
+        r.Linked = true;
+        r.Root.ShowProbable = true;
+        r.GridOn = false;
+        TCountingHost host;
+        ASSERT_TRUE(RunGeneration(canvas.Ed, *db.Tables, r, 0, host).Ran);
+        std::vector<TChartLine *> probable;
+        std::function<void(TChartElement *)> collect = [&](TChartElement *e) {
+            if (e->Kind == ekGroup)
+                for (TChartElement *c : static_cast<TChartGroup *>(e)->Children)
+                    collect(c);
+            else if (e->Kind == ekLine && static_cast<TChartLine *>(e)->Pen == r.Options.ProbLine)
+                probable.push_back(static_cast<TChartLine *>(e));
+        };
+        for (TChartElement *e : canvas.Ed.Elements())
+            collect(e);
+        // The father's own line, from his name towards the bar; the mother's and the child's
+        // stay in the normal style.
+        ASSERT_EQ(probable.size(), 1u);
+        ASSERT_TRUE(probable[0]->StartBox && probable[0]->StartBox->Kind == ekText);
+        EXPECT_EQ(static_cast<TChartText *>(probable[0]->StartBox)->Text,
+                  QStringLiteral("#%1").arg(father));
+    }
+}
+
+// A child named by two families takes the first in the order of the child-family index, and a
+// family's father and mother are its first man and woman in that order too (family, then
+// person code), whatever order the links were written in.
+TEST(AncestorLinks, ParentsAndPartnersFollowTheIndexOrder)
+{
+    gedtest::TImportRun db;
+    QStringList records;
+    for (int n = 1; n <= 6; ++n)
+        records << Person(QStringLiteral("I%1").arg(n), n != 3 && n != 5);
+    ASSERT_TRUE(db.ImportLines(gedtest::Wrap(records)));
+    TDatabase &d = *db.Tables->Database();
+    const auto code = [&](int n) { return CodeOf(db, QStringLiteral("I%1").arg(n)); };
+    // Written against the index order: family 2 first, and in family 1 the man of the higher
+    // code before the one of the lower.
+    const std::vector<std::tuple<const char *, int, int>> rows = {
+        {"F", 2, code(1)}, {"F", 1, code(1)}, {"P", code(6), 1}, {"P", code(2), 1},
+        {"P", code(3), 1}, {"P", code(4), 2}, {"P", code(5), 2}};
+    d.Exec(QStringLiteral("DELETE FROM Links"));
+    for (const auto &[type, persFam, childMarr] : rows)
+        d.Exec(QStringLiteral("INSERT INTO Links (RecType, PersFam, ChildMarr, \"Order\", "
+                              "Definite) VALUES ('%1', %2, %3, 1, 1)")
+                   .arg(QLatin1String(type))
+                   .arg(persFam)
+                   .arg(childMarr));
+
+    TFamilyLinks held;
+    held.Load(d);
+    TAncestry ancestry(held);
+    TTable links(db.Tables->Database(), QStringLiteral("Links")),
+        people(db.Tables->Database(), QStringLiteral("People"));
+    ASSERT_TRUE(links.Open() && people.Open());
+    for (int n = 1; n <= 6; ++n) {
+        SCOPED_TRACE(n);
+        const TParentage &p = ancestry.Parents(code(n));
+        const int family = FindParentFamily(code(n), links);
+        EXPECT_EQ(p.Family, family);
+        EXPECT_EQ(p.Father, family > 0 ? FindPartner(family, true, people, links) : 0);
+        EXPECT_EQ(p.Mother, family > 0 ? FindPartner(family, false, people, links) : 0);
+    }
+    EXPECT_EQ(ancestry.Parents(code(1)).Father, code(2));
+    EXPECT_EQ(held.Spouse(1, code(3)), std::min(code(2), code(6)));
+
+    // The chart shows those parents.
+    TChartCanvas canvas{10, 10};
+    TCountingHost host;
+    TGenerationRequest r = CodeRequest(ckAncestral, code(1));
+    r.GridOn = false;
+    ASSERT_TRUE(RunGeneration(canvas.Ed, *db.Tables, r, -1, host).Ran);
+    const std::vector<int> shown = ChartCodes(canvas.Ed);
+    EXPECT_EQ(QSet<int>(shown.begin(), shown.end()), (QSet<int>{code(1), code(2), code(3)}));
 }

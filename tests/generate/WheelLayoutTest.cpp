@@ -280,8 +280,9 @@ TEST_F(WheelRun, SharedFilesShowTheirAncestors)
     }
 }
 
-// I1's father I2 is the son of I3, whose father is I1 again: the loop is cut where it returns,
-// with the mark, and the user hears of it once, with duplicates flagged or not.
+// I1's father I2 is the son of I1 and I3: the loop is cut where it returns, with the mark,
+// although repeated ancestors are otherwise walked again, and the user hears of it once, with
+// duplicates flagged or not.
 TEST_F(WheelRun, LoopingParentageFinishes)
 {
     gedtest::TImportRun db;
@@ -309,30 +310,117 @@ TEST_F(WheelRun, LoopingParentageFinishes)
                 EXPECT_EQ(t->Font.Colour, RGBColour(255, 0, 0));
             }
         EXPECT_EQ(marks, 1);
+        // I1, his father I2, and I2's parents: I1 again, not walked any further, and I3.
+        EXPECT_EQ(ChartCodes(Canvas.Ed).size(), 4u);
     }
 }
 
-// Every couple from generation 8 upward shares its ancestors: without duplicates flagged the
-// chart would repeat them exponentially and is refused before anything is built; flagged, each
-// is shown once more with the mark and not walked again.
-TEST_F(WheelRun, CollapsedPedigreeIsRefusedUnlessDuplicatesAreFlagged)
+// Everybody descends from one couple: every place of every ring names a person, the ancestors
+// of a person met again are walked again, and with "Flag duplicates" each repeat carries the red
+// mark (without it, no mark and every box counts as a person).
+TEST_F(WheelRun, RepeatedAncestorsFillEveryPlace)
 {
     gedtest::TImportRun db;
-    ASSERT_TRUE(db.ImportLines(CollapsedPedigree(48)));
-    TGenerationRequest r = CodeRequest(ckWheel, CodeOf(db, QStringLiteral("I1")));
-    r.Root.FlagDuplicates = false;
-    const int32_t nextId = Canvas.Ed.NextId;
-    TGenerationOutcome out = Run(db, r);
-    EXPECT_FALSE(out.Ran);
-    EXPECT_TRUE(out.Message.contains(QStringLiteral("Flag duplicates"))) << out.Message.toStdString();
-    EXPECT_TRUE(Canvas.Ed.Elements().empty());
-    EXPECT_EQ(Canvas.Ed.NextId, nextId);
+    constexpr int generations = 4;
+    ASSERT_TRUE(db.ImportLines(SiblingCouples(generations)));
+    for (bool flag : {true, false}) {
+        SCOPED_TRACE(flag ? "flagged" : "not flagged");
+        Canvas.Ed.ClearChart();
+        TGenerationRequest r = CodeRequest(ckWheel, CodeOf(db, QStringLiteral("I1")));
+        r.Root.Boxed = true;
+        r.Root.FlagDuplicates = flag;
+        const TGenerationOutcome out = Run(db, r);
+        ASSERT_TRUE(out.Ran) << out.Message.toStdString();
+        EXPECT_EQ(out.DeepestGeneration, generations);
+        const TWheelGeometry g = Geometry(Canvas.Ed);
+        ASSERT_EQ(g.Radii.size(), size_t(generations + 1));
+        CheckWheel(Canvas.Ed);
 
-    r.Root.FlagDuplicates = true;
-    out = Run(db, r);
-    ASSERT_TRUE(out.Ran);
-    EXPECT_EQ(out.People, 1 + 2 * 48);
-    EXPECT_EQ(out.DeepestGeneration, 48);
+        // The sector of each name: ring d has 2^d sectors, counted clockwise from north.
+        std::map<int, std::set<int>> places;
+        std::map<int, int> shown;
+        int names = 0, marks = 0;
+        for (TChartText *t : ChartTexts(Canvas.Ed)) {
+            if (t->Text == u"Duplicate") {
+                ++marks;
+                EXPECT_EQ(t->Font.Colour, RGBColour(255, 0, 0));
+                continue;
+            }
+            ASSERT_TRUE(t->Text.startsWith(u'#'));
+            ++names;
+            ++shown[t->Text.mid(1).toInt()];
+            const double x = t->Left + t->OriginX, y = t->Top + t->OriginY;
+            const int ring = RingAt(g, std::hypot(x - g.Cx, y - g.Cy));
+            const double fromNorth = wheel::NormalAngle(AngleOf(g, x, y) + 90);
+            places[ring].insert(int(fromNorth / (360.0 / (1 << ring))));
+        }
+        const int boxes = (1 << (generations + 1)) - 1, persons = 1 + 2 * generations;
+        EXPECT_EQ(names, boxes);
+        for (int ring = 0; ring <= generations; ++ring)
+            EXPECT_EQ(places[ring].size(), size_t(1) << ring) << "ring " << ring;
+        for (int gen = 1; gen <= generations; ++gen) {
+            EXPECT_EQ(shown[CodeOf(db, QStringLiteral("M%1").arg(gen))], 1 << (gen - 1)) << gen;
+            EXPECT_EQ(shown[CodeOf(db, QStringLiteral("W%1").arg(gen))], 1 << (gen - 1)) << gen;
+        }
+        EXPECT_EQ(marks, flag ? boxes - persons : 0);
+        EXPECT_EQ(out.People, flag ? persons : boxes);
+        // A parent family counts once for each person's first box (brother and sister count
+        // theirs each, as in the ancestral tree), or for every box when repeats are not flagged.
+        EXPECT_EQ(out.Families, flag ? 1 + 2 * (generations - 1) : boxes / 2);
+    }
+}
+
+// Crown Prince Harald of Norway, five generations up: 63 places, of which the two above an
+// ancestor with no recorded parents stay empty. The other 61 each name a person: 39 people,
+// 22 of them met again and marked.
+TEST_F(WheelRun, CollapsedRoyalPedigreeFillsItsPlaces)
+{
+    const QString path = gedtest::SharedFile(QStringLiteral("gedcom/samples/royal92.ged"));
+    ORRIMBER_NEED_SHARED(path);
+    gedtest::TImportRun db;
+    ASSERT_TRUE(db.ImportFile(path));
+    const int root = CodeOf(db, QStringLiteral("Harald"));
+    EXPECT_EQ(root, 452);
+    const TGenerationOutcome out = Run(db, CodeRequest(ckWheel, root, 5));
+    ASSERT_TRUE(out.Ran) << out.Message.toStdString();
+    int marks = 0;
+    for (TChartText *t : ChartTexts(Canvas.Ed))
+        if (t->Text == u"Duplicate") {
+            ++marks;
+            EXPECT_EQ(t->Font.Colour, RGBColour(255, 0, 0));
+        }
+    const std::vector<int> codes = ChartCodes(Canvas.Ed);
+    EXPECT_EQ(codes.size(), 61u);
+    EXPECT_EQ(QSet<int>(codes.begin(), codes.end()).size(), 39);
+    EXPECT_EQ(out.People, 39);
+    EXPECT_EQ(marks, 61 - 39);
+}
+
+// Forty generations of that: 2^41 places. The boxes are counted first, and the chart is refused
+// with the "too big" message, told once, whatever "Flag duplicates" says and before anything
+// changes; six generations of the same data are drawn.
+TEST_F(WheelRun, CollapsedPedigreeBeyondTheLimitIsRefusedAsTooBig)
+{
+    gedtest::TImportRun db;
+    ASSERT_TRUE(db.ImportLines(SiblingCouples(40)));
+    TGenerationRequest r = CodeRequest(ckWheel, CodeOf(db, QStringLiteral("I1")));
+    for (bool flag : {true, false}) {
+        SCOPED_TRACE(flag ? "flagged" : "not flagged");
+        Host.TooBig = 0;
+        r.Root.FlagDuplicates = flag;
+        const int32_t nextId = Canvas.Ed.NextId;
+        const TGenerationOutcome out = Run(db, r);
+        EXPECT_FALSE(out.Ran);
+        EXPECT_EQ(out.Message, QStringLiteral("This chart is too big to import."));
+        EXPECT_TRUE(out.TooBig);
+        EXPECT_EQ(Host.TooBig, 1);
+        EXPECT_TRUE(Canvas.Ed.Elements().empty());
+        EXPECT_EQ(Canvas.Ed.NextId, nextId);
+    }
+    r.Root.AllGenerations = false;
+    r.Root.Generations = 6;
+    ASSERT_TRUE(Run(db, r).Ran);
+    EXPECT_EQ(ChartCodes(Canvas.Ed).size(), 127u);
 }
 
 // A father line of 90 generations stops at the ring table's 80 and says so once.
