@@ -4,7 +4,6 @@
 #include "chart/LatinShaping.h"
 #include "chart/TextLayout.h"
 
-#include <QByteArray>
 #include <QGlyphRun>
 #include <QRawFont>
 #include <QTextBoundaryFinder>
@@ -145,8 +144,9 @@ const TPlainTextWidths::TChar *TPlainTextWidths::MeasureChar(char16_t c)
                 m.Overhang = 0;
                 m.State = 1;
                 if (c != u' ') {
-                    // The ink past the advance, as the text layout adds it to a line that ends
-                    // with this glyph.
+                    // Shaped alone, the character keeps the character map's glyph and its
+                    // advance; and the ink past the advance, as the text layout adds it to a
+                    // line that ends with this glyph.
                     QTextLayout layout(s, Font);
                     QTextOption option;
                     option.setWrapMode(QTextOption::NoWrap);

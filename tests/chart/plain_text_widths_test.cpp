@@ -8,6 +8,7 @@
 #include <QRawFont>
 #include <QTextLayout>
 #include <QTextLine>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
@@ -55,6 +56,7 @@ QString RandomParagraph(std::mt19937 &random)
         QStringLiteral("'quoted'"), QStringLiteral("9,5"), QStringLiteral("Kent,England."), QStringLiteral("[F12]"),
         QStringLiteral("x.("), QStringLiteral("a]b"), QStringLiteral("St.Mary's"), QStringLiteral("l'Île"), QStringLiteral("1,"),
         QStringLiteral("Howard"), QStringLiteral("Oxygen"), QStringLiteral("Kirk"), QStringLiteral("Marquez"),
+        QStringLiteral("Steven"),
     };
     QString s;
     if (random() % 10 == 0)
@@ -165,6 +167,14 @@ void AddTag(std::vector<TOtItem> &items, const char *tag)
     items.push_back(uint16_t(uint8_t(tag[2]) << 8 | uint8_t(tag[3])));
 }
 std::shared_ptr<TOt> Coverage(uint16_t glyph) { return Ot({uint16_t(1), uint16_t(1), glyph}); }
+std::shared_ptr<TOt> Classes(std::vector<std::pair<uint16_t, uint16_t>> glyphClasses)
+{
+    std::sort(glyphClasses.begin(), glyphClasses.end());
+    std::vector<TOtItem> items{uint16_t(2), uint16_t(glyphClasses.size())};
+    for (const auto &[glyph, c] : glyphClasses)
+        items.insert(items.end(), {glyph, glyph, c});
+    return Ot(items);
+}
 std::shared_ptr<TOt> Single(uint16_t from, uint16_t to)
 {
     return Ot({uint16_t(1), uint16_t(0), uint16_t(1), Ot({uint16_t(2), Coverage(from), uint16_t(1), to})});
@@ -269,9 +279,9 @@ QByteArray FontFile(const std::map<QByteArray, QByteArray> &tables)
 }
 
 // Liberation Sans (whichever version is installed) with layout tables that shape Latin text
-// the ways fonts do: ligatures, contextual forms, forms for one language, a required feature,
-// pair positioning; and with features that never fire on plain Latin text: an optional
-// stylistic set, a contextual form that needs a glyph from another script.
+// the ways fonts do: ligatures, contextual forms by glyphs and by classes, forms for one
+// language, a required feature, pair positioning; and with features that never fire on plain
+// Latin text: an optional stylistic set, contextual forms that need a glyph from another script.
 QString ShapingTestFamily()
 {
     static const QString family = [] {
@@ -297,11 +307,26 @@ QString ShapingTestFamily()
             Single(glyph(u'q'), wide), // 5: Turkish form
             Single(glyph(u'a'), wide), // 6: stylistic set
             Single(glyph(u'k'), wide), // 7: required
+            // 8: by classes, "v" after "e" takes another form (lookup 9)
+            Ot({uint16_t(6), uint16_t(0), uint16_t(1),
+                Ot({uint16_t(2), Coverage(glyph(u'v')), Classes({{glyph(u'e'), 1}}), Classes({{glyph(u'v'), 1}}),
+                    std::shared_ptr<TOt>(), uint16_t(2), std::shared_ptr<TOt>(),
+                    Ot({uint16_t(1), Ot({uint16_t(1), uint16_t(1), uint16_t(1), uint16_t(0), uint16_t(1), uint16_t(0),
+                                         uint16_t(9)})})})}),
+            Single(glyph(u'v'), wide),
+            // 10: by classes, "u" before an omega takes another form (lookup 11)
+            Ot({uint16_t(6), uint16_t(0), uint16_t(1),
+                Ot({uint16_t(2), Coverage(glyph(u'u')), std::shared_ptr<TOt>(),
+                    Classes({{glyph(u'u'), 1}, {glyph(u'\u03A9'), 2}}), std::shared_ptr<TOt>(), uint16_t(2),
+                    std::shared_ptr<TOt>(),
+                    Ot({uint16_t(1), Ot({uint16_t(0), uint16_t(2), uint16_t(2), uint16_t(0), uint16_t(1), uint16_t(0),
+                                         uint16_t(11)})})})}),
+            Single(glyph(u'u'), wide),
         };
         const std::vector<TLanguageSystem> systems = {{"dflt", 2, {0, 1, 3, 5}}, {"TRK ", 2, {0, 1, 3, 4, 5}}};
         const QByteArray gsub = LayoutTable(
             substitutions,
-            {{"calt", {1}}, {"ccmp", {3}}, {"dlig", {7}}, {"liga", {0}}, {"locl", {5}}, {"ss01", {6}}},
+            {{"calt", {1, 8, 10}}, {"ccmp", {3}}, {"dlig", {7}}, {"liga", {0}}, {"locl", {5}}, {"ss01", {6}}},
             {{"DFLT", {systems.front()}}, {"latn", systems}});
         // "w" before "o" moves "o" on: pair positioning that is not kerning.
         const std::vector<std::shared_ptr<TOt>> positionings = {
@@ -412,21 +437,21 @@ TEST(PlainTextWidths, FontsThatShapeLatinTextAreLeftToTheLayout)
     const QFont font = fonts::MakeFont(spec);
     ASSERT_EQ(QRawFont::fromFont(font).familyName(), family);
     // The test font does shape these texts under QTextLayout.
-    for (const char *text : {"fi", "xy", "wo", "k"})
+    for (const char *text : {"fi", "xy", "ev", "wo", "k"})
         EXPECT_NE(LaidOutAdvance(QString::fromLatin1(text), font), AdvanceSum(QString::fromLatin1(text), font)) << text;
 
     const auto shaped = textlayout::ShapedLatinCharacters(font);
     ASSERT_TRUE(shaped.has_value());
     const QString shapedText = QString::fromStdU16String(std::u16string(shaped->begin(), shaped->end()));
-    // The ligature's first letter, the form before "y", the Turkish form (whatever the locale),
-    // the required feature's letter and the positioned pair's first letter.
-    EXPECT_EQ(shapedText.toStdString(), "fkqwx");
+    // The ligature's first letter, the contextual forms' letters, the Turkish form (whatever
+    // the locale), the required feature's letter and the positioned pair's first letter.
+    EXPECT_EQ(shapedText.toStdString(), "fkqvwx");
 
     const auto widths = textlayout::TPlainTextWidths::For(font);
     ASSERT_NE(widths, nullptr);
     for (const auto &[text, answered] : std::vector<std::pair<const char *, bool>>{
              {"Griffin", false}, {"Oxygen", false}, {"Howard", false}, {"Kirk", false}, {"Marquez", false},
-             {"Lydia Ann", true}, {"Oyama", true}, {"Bottom", true}}) {
+             {"Steven", false}, {"Lydia Ann", true}, {"Oyama", true}, {"Ruth", true}, {"Bottom", true}}) {
         std::vector<textlayout::TLine> lines;
         EXPECT_EQ(widths->AppendLines(QString::fromLatin1(text), 1e6, false, lines), answered) << text;
     }
