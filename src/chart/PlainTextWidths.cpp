@@ -1,14 +1,16 @@
 #include "chart/PlainTextWidths.h"
 
 #include "chart/FontMapping.h"
+#include "chart/LatinShaping.h"
 #include "chart/TextLayout.h"
 
-#include <QByteArray>
+#include <QGlyphRun>
 #include <QRawFont>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <QTextLine>
 #include <QTextOption>
+#include <algorithm>
 #include <cmath>
 
 namespace textlayout {
@@ -19,33 +21,6 @@ int64_t ToFixed(double pixels) { return std::llround(pixels * 64.0); }
 
 // A width given to the layout, cut to 64ths of a pixel as the layout cuts it.
 int64_t WidthToFixed(double pixels) { return int64_t(std::clamp(pixels, 0.0, 1e7) * 64.0); }
-
-uint16_t Word(const QByteArray &table, qsizetype at)
-{
-    return uint16_t((uint8_t(table.at(at)) << 8) | uint8_t(table.at(at + 1)));
-}
-
-// The feature tags of an OpenType GSUB or GPOS table; nothing for a missing table, and
-// nullopt for one too short to read (treated as unknown, so as doing anything).
-std::optional<QList<QByteArray>> FeatureTags(const QByteArray &table)
-{
-    QList<QByteArray> tags;
-    if (table.isEmpty())
-        return tags;
-    if (table.size() < 10)
-        return std::nullopt;
-    const qsizetype list = Word(table, 6);
-    if (list == 0)
-        return tags;
-    if (list + 2 > table.size())
-        return std::nullopt;
-    const int count = Word(table, list);
-    if (list + 2 + qsizetype(count) * 6 > table.size())
-        return std::nullopt;
-    for (int i = 0; i < count; ++i)
-        tags << table.mid(list + 2 + qsizetype(i) * 6, 4);
-    return tags;
-}
 
 // Whether the only break opportunities of a paragraph are its blanks, by the line breaking
 // rules of Unicode: words of letters and digits 0 to 9, with apostrophes anywhere, full stops and
@@ -104,30 +79,47 @@ bool Measurable(char16_t c)
 
 } // namespace
 
-bool PlacesByAdvances(const QFont &font)
+std::optional<std::vector<char16_t>> ShapedLatinCharacters(const QFont &font)
 {
     if (font.kerning() || font.letterSpacing() != 0 || font.wordSpacing() != 0
         || font.capitalization() != QFont::MixedCase)
-        return false;
+        return std::nullopt;
     const QRawFont raw = QRawFont::fromFont(font);
     if (!raw.isValid())
-        return false;
-    const auto substitutions = FeatureTags(raw.fontTable("GSUB"));
-    if (!substitutions || !substitutions->isEmpty())
-        return false;
-    const auto positioning = FeatureTags(raw.fontTable("GPOS"));
-    if (!positioning)
-        return false;
-    for (const QByteArray &tag : *positioning)
-        if (tag != "kern")
-            return false;
-    return true;
+        return std::nullopt;
+    QString chars;
+    for (char16_t c = 0x20; c < TPlainTextWidths::TableEnd; ++c)
+        if (Measurable(c))
+            chars += QChar(c);
+    const QList<quint32> found = raw.glyphIndexesForString(chars);
+    if (found.size() != chars.size())
+        return std::nullopt;
+    std::vector<uint32_t> glyphs;
+    for (const quint32 g : found)
+        if (g != 0)
+            glyphs.push_back(g);
+    const auto touched = GlyphsShapingMayTouch(raw, glyphs);
+    if (!touched)
+        return std::nullopt;
+    std::vector<char16_t> shaped;
+    for (qsizetype i = 0; i < chars.size(); ++i)
+        if (found[i] != 0 && std::find(touched->begin(), touched->end(), found[i]) != touched->end())
+            shaped.push_back(chars.at(i).unicode());
+    return shaped;
 }
 
 std::shared_ptr<TPlainTextWidths> TPlainTextWidths::For(const QFont &font)
 {
     thread_local fonts::TFontMemo<std::shared_ptr<TPlainTextWidths>> known;
-    return known.Get(font, [&] { return PlacesByAdvances(font) ? std::make_shared<TPlainTextWidths>(font) : nullptr; });
+    return known.Get(font, [&]() -> std::shared_ptr<TPlainTextWidths> {
+        const auto shaped = ShapedLatinCharacters(font);
+        if (!shaped)
+            return nullptr;
+        auto widths = std::make_shared<TPlainTextWidths>(font);
+        for (const char16_t c : *shaped)
+            (*widths->Chars)[c].State = -1;
+        return widths;
+    });
 }
 
 TPlainTextWidths::TPlainTextWidths(const QFont &font)
@@ -152,8 +144,9 @@ const TPlainTextWidths::TChar *TPlainTextWidths::MeasureChar(char16_t c)
                 m.Overhang = 0;
                 m.State = 1;
                 if (c != u' ') {
-                    // The ink past the advance, as the text layout adds it to a line that ends
-                    // with this glyph.
+                    // Shaped alone, the character keeps the character map's glyph and its
+                    // advance; and the ink past the advance, as the text layout adds it to a
+                    // line that ends with this glyph.
                     QTextLayout layout(s, Font);
                     QTextOption option;
                     option.setWrapMode(QTextOption::NoWrap);
@@ -167,7 +160,10 @@ const TPlainTextWidths::TChar *TPlainTextWidths::MeasureChar(char16_t c)
                         advance = ToFixed(line.horizontalAdvance());
                     }
                     layout.endLayout();
-                    if (advance != m.Advance || natural < advance)
+                    const QList<QGlyphRun> runs = layout.glyphRuns();
+                    if (runs.size() != 1 || runs.front().glyphIndexes() != glyphs)
+                        m.State = -1;
+                    else if (advance != m.Advance || natural < advance)
                         m.State = -1;
                     else
                         m.Overhang = int32_t(natural - advance);

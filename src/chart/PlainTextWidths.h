@@ -1,15 +1,16 @@
 #pragma once
 // Widths of plain Latin text without shaping it. Laying out a paragraph with QTextLayout
 // shapes it through HarfBuzz, which costs several microseconds even for a short name; a
-// generated chart measures hundreds of thousands of such texts. For a font whose Latin
-// glyphs are placed by their advances alone (no substitutions, kerning switched off as
-// every chart font has it), the width of a line is the sum of its characters' advances
-// plus the overhang of its last glyph, exactly as QTextLayout adds them up, and the lines
-// break where QTextLayout breaks them: at the same break opportunities, filled greedily
-// with the same rules for blanks and overhangs. This class answers only where the answer is
-// certain to equal QTextLayout's; anything else (characters outside the table, a word
-// wider than the line, a break that hangs on whether the layout looks at a glyph's
-// overhang) is left to QTextLayout.
+// generated chart measures hundreds of thousands of such texts. Where a font's own tables
+// leave its Latin glyphs as the character map gives them and place them by their advances
+// (kerning switched off, as every chart font has it), the width of a line is the sum of its
+// characters' advances plus the overhang of its last glyph, exactly as QTextLayout adds them
+// up, and the lines break where QTextLayout breaks them: at the same break opportunities,
+// filled greedily with the same rules for blanks and overhangs. This class answers only where
+// the answer is certain to equal QTextLayout's; anything else (characters outside the table
+// or that the font's ligatures, contextual forms or positioning may touch, a word wider than
+// the line, a break that hangs on whether the layout looks at a glyph's overhang) is left to
+// QTextLayout.
 #include <QFont>
 #include <QString>
 #include <array>
@@ -25,8 +26,10 @@ struct TLine;
 class TPlainTextWidths
 {
 public:
-    // The widths for a font, kept per thread for the fonts used last; nullptr when the font's
-    // glyphs may be substituted or positioned by more than their advances.
+    static constexpr char16_t TableEnd = 0x250; // Basic Latin to Latin Extended-B
+
+    // The widths for a font, kept per thread for the fonts used last; nullptr when the font
+    // cannot be measured here at all.
     static std::shared_ptr<TPlainTextWidths> For(const QFont &font);
 
     // What decides whether a paragraph stays on one line, gathered in one pass over its
@@ -56,8 +59,6 @@ private:
         int32_t Overhang = 0; // how far the glyph's ink reaches past its advance
         int8_t State = 0;     // 0 not yet measured, 1 measured, -1 not measurable here
     };
-    static constexpr char16_t TableEnd = 0x250; // Basic Latin to Latin Extended-B
-
     // The character's widths, measured on first use; null where they cannot be used here.
     const TChar *Char(char16_t c)
     {
@@ -78,9 +79,11 @@ private:
     std::unique_ptr<std::array<TChar, TableEnd>> Chars;
 };
 
-// Whether the font's own tables leave Latin glyphs as the character map gives them and
-// place them by their advances: no default substitution features, and no positioning
-// features other than kerning (which chart fonts switch off).
-bool PlacesByAdvances(const QFont &font);
+// The characters below the table's end that the font's own tables (its default ligatures,
+// contextual and local forms, mark positioning) may substitute or move in plain Latin text as
+// QTextLayout shapes it; the others keep their own glyphs and advances beside any neighbours.
+// nullopt when the font cannot be judged, or kerns or spaces its letters: then no text in it
+// is measured here.
+std::optional<std::vector<char16_t>> ShapedLatinCharacters(const QFont &font);
 
 } // namespace textlayout
