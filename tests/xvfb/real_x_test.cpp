@@ -18,6 +18,7 @@
 #include "generate/forms/TreeLinkForm.h"
 #include "generate/forms/UpdateTextForm.h"
 #include "support/TestPaths.h"
+#include "xvfb/RealUser.h"
 
 #include <QApplication>
 #include <QDir>
@@ -33,6 +34,7 @@
 #include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProgressBar>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
@@ -50,120 +52,7 @@
 
 namespace {
 
-QWidget *Modal()
-{
-    return QApplication::activeModalWidget();
-}
-
-// A key pressed while `w`'s window has the keyboard.
-void Press(QWidget *w, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QWidget *top = w->window();
-    top->activateWindow();
-    QTest::keyClick(top->windowHandle(), key, modifiers);
-}
-
-void ClickOn(QWidget *w, QPoint local)
-{
-    QWidget *top = w->window();
-    top->activateWindow();
-    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, w->mapTo(top, local));
-}
-
-// A user at the keyboard: each step waits until what it needs is on screen, then acts. The
-// steps run from a timer, so they go on inside the event loops of modal dialogs. A step that
-// waits too long fails the test, and every dialog shown from then on is closed so that the
-// program can unwind.
-class TUser : public QObject
-{
-public:
-    TUser()
-    {
-        Timer.setInterval(10);
-        connect(&Timer, &QTimer::timeout, this, [this] { Tick(); });
-        Timer.start();
-        Since.start();
-    }
-
-    void Then(const QString &what, std::function<bool()> ready, std::function<void()> act)
-    {
-        Steps.push_back({what, std::move(ready), std::move(act)});
-    }
-
-    // Called on every tick while the steps run.
-    std::function<void()> EachTick;
-
-    // Waits until the steps have run and `finished` holds.
-    bool Finish(const std::function<bool()> &finished, int timeoutMs = 120000)
-    {
-        const bool done = QTest::qWaitFor(
-            [&] { return !Failure.isEmpty() || (Steps.empty() && Pending == 0 && finished()); },
-            timeoutMs);
-        if (!done && Failure.isEmpty())
-            Failure = QStringLiteral("the program did not finish");
-        return Failure.isEmpty();
-    }
-
-    QString Failure;
-
-private:
-    struct TStep
-    {
-        QString What;
-        std::function<bool()> Ready;
-        std::function<void()> Act;
-    };
-
-    void Tick()
-    {
-        if (Acting)
-            return;
-        Acting = true;
-        if (EachTick)
-            EachTick();
-        if (!Failure.isEmpty()) {
-            if (auto *dialog = qobject_cast<QDialog *>(Modal()))
-                dialog->reject();
-        } else if (!Steps.empty()) {
-            if (Steps.front().Ready()) {
-                TStep step = std::move(Steps.front());
-                Steps.pop_front();
-                Since.restart();
-                if (qEnvironmentVariableIsSet("ORRIMBER_TRACE_USER"))
-                    qInfo("user: %s", qPrintable(step.What));
-                // What the step starts may open a dialog with its own event loop, in which the
-                // next steps must go on: it runs apart from this timer, which Qt does not
-                // fire again while its own call is still running.
-                ++Pending;
-                QTimer::singleShot(0, this, [this, act = std::move(step.Act)] {
-                    act();
-                    --Pending;
-                });
-            } else if (Since.elapsed() > 30000) {
-                Failure = QStringLiteral("timed out waiting for ") + Steps.front().What;
-                if (Modal())
-                    Failure += QStringLiteral(" (shown: ") + Modal()->metaObject()->className() +
-                               QStringLiteral(")");
-            }
-        } else if (Modal() && Since.elapsed() > 30000) {
-            // The last step answered a dialog that is still there.
-            Failure =
-                QStringLiteral("a dialog did not answer: ") + Modal()->metaObject()->className();
-        }
-        Acting = false;
-    }
-
-    std::deque<TStep> Steps;
-    QTimer Timer;
-    QElapsedTimer Since;
-    bool Acting = false;
-    int Pending = 0; // steps whose action has not returned yet
-};
-
-template <class T> bool Showing()
-{
-    return qobject_cast<T *>(Modal()) != nullptr;
-}
+using namespace realuser;
 
 QString SharedFile(const QString &name)
 {
@@ -230,44 +119,43 @@ TEST_F(StartUp, GedcomOptionAnswersTheImportFormAndShowsTheReport)
     QString caption;
     qint64 chosen = -1, typedCode = -1;
     int32_t gridBefore = -1;
-    user.Then(QStringLiteral("the import form"), Showing<TGEDImportForm>, [&] {
+    user.Then(QStringLiteral("the import form"), DialogReady<TGEDImportForm>, [&] {
         busyOnForm = w->Busy;
-        Press(Modal(), Qt::Key_Return);
+        Key(Modal(), Qt::Key_Return);
     });
-    user.Then(QStringLiteral("the import report"), Showing<TGEDStatsForm>, [&] {
+    user.Then(QStringLiteral("the import report"), DialogReady<TGEDStatsForm>, [&] {
         reportShown = true;
-        Press(Modal(), Qt::Key_Return);
+        Key(Modal(), Qt::Key_Return);
     });
     // The root is chosen by typing its code: the last person of the grid's order.
-    user.Then(QStringLiteral("the root selection"), Showing<TRootSelForm>, [&] {
+    user.Then(QStringLiteral("the root selection"), DialogReady<TRootSelForm>, [&] {
         auto *form = qobject_cast<TRootSelForm *>(Modal());
         caption = form->windowTitle();
         typedCode = form->Model->CodeAt(form->Model->Count() - 1);
         // Alt+O goes to the code box (its label is "C&ode"), Ctrl+A selects what it holds.
-        Press(form, Qt::Key_O, Qt::AltModifier);
-        Press(form, Qt::Key_A, Qt::ControlModifier);
-        for (const QChar c : QString::number(typedCode))
-            QTest::keyClick(form->windowHandle(), c.toLatin1());
+        Key(form, Qt::Key_O, Qt::AltModifier);
+        Key(form, Qt::Key_A, Qt::ControlModifier);
+        Type(form->CodeEdit, QString::number(typedCode));
         chosen = form->Model->CodeAt(form->Grid->currentIndex().row());
         gridBefore = w->ChartSettings.GridY;
-        Press(form, Qt::Key_Return);
+        Key(form, Qt::Key_Return);
     });
     // The grid is on and does not match the fonts' line height: the question comes.
     // "Don't ask me this question again" is ticked with a click, then "&No" with Alt+N keeps
     // the spacing.
     bool gridAsked = false, optionTicked = false;
-    user.Then(QStringLiteral("the grid question"), Showing<TQueryWithOption>, [&] {
+    user.Then(QStringLiteral("the grid question"), DialogReady<TQueryWithOption>, [&] {
         auto *form = qobject_cast<TQueryWithOption *>(Modal());
         gridAsked = form->windowTitle() == QStringLiteral("Confirm");
-        ClickOn(form->OptionCB, form->OptionCB->rect().center());
+        ClickCentre(form->OptionCB);
         optionTicked = form->OptionCB->isChecked();
-        Press(form, Qt::Key_N, Qt::AltModifier);
+        Key(form, Qt::Key_N, Qt::AltModifier);
     });
     // A message from the layout is read and answered.
     user.EachTick = [&] {
-        if (chosen >= 0 && Showing<TErrorHelpForm>()) {
+        if (chosen >= 0 && DialogReady<TErrorHelpForm>()) {
             layoutAnswered = true;
-            Press(Modal(), Qt::Key_Return);
+            Key(Modal(), Qt::Key_Return);
         }
     };
     w->show();
@@ -303,18 +191,18 @@ TEST_F(StartUp, ImportOnALinkedDatabaseAsksForTheDatabaseThenTheRoot)
     TUser user;
     QString offered, caption;
     user.Then(QStringLiteral("the window"), [] { return !Modal(); }, [&] { w->Descendanttree1->trigger(); });
-    user.Then(QStringLiteral("the database selection"), Showing<TDatabaseForm>, [&] {
+    user.Then(QStringLiteral("the database selection"), DialogReady<TDatabaseForm>, [&] {
         auto *form = qobject_cast<TDatabaseForm *>(Modal());
         offered = form->Edit1->text();
-        Press(form, Qt::Key_Return);
+        Key(form, Qt::Key_Return);
     });
-    user.Then(QStringLiteral("the root selection"), Showing<TRootSelForm>, [&] {
+    user.Then(QStringLiteral("the root selection"), DialogReady<TRootSelForm>, [&] {
         auto *form = qobject_cast<TRootSelForm *>(Modal());
         caption = form->windowTitle();
-        Press(form, Qt::Key_O, Qt::AltModifier);
-        Press(form, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(form->windowHandle(), '1');
-        Press(form, Qt::Key_Return);
+        Key(form, Qt::Key_O, Qt::AltModifier);
+        Key(form, Qt::Key_A, Qt::ControlModifier);
+        Type(form->CodeEdit, QStringLiteral("1"));
+        Key(form, Qt::Key_Return);
     });
     ASSERT_TRUE(user.Finish([&] { return !Modal() && w->LastGeneration.Ran; })) << user.Failure.toStdString();
     EXPECT_EQ(offered, QStringLiteral("db")) << "the dialog offers the database in use by its folder name";
@@ -335,22 +223,22 @@ TEST_F(StartUp, LaterVersionChartOpensAfterItsWarnings)
     auto w = MakeWindow({chart});
     TUser user;
     QString warning, resolution;
-    user.Then(QStringLiteral("the later-version warning"), Showing<TErrorHelpForm>, [&] {
+    user.Then(QStringLiteral("the later-version warning"), DialogReady<TErrorHelpForm>, [&] {
         auto *form = static_cast<TErrorHelpForm *>(Modal());
         warning = form->MessageMemo->toPlainText();
-        Press(form, Qt::Key_Return);
+        Key(form, Qt::Key_Return);
     });
     user.Then(
         QStringLiteral("the resolution warning"),
         [&] {
-            return Showing<TErrorHelpForm>() &&
+            return DialogReady<TErrorHelpForm>() &&
                    !static_cast<TErrorHelpForm *>(Modal())->MessageMemo->toPlainText().startsWith(
                        QStringLiteral("You are about"));
         },
         [&] {
             auto *form = static_cast<TErrorHelpForm *>(Modal());
             resolution = form->MessageMemo->toPlainText();
-            Press(form, Qt::Key_Return);
+            Key(form, Qt::Key_Return);
         });
     w->show();
     ASSERT_TRUE(user.Finish([&] { return w->StartupDone && !Modal(); }))
@@ -406,11 +294,11 @@ TEST_F(StartUp, AutoUpdateRefreshesLinkedTextsAndNamesTheDatabasesItCannotRead)
     auto w = MakeWindow({chart});
     TUser user;
     QString said;
-    user.Then(QStringLiteral("the unreadable-databases warning"), Showing<TErrorHelpForm>, [&] {
+    user.Then(QStringLiteral("the unreadable-databases warning"), DialogReady<TErrorHelpForm>, [&] {
         auto *form = static_cast<TErrorHelpForm *>(Modal());
         said = form->MessageMemo->toPlainText();
         Snapshot(form, QStringLiteral("auto_update_unreadable"));
-        Press(form, Qt::Key_Return);
+        Key(form, Qt::Key_Return);
     });
     w->show();
     ASSERT_TRUE(user.Finish([&] { return w->StartupDone && !Modal(); })) << user.Failure.toStdString();
@@ -482,28 +370,36 @@ TEST_F(Printing, LandscapePdfIsWholeAndTheSameWhileTheWindowIsResized)
     ASSERT_EQ(w->CurrentChartFile, chart);
     ASSERT_FALSE(w->PageSetup.Portrait);
 
-    // Prints through Ctrl+P and the print dialog into a PDF file; while `resize` is set the
-    // window changes its size on every tick of the printing.
+    // Prints through Ctrl+P and the print dialog into a PDF file. While `resize` is set the
+    // window changes its size at every step of the printing's progress, as a user dragging its
+    // frame would: the new size arrives as an event that the printing's own event processing
+    // delivers.
     auto print = [&](const QString &pdf, bool resize) {
         w->Printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
         w->Printer->setOutputFormat(QPrinter::PdfFormat);
         w->Printer->setOutputFileName(pdf);
-        TUser user;
         int resizes = 0;
+        QObject resizer;
+        if (resize)
+            QObject::connect(w->ProgressBar, &QProgressBar::valueChanged, &resizer, [&] {
+                QMetaObject::invokeMethod(
+                    &resizer,
+                    [&] {
+                        if (!w->Busy)
+                            return;
+                        w->resize(resizes % 2 ? QSize(640, 420) : QSize(1000, 760));
+                        ++resizes;
+                    },
+                    Qt::QueuedConnection);
+            });
+        TUser user;
         bool printed = false;
-        user.EachTick = [&] {
-            if (resize && w->Busy) {
-                w->resize(resizes % 2 ? QSize(640, 420) : QSize(1000, 760));
-                ++resizes;
-            }
-        };
         user.Then(
-            QStringLiteral("the main window"), [&] { return !Modal() && !w->Busy; },
-            [&] { Press(w.get(), Qt::Key_P, Qt::ControlModifier); });
-        user.Then(QStringLiteral("the print dialog"), Showing<QPrintDialog>,
-                  [&] { Press(Modal(), Qt::Key_Return); });
-        user.Then(
-            QStringLiteral("the printing"), [&] { return w->Busy; }, [] {});
+            QStringLiteral("the main window"), [&] { return !Modal() && !w->Busy && TakeKeyboard(w.get()); },
+            [&] { Key(w.get(), Qt::Key_P, Qt::ControlModifier); });
+        user.Then(QStringLiteral("the print dialog"), DialogReady<QPrintDialog>,
+                  [&] { Key(Modal(), Qt::Key_Return); });
+        // Ctrl+P returns once the printing is over.
         user.Then(
             QStringLiteral("the end of printing"), [&] { return !w->Busy && !Modal(); },
             [&] { printed = QFileInfo(pdf).size() > 0; });
@@ -660,29 +556,29 @@ TEST_F(Window, FindDialogFindsByKeysAndCentresTheText)
     auto w = MakeWindow({chart});
     w->show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return w->StartupDone; }));
-    // The button on the bar, clicked through the window.
-    QWidget *button = w->ToolBar->widgetForAction(w->FindBtn);
-    ASSERT_NE(button, nullptr);
-    QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {},
-                      button->mapTo(w.get(), button->rect().center()));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w->FindTextForm && w->FindTextForm->isVisible(); }));
-    QWindow *dialog = w->FindTextForm->windowHandle();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
-    w->FindTextForm->activateWindow();
-    QTest::keyClicks(w->FindTextForm->FindEdit, QStringLiteral("[P400]"));
-    QTest::keyClick(dialog, Qt::Key_Return);
-    QApplication::processEvents();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
     const TChartElement *found = nullptr;
     for (TChartElement *e : w->Elements())
         if (auto *t = dynamic_cast<TChartText *>(e);
             t && t->Text.contains(QStringLiteral("[P400]")))
             found = e;
     ASSERT_NE(found, nullptr);
-    const int32_t cx = w->Draw.OX + (w->ViewRight - w->Draw.OX) / 2;
-    const int32_t cy = w->Draw.OY + (w->ViewBottom - w->Draw.OY) / 2;
-    EXPECT_NEAR(cx, found->Left + found->Width / 2, 2);
-    EXPECT_NEAR(cy, found->Top + found->Height / 2, 2);
-    QTest::qWait(100);
+    // The button on the bar, clicked through the window.
+    QWidget *button = w->ToolBar->widgetForAction(w->FindBtn);
+    ASSERT_NE(button, nullptr);
+    ClickCentre(button);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->FindTextForm && w->FindTextForm->isVisible(); }));
+    ASSERT_TRUE(WaitForKeyboard(w->FindTextForm)) << "the find dialog did not get the keyboard";
+    Type(w->FindTextForm->FindEdit, QStringLiteral("[P400]"));
+    Key(w->FindTextForm, Qt::Key_Return);
+    const auto centreX = [&] { return w->Draw.OX + (w->ViewRight - w->Draw.OX) / 2; };
+    const auto centreY = [&] { return w->Draw.OY + (w->ViewBottom - w->Draw.OY) / 2; };
+    (void)QTest::qWaitFor([&] {
+        return std::abs(centreX() - (found->Left + found->Width / 2)) <= 2 &&
+               std::abs(centreY() - (found->Top + found->Height / 2)) <= 2;
+    });
+    EXPECT_NEAR(centreX(), found->Left + found->Width / 2, 2);
+    EXPECT_NEAR(centreY(), found->Top + found->Height / 2, 2);
     Snapshot(nullptr, QStringLiteral("find-dialog-found"));
 }
 
@@ -693,13 +589,18 @@ TEST_F(Window, ChartViewControlStartsAtTheWorkAreasLowerRight)
     ASSERT_TRUE(QTest::qWaitFor([&] { return w->StartupDone; }));
     w->Nav1->trigger();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w->NavControl));
-    QApplication::processEvents();
-    const QRect work = w->NavControl->screen()->availableGeometry();
+    // The control is placed again once the window system has framed it.
+    const auto work = [&] { return w->NavControl->screen()->availableGeometry(); };
+    (void)QTest::qWaitFor([&] {
+        const QRect frame = w->NavControl->frameGeometry();
+        return work().contains(frame) && std::abs(frame.right() - work().right()) <= 2 &&
+               std::abs(frame.bottom() - work().bottom()) <= 2;
+    });
     const QRect frame = w->NavControl->frameGeometry();
-    EXPECT_TRUE(work.contains(frame))
+    EXPECT_TRUE(work().contains(frame))
         << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
-    EXPECT_NEAR(frame.right(), work.right(), 2);
-    EXPECT_NEAR(frame.bottom(), work.bottom(), 2);
+    EXPECT_NEAR(frame.right(), work().right(), 2);
+    EXPECT_NEAR(frame.bottom(), work().bottom(), 2);
     Snapshot(nullptr, QStringLiteral("chart-view-control-at-start"));
 }
 
@@ -708,23 +609,23 @@ TEST_F(Window, BusyWindowTakesTheAbortButtonAndRefusesCommands)
     auto w = MakeWindow({});
     w->show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return w->StartupDone; }));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    // Keys are delivered at once: a refused command has had its chance when Key returns.
+    ASSERT_TRUE(WaitForKeyboard(w.get())) << "the window did not get the keyboard";
     w->BeginBusy(100, QStringLiteral("Working"), true);
     const float scale = w->Draw.S;
-    Press(w.get(), Qt::Key_I, Qt::ControlModifier);
+    Key(w.get(), Qt::Key_I, Qt::ControlModifier);
     QApplication::processEvents();
     EXPECT_EQ(w->Draw.S, scale) << "a command ran while busy";
     EXPECT_FALSE(w->AbortRequested);
     // The abort button, clicked through the window as a user clicks it.
-    QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {},
-                      w->AbortBtn->mapTo(w.get(), w->AbortBtn->rect().center()));
-    QApplication::processEvents();
+    ClickCentre(w->AbortBtn);
     EXPECT_TRUE(w->AbortRequested);
     EXPECT_FALSE(w->StepBusy());
     w->EndBusy();
-    Press(w.get(), Qt::Key_I, Qt::ControlModifier);
-    QApplication::processEvents();
-    EXPECT_NE(w->Draw.S, scale) << "the command does not run once the work has ended";
+    ASSERT_TRUE(WaitForKeyboard(w.get()));
+    Key(w.get(), Qt::Key_I, Qt::ControlModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w->Draw.S != scale; }))
+        << "the command does not run once the work has ended";
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -738,16 +639,10 @@ bool ClickLine(QListWidget *list, const QString &text)
 {
     for (int i = 0; i < list->count(); ++i)
         if (list->item(i)->text().startsWith(text)) {
-            ClickOn(list->viewport(), list->visualItemRect(list->item(i)).center());
+            Click(list->viewport(), list->visualItemRect(list->item(i)).center());
             return true;
         }
     return false;
-}
-
-template <class T> bool Shown()
-{
-    auto *form = qobject_cast<T *>(Modal());
-    return form && form->isVisible() && form->windowHandle() && form->windowHandle()->isExposed();
 }
 
 using LinkDialogs = RealX;
@@ -769,18 +664,18 @@ TEST_F(LinkDialogs, UpdateTextRefreshesTheChosenDatabasesAsOneUndoStep)
     QString said;
     // Escape: nothing happens.
     user.Then(QStringLiteral("the window"), [] { return !Modal(); }, [&] { w->Updatetext1Click(); });
-    user.Then(QStringLiteral("the dialog to cancel"), Shown<TUpdateTextForm>, [&] { Press(Modal(), Qt::Key_Escape); });
+    user.Then(QStringLiteral("the dialog to cancel"), DialogReady<TUpdateTextForm>, [&] { Key(Modal(), Qt::Key_Escape); });
     user.Then(QStringLiteral("the window again"), [] { return !Modal(); }, [&] {
         cancelledQuietly = TextOf(*w, 0) == QStringLiteral("old 0") && w->History.StateCount() == states;
         w->Updatetext1Click();
     });
     // One database chosen from the list: its text is refreshed and nothing is reported.
-    user.Then(QStringLiteral("the dialog"), Shown<TUpdateTextForm>, [&] {
-        Press(Modal(), Qt::Key_D, Qt::AltModifier); // "All &databases" off
+    user.Then(QStringLiteral("the dialog"), DialogReady<TUpdateTextForm>, [&] {
+        Key(Modal(), Qt::Key_D, Qt::AltModifier); // "All &databases" off
     });
     user.Then(
         QStringLiteral("the database list"),
-        [&] { return Shown<TUpdateTextForm>() && static_cast<TUpdateTextForm *>(Modal())->DBList->isEnabled(); },
+        [&] { return DialogReady<TUpdateTextForm>() && static_cast<TUpdateTextForm *>(Modal())->DBList->isEnabled(); },
         [&] {
             auto *form = static_cast<TUpdateTextForm *>(Modal());
             listShown = form->DBList->count() == 2;
@@ -788,18 +683,18 @@ TEST_F(LinkDialogs, UpdateTextRefreshesTheChosenDatabasesAsOneUndoStep)
         });
     user.Then(
         QStringLiteral("the chosen database"),
-        [&] { return Shown<TUpdateTextForm>() && static_cast<TUpdateTextForm *>(Modal())->OKBtn->isEnabled(); },
+        [&] { return DialogReady<TUpdateTextForm>() && static_cast<TUpdateTextForm *>(Modal())->OKBtn->isEnabled(); },
         [&] {
             Snapshot(Modal(), QStringLiteral("update_text_dialog"));
-            Press(Modal(), Qt::Key_Return);
+            Key(Modal(), Qt::Key_Return);
         });
     // Every database: the one that is gone is named.
     user.Then(QStringLiteral("the window after the update"), [] { return !Modal(); }, [&] { w->Updatetext1Click(); });
-    user.Then(QStringLiteral("the dialog for every database"), Shown<TUpdateTextForm>,
-              [&] { Press(Modal(), Qt::Key_Return); });
-    user.Then(QStringLiteral("the unreadable-databases warning"), Showing<TErrorHelpForm>, [&] {
+    user.Then(QStringLiteral("the dialog for every database"), DialogReady<TUpdateTextForm>,
+              [&] { Key(Modal(), Qt::Key_Return); });
+    user.Then(QStringLiteral("the unreadable-databases warning"), DialogReady<TErrorHelpForm>, [&] {
         said = static_cast<TErrorHelpForm *>(Modal())->MessageMemo->toPlainText();
-        Press(Modal(), Qt::Key_Return);
+        Key(Modal(), Qt::Key_Return);
     });
     user.EachTick = [&] {
         // The text of the chosen database is refreshed before the second run begins.
@@ -833,34 +728,34 @@ TEST_F(LinkDialogs, LinkedDatabasesPointsAMovedDatabaseAtItsNewFolder)
     QString line;
     bool typedInto = false;
     user.Then(QStringLiteral("the window"), [] { return !Modal(); }, [&] { w->Databases1Click(); });
-    user.Then(QStringLiteral("the linked-databases dialog"), Shown<TLinksForm>, [&] {
+    user.Then(QStringLiteral("the linked-databases dialog"), DialogReady<TLinksForm>, [&] {
         auto *form = static_cast<TLinksForm *>(Modal());
         ClickLine(form->DBList, gone);
     });
     user.Then(
         QStringLiteral("the replace box"),
-        [&] { return Shown<TLinksForm>() && static_cast<TLinksForm *>(Modal())->NewNameEdit->isEnabled(); },
+        [&] { return DialogReady<TLinksForm>() && static_cast<TLinksForm *>(Modal())->NewNameEdit->isEnabled(); },
         [&] {
             auto *form = static_cast<TLinksForm *>(Modal());
-            Press(form, Qt::Key_W, Qt::AltModifier);
+            Key(form, Qt::Key_W, Qt::AltModifier);
             typedInto = form->NewNameEdit->hasFocus();
-            QTest::keyClicks(form->NewNameEdit, moved.Folder);
+            Type(form->NewNameEdit, moved.Folder);
         });
     user.Then(
         QStringLiteral("the replace button"),
-        [&] { return Shown<TLinksForm>() && static_cast<TLinksForm *>(Modal())->ReplaceBtn->isEnabled(); },
-        [&] { Press(Modal(), Qt::Key_R, Qt::AltModifier); });
+        [&] { return DialogReady<TLinksForm>() && static_cast<TLinksForm *>(Modal())->ReplaceBtn->isEnabled(); },
+        [&] { Key(Modal(), Qt::Key_R, Qt::AltModifier); });
     user.Then(
         QStringLiteral("the replaced line"),
         [&] {
-            return Shown<TLinksForm>() &&
+            return DialogReady<TLinksForm>() &&
                    static_cast<TLinksForm *>(Modal())->DBList->item(0)->text().startsWith(moved.Folder);
         },
         [&] {
             auto *form = static_cast<TLinksForm *>(Modal());
             line = form->DBList->item(0)->text();
             Snapshot(form, QStringLiteral("linked_databases_dialog"));
-            ClickOn(form->CloseBtn, form->CloseBtn->rect().center());
+            ClickCentre(form->CloseBtn);
         });
     ASSERT_TRUE(user.Finish([&] { return !Modal() && !line.isEmpty(); })) << user.Failure.toStdString();
     EXPECT_TRUE(typedInto);
@@ -909,30 +804,29 @@ TEST_F(LinkDialogs, SelectButtonChoosesThePersonFromTheSelectionDialog)
     qint64 opened = -1;
     QString code;
     user.Then(QStringLiteral("the window"), [] { return !Modal(); }, [&] { w->Databaselink1Click(); });
-    user.Then(QStringLiteral("the link dialog"), Shown<TTreeLinkForm>, [&] {
-        ClickOn(link()->SelectBtn, link()->SelectBtn->rect().center());
+    user.Then(QStringLiteral("the link dialog"), DialogReady<TTreeLinkForm>, [&] {
+        ClickCentre(link()->SelectBtn);
     });
-    user.Then(QStringLiteral("the person selection"), Shown<TPersonSelForm>, [&] {
+    user.Then(QStringLiteral("the person selection"), DialogReady<TPersonSelForm>, [&] {
         auto *form = qobject_cast<TPersonSelForm *>(Modal());
         caption = form->windowTitle();
         opened = form->Model->CodeAt(form->Grid->currentIndex().row());
-        Press(form, Qt::Key_Tab); // from the grid to the search box
-        for (const char c : {'a', 's'})
-            QTest::keyClick(form->windowHandle(), c);
+        ClickCentre(form->ShortEdit); // the search box
+        Type(form->ShortEdit, QStringLiteral("as"));
     });
     user.Then(
         QStringLiteral("the grid on the typed surname"),
         [] {
-            auto *form = qobject_cast<TPersonSelForm *>(Modal());
+            auto *form = Dialog<TPersonSelForm>();
             return form && form->CodeEdit->text() == QStringLiteral("3");
         },
-        [&] { Press(Modal(), Qt::Key_Return); });
+        [&] { Key(Modal(), Qt::Key_Return); });
     user.Then(
         QStringLiteral("the code back in the link dialog"),
-        [&] { return Shown<TTreeLinkForm>() && link()->CodeEdit->text() == QStringLiteral("3"); },
+        [&] { return DialogReady<TTreeLinkForm>() && link()->CodeEdit->text() == QStringLiteral("3"); },
         [&] {
             code = link()->CodeEdit->text();
-            Press(Modal(), Qt::Key_Escape);
+            Key(Modal(), Qt::Key_Escape);
         });
     ASSERT_TRUE(user.Finish([&] { return !Modal() && !code.isEmpty(); })) << user.Failure.toStdString();
     EXPECT_EQ(caption, QStringLiteral("Select person"));
@@ -970,37 +864,37 @@ TEST_F(LinkDialogs, SelectButtonChoosesTheFamilyFromTheSelectionDialog)
     QString caption, code;
     qint64 opened = -1;
     user.Then(QStringLiteral("the window"), [] { return !Modal(); }, [&] { w->Databaselink1Click(); });
-    user.Then(QStringLiteral("the link dialog"), Shown<TTreeLinkForm>, [&] {
-        Press(link(), Qt::Key_F, Qt::AltModifier);
-        Press(link(), Qt::Key_O, Qt::AltModifier); // "Family c&ode"
-        Press(link(), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(link()->windowHandle(), '1');
+    user.Then(QStringLiteral("the link dialog"), DialogReady<TTreeLinkForm>, [&] {
+        Key(link(), Qt::Key_F, Qt::AltModifier);
+        Key(link(), Qt::Key_O, Qt::AltModifier); // "Family c&ode"
+        Key(link(), Qt::Key_A, Qt::ControlModifier);
+        Type(link()->CodeEdit, QStringLiteral("1"));
     });
     user.Then(
         QStringLiteral("the family button chosen"),
-        [&] { return Shown<TTreeLinkForm>() && link()->FamRB->isChecked() && link()->CodeEdit->text() == QStringLiteral("1"); },
-        [&] { ClickOn(link()->SelectBtn, link()->SelectBtn->rect().center()); });
-    user.Then(QStringLiteral("the family selection"), Shown<TFamilySelForm>, [&] {
+        [&] { return DialogReady<TTreeLinkForm>() && link()->FamRB->isChecked() && link()->CodeEdit->text() == QStringLiteral("1"); },
+        [&] { ClickCentre(link()->SelectBtn); });
+    user.Then(QStringLiteral("the family selection"), DialogReady<TFamilySelForm>, [&] {
         auto *form = qobject_cast<TFamilySelForm *>(Modal());
         caption = form->windowTitle();
         opened = form->Model->CodeAt(form->Grid->currentIndex().row());
-        Press(form, Qt::Key_O, Qt::AltModifier); // "C&ode"
-        Press(form, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(form->windowHandle(), '2');
+        Key(form, Qt::Key_O, Qt::AltModifier); // "C&ode"
+        Key(form, Qt::Key_A, Qt::ControlModifier);
+        Type(form->CodeEdit, QStringLiteral("2"));
     });
     user.Then(
         QStringLiteral("the grid on the typed code"),
         [] {
-            auto *form = qobject_cast<TFamilySelForm *>(Modal());
+            auto *form = Dialog<TFamilySelForm>();
             return form && form->Model->CodeAt(form->Grid->currentIndex().row()) == 2;
         },
-        [&] { Press(Modal(), Qt::Key_Return); });
+        [&] { Key(Modal(), Qt::Key_Return); });
     user.Then(
         QStringLiteral("the code back in the link dialog"),
-        [&] { return Shown<TTreeLinkForm>() && link()->CodeEdit->text() == QStringLiteral("2"); },
+        [&] { return DialogReady<TTreeLinkForm>() && link()->CodeEdit->text() == QStringLiteral("2"); },
         [&] {
             code = link()->CodeEdit->text();
-            Press(Modal(), Qt::Key_Escape);
+            Key(Modal(), Qt::Key_Escape);
         });
     ASSERT_TRUE(user.Finish([&] { return !Modal() && !code.isEmpty(); })) << user.Failure.toStdString();
     EXPECT_EQ(caption, QStringLiteral("Select family"));
@@ -1035,41 +929,38 @@ TEST_F(LinkDialogs, DatabaseLinkTakesATypedCodeAndDroppedFieldsAsOneUndoStep)
     bool cancelledQuietly = false;
     // Escape leaves the text alone.
     user.Then(QStringLiteral("the window"), [] { return !Modal(); }, [&] { w->Databaselink1Click(); });
-    user.Then(QStringLiteral("the dialog to cancel"), Shown<TTreeLinkForm>, [&] {
+    user.Then(QStringLiteral("the dialog to cancel"), DialogReady<TTreeLinkForm>, [&] {
         shownCode = form()->CodeEdit->text();
-        Press(Modal(), Qt::Key_Escape);
+        Key(Modal(), Qt::Key_Escape);
     });
     user.Then(QStringLiteral("the window again"), [] { return !Modal(); }, [&] {
         cancelledQuietly = TextOf(*w, 0) == QStringLiteral("old 0") && w->History.StateCount() == states;
         w->Databaselink1Click();
     });
     // Another person, typed.
-    user.Then(QStringLiteral("the dialog"), Shown<TTreeLinkForm>, [&] {
-        Press(Modal(), Qt::Key_O, Qt::AltModifier); // "Person c&ode"
-        Press(Modal(), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(form()->CodeEdit, QStringLiteral("2"));
+    user.Then(QStringLiteral("the dialog"), DialogReady<TTreeLinkForm>, [&] {
+        Key(Modal(), Qt::Key_O, Qt::AltModifier); // "Person c&ode"
+        Key(Modal(), Qt::Key_A, Qt::ControlModifier);
+        Type(form()->CodeEdit, QStringLiteral("2"));
     });
     user.Then(
         QStringLiteral("the person's description"),
-        [&] { return Shown<TTreeLinkForm>() && !form()->RecordDisplay->text().isEmpty(); },
+        [&] { return DialogReady<TTreeLinkForm>() && !form()->RecordDisplay->text().isEmpty(); },
         [&] {
             description = form()->RecordDisplay->text();
             // An empty format box, then two fields dragged into it.
-            ClickOn(form()->FormatMemo->viewport(), QPoint(20, 10));
-            Press(Modal(), Qt::Key_A, Qt::ControlModifier);
-            Press(Modal(), Qt::Key_Delete);
+            Click(form()->FormatMemo->viewport(), QPoint(20, 10));
+            Key(Modal(), Qt::Key_A, Qt::ControlModifier);
+            Key(Modal(), Qt::Key_Delete);
             QListWidget *list = form()->FieldList;
             ClickLine(list, QStringLiteral("Firstnames"));
             QListWidgetItem *surname = list->findItems(QStringLiteral("Surname"), Qt::MatchExactly).value(0);
             list->scrollToItem(surname);
-            QApplication::processEvents();
-            list->window()->activateWindow();
-            QTest::mouseClick(list->window()->windowHandle(), Qt::LeftButton, Qt::ControlModifier,
-                              list->viewport()->mapTo(list->window(), list->visualItemRect(surname).center()));
+            Click(list->viewport(), list->visualItemRect(surname).center(), Qt::ControlModifier);
         });
     user.Then(
         QStringLiteral("two fields chosen"),
-        [&] { return Shown<TTreeLinkForm>() && form()->FieldList->selectedItems().size() == 2; },
+        [&] { return DialogReady<TTreeLinkForm>() && form()->FieldList->selectedItems().size() == 2; },
         [&] {
             QListWidget *list = form()->FieldList;
             QListWidgetItem *surname = list->findItems(QStringLiteral("Surname"), Qt::MatchExactly).value(0);
@@ -1078,24 +969,24 @@ TEST_F(LinkDialogs, DatabaseLinkTakesATypedCodeAndDroppedFieldsAsOneUndoStep)
         });
     user.Then(
         QStringLiteral("the dropped fields"),
-        [&] { return Shown<TTreeLinkForm>() && !form()->FormatMemo->toPlainText().isEmpty(); },
+        [&] { return DialogReady<TTreeLinkForm>() && !form()->FormatMemo->toPlainText().isEmpty(); },
         [&] {
             // A field the table does not have: the question is asked and answered No.
-            QTest::keyClick(form()->FormatMemo, Qt::Key_End, Qt::ControlModifier);
-            QTest::keyClicks(form()->FormatMemo, QStringLiteral(" <Nothing>"));
+            Key(form()->FormatMemo, Qt::Key_End, Qt::ControlModifier);
+            Type(form()->FormatMemo, QStringLiteral(" <Nothing>"));
             Snapshot(Modal(), QStringLiteral("database_link_dialog"));
-            ClickOn(form()->OKBtn, form()->OKBtn->rect().center());
+            ClickCentre(form()->OKBtn);
         });
-    user.Then(QStringLiteral("the invalid-format question"), Showing<TErrorHelpForm>, [&] {
+    user.Then(QStringLiteral("the invalid-format question"), DialogReady<TErrorHelpForm>, [&] {
         auto *q = static_cast<TErrorHelpForm *>(Modal());
         asked = q->MessageMemo->toPlainText();
-        ClickOn(q->NoBtn, q->NoBtn->rect().center());
+        ClickCentre(q->NoBtn);
     });
-    user.Then(QStringLiteral("the format box again"), Shown<TTreeLinkForm>, [&] {
-        QTest::keyClick(form()->FormatMemo, Qt::Key_End, Qt::ControlModifier);
+    user.Then(QStringLiteral("the format box again"), DialogReady<TTreeLinkForm>, [&] {
+        Key(form()->FormatMemo, Qt::Key_End, Qt::ControlModifier);
         for (int i = 0; i < 10; ++i)
-            QTest::keyClick(form()->FormatMemo, Qt::Key_Backspace);
-        ClickOn(form()->OKBtn, form()->OKBtn->rect().center());
+            Key(form()->FormatMemo, Qt::Key_Backspace);
+        ClickCentre(form()->OKBtn);
     });
     ASSERT_TRUE(user.Finish([&] { return !Modal() && TextOf(*w, 0) != QStringLiteral("old 0"); }))
         << user.Failure.toStdString();
@@ -1126,29 +1017,27 @@ TEST_F(LinkDialogs, DatabaseSelectionTakesATypedOrListedDatabaseOrTheGedcomRoute
         if (results.back() == 1)
             chosen = form.ChosenPath();
     };
-    auto shown = [&] { return Shown<TDatabaseForm>() && form.Edit1->hasFocus(); };
+    auto shown = [&] { return DialogReady<TDatabaseForm>() && form.Edit1->hasFocus(); };
     TUser user;
     // A typed folder without a database is refused; a double-clicked listed one is taken.
     user.Then(QStringLiteral("nothing shown"), [] { return !Modal(); }, run);
     user.Then(QStringLiteral("the database dialog"), shown, [&] {
-        Press(&form, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(form.Edit1, QStringLiteral("Empty"));
-        Press(&form, Qt::Key_Return);
+        Key(&form, Qt::Key_A, Qt::ControlModifier);
+        Type(form.Edit1, QStringLiteral("Empty"));
+        Key(&form, Qt::Key_Return);
     });
-    user.Then(QStringLiteral("the refused name"), [&] { return Shown<TDatabaseForm>(); }, [&] {
+    user.Then(QStringLiteral("the refused name"), [&] { return DialogReady<TDatabaseForm>(); }, [&] {
         refusedEmpty = !form.OKBtn->isEnabled() && results.empty();
         Snapshot(&form, QStringLiteral("database_selection_dialog"));
         QListWidgetItem *item = form.DatabaseList->findItems(QStringLiteral("Data"), Qt::MatchExactly).value(0);
         ASSERT_NE(item, nullptr);
-        const QPoint at = form.DatabaseList->visualItemRect(item).center();
-        QWidget *top = form.window();
-        QTest::mouseDClick(top->windowHandle(), Qt::LeftButton, {}, form.DatabaseList->viewport()->mapTo(top, at));
+        DoubleClick(form.DatabaseList->viewport(), form.DatabaseList->visualItemRect(item).center());
     });
     // "&GEDCOM", then Escape.
     user.Then(QStringLiteral("the dialog closed"), [&] { return !Modal() && results.size() == 1; }, run);
-    user.Then(QStringLiteral("the dialog again"), shown, [&] { Press(&form, Qt::Key_G, Qt::AltModifier); });
+    user.Then(QStringLiteral("the dialog again"), shown, [&] { Key(&form, Qt::Key_G, Qt::AltModifier); });
     user.Then(QStringLiteral("the dialog closed again"), [&] { return !Modal() && results.size() == 2; }, run);
-    user.Then(QStringLiteral("the dialog a third time"), shown, [&] { Press(&form, Qt::Key_Escape); });
+    user.Then(QStringLiteral("the dialog a third time"), shown, [&] { Key(&form, Qt::Key_Escape); });
     ASSERT_TRUE(user.Finish([&] { return !Modal() && results.size() == 3; })) << user.Failure.toStdString();
     EXPECT_TRUE(refusedEmpty);
     EXPECT_EQ(results, (std::vector<int>{1, TDatabaseForm::GedcomResult, 0}));
