@@ -126,6 +126,8 @@ TBranchGroup *LayOut(TTreeRun &run, const TFamilyLinks &links, const TGeneration
 
 } // namespace
 
+QString ChartTooBigText() { return QStringLiteral("This chart is too big to import."); }
+
 QString OwnRelativeNotice(int64_t personCode, bool descendant)
 {
     return QStringLiteral("Person %1 is recorded as their own %2; the repeated entry is marked "
@@ -304,7 +306,7 @@ TGenerationOutcome RunGeneration(TChartEditor &editor, TFamilyTables &tables, co
         outcome.Aborted = run.Aborted;
         if (!run.Aborted)
             outcome.Message = !run.Refusal.isEmpty() ? run.Refusal
-                              : run.TooBigShown      ? QStringLiteral("This chart is too big to import.")
+                              : run.TooBigShown      ? ChartTooBigText()
                                                      : QStringLiteral("Nothing was generated.");
         return outcome;
     }
@@ -333,6 +335,6 @@ TGenerationOutcome RunGeneration(TChartEditor &editor, TFamilyTables &tables, co
         outcome.Warning = outcome.CycleNotice =
             OwnRelativeNotice(run.FirstCycleCode, run.Descendant);
     if (run.TooBigShown)
-        outcome.Warning = QStringLiteral("This chart is too big to import.");
+        outcome.Warning = ChartTooBigText();
     return outcome;
 }

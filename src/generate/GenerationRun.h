@@ -99,6 +99,9 @@ struct TGenerationOutcome
     QString Warning;           // what the caller tells the user after a run that went ahead
 };
 
+// What a run refused as too big says, in the companion's output and a run's result.
+QString ChartTooBigText();
+
 // The notice of a person met again on their own line: somebody recorded as their own
 // ancestor (or, in a descendant tree, their own descendant).
 QString OwnRelativeNotice(int64_t personCode, bool descendant);

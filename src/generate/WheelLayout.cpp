@@ -372,7 +372,7 @@ TGenerationOutcome TWheelRun::Run()
         MaxRepeatedBoxes) {
         ReportTooBig();
         outcome.TooBig = true;
-        outcome.Message = QStringLiteral("This chart is too big to import.");
+        outcome.Message = ChartTooBigText();
         return outcome;
     }
     const std::vector<int32_t> usesBefore = LinkUses(Editor);
@@ -438,7 +438,7 @@ TGenerationOutcome TWheelRun::Run()
         outcome.Warning = outcome.CycleNotice = OwnRelativeNotice(FirstLooping, false);
     outcome.TooBig = TooBig;
     if (TooBig)
-        outcome.Warning = QStringLiteral("This chart is too big to import.");
+        outcome.Warning = ChartTooBigText();
     return outcome;
 }
 
