@@ -1,0 +1,154 @@
+#pragma once
+// A chart editor for the edit tools' tests: undo snapshots go to a real history, MarkModified
+// is counted, and a fake window host records what the tools ask of the window. ChartBytes()
+// writes the chart as a file would hold it, so an edit undone can be compared byte for byte.
+#include "chart/ChartEditor.h"
+#include "chart/ChartFile.h"
+#include "chart/ChartLine.h"
+#include "chart/ChartShape.h"
+#include "chart/ChartState.h"
+#include "chart/ChartText.h"
+#include "chart/UndoHistory.h"
+#include "edit/EditHost.h"
+#include "edit/EditTool.h"
+#include "messages/MessageCatalogue.h"
+
+#include <QByteArray>
+#include <QStringList>
+
+class TTestEditor : public TChartEditor
+{
+public:
+    TUndoHistory History{*this};
+    int Modified = 0;
+    QStringList Snapshots; // labels of the undo snapshots taken
+
+    void TakeUndoSnapshot(const QString &action) override
+    {
+        Snapshots << action;
+        History.TakeSnapshotFor(action);
+    }
+    void MarkModified() override { ++Modified; }
+};
+
+class TFakeHost : public TEditHost
+{
+public:
+    explicit TFakeHost(TChartEditor &editor) : Ed(editor) {}
+    TChartEditor &ChartEditor() override { return Ed; }
+    TGridSnap Grid() const override { return GridSnap; }
+    bool SnapHandlesToCursor() const override { return SnapHandles; }
+    void ShowStatus(const QString &text) override { Status = text; }
+    void OverlayChanged() override { ++OverlayChanges; }
+    bool ScrollView(int32_t dx, int32_t dy) override
+    {
+        Scrolled.x += dx;
+        Scrolled.y += dy;
+        Ed.Draw.OX += dx;
+        Ed.Draw.OY += dy;
+        return dx != 0 || dy != 0;
+    }
+    void PageCell(int32_t &width, int32_t &height) const override
+    {
+        width = CellWidth;
+        height = CellHeight;
+    }
+    void SetPageBlock(int32_t firstCol, int32_t firstRow, int32_t lastCol, int32_t lastRow) override
+    {
+        Block = {firstCol, firstRow, lastCol, lastRow};
+    }
+    void ChoosePointer() override { ++PointerChosen; }
+    void BeginNewText(QPoint pixel, int width) override
+    {
+        NewTextAt = pixel;
+        NewTextWidth = width;
+    }
+
+    TChartEditor &Ed;
+    TGridSnap GridSnap;
+    bool SnapHandles = false;
+    QString Status;
+    int OverlayChanges = 0;
+    TPointI Scrolled{0, 0};
+    int32_t CellWidth = 700, CellHeight = 1000;
+    TRectI Block{-1, -1, -1, -1};
+    int PointerChosen = 0;
+    QPoint NewTextAt{-1, -1};
+    int NewTextWidth = -1;
+};
+
+struct TEditBench
+{
+    TTestEditor Ed;
+    TScopedEditor Scope{Ed};
+    TFakeHost Host{Ed};
+
+    TEditBench()
+    {
+        LoadLanguageTable(LangEnglish);
+        Ed.Draw.S = 1.0f;
+        Ed.DrawingAreaRect = QRect(0, 0, 800, 600);
+    }
+
+    // A pointer event at a chart point (at 100 % and origin 0 the pixel is the same point).
+    TPointerEvent At(int32_t x, int32_t y, TPointerButton button = TPointerButton::Left, bool shift = false,
+                     bool ctrl = false) const
+    {
+        TPointerEvent e;
+        e.Chart = TPointI{x, y};
+        e.Pixel = QPoint(Ed.Draw.sx(x), Ed.Draw.sy(y));
+        e.Button = button;
+        e.Shift = shift;
+        e.Ctrl = ctrl;
+        return e;
+    }
+
+    TChartShape *AddBox(int32_t left, int32_t top, int32_t width = 100, int32_t height = 50)
+    {
+        auto *box = new TChartShape(-1);
+        box->Left = left;
+        box->Top = top;
+        box->Width = width;
+        box->Height = height;
+        Ed.AddElement(box);
+        box->UpdateBounds();
+        return box;
+    }
+
+    TChartLine *AddLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
+    {
+        auto *line = new TChartLine(-1);
+        line->X1 = x1;
+        line->Y1 = y1;
+        line->X2 = x2;
+        line->Y2 = y2;
+        Ed.AddElement(line);
+        line->UpdateBounds();
+        return line;
+    }
+
+    TChartText *AddText(int32_t left, int32_t top, const QString &text, int32_t width = 200)
+    {
+        auto *t = new TChartText(-1);
+        t->Left = left;
+        t->Top = top;
+        t->Width = width;
+        t->Text = text;
+        Ed.AddElement(t);
+        t->Measure();
+        t->UpdateBounds();
+        return t;
+    }
+
+    // The chart as a chart file holds it.
+    QByteArray ChartBytes() const
+    {
+        QByteArray out;
+        WriteChart(out, const_cast<TTestEditor &>(Ed).Elements(), const_cast<TTestEditor &>(Ed).DbLinks(),
+                   Ed.ChartSettings, nullptr, false);
+        return out;
+    }
+
+    // Starts the history with the chart as it is now.
+    void StartHistory() { Ed.History.ClearUndoCache(); }
+};
