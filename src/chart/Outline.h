@@ -37,6 +37,9 @@ public:
     // Which of the editor's lists holds it (olNone, olSelection, olFollowers), so that
     // membership is known without searching the lists.
     uint8_t Listed = 0;
+    // Whether the last DrawOutline left the figure on screen (the view paints shown outlines
+    // over its image; an erase clears it).
+    bool Shown = false;
     int32_t LineX1 = 0, LineY1 = 0, LineX2 = 0, LineY2 = 0;
 
     // Shorthands for the next geometry, named as the editor uses them.

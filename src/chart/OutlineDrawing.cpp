@@ -5,6 +5,7 @@
 #include "chart/ChartGroup.h"
 #include "chart/ChartShape.h"
 #include "chart/Outline.h"
+#include "chart/OutlineDrawing.h"
 #include "platform/GdiCanvas.h"
 
 #include <QPainter>
@@ -106,8 +107,28 @@ void TChartElement::DrawOutline(TOutline *outline, bool eraseOld, bool drawNew, 
     if (painting && eraseOld && outline->Drawn.Left != NotDrawn)
         DrawGeometry(p, this, *outline);
     outline->Drawn = outline->Next;
+    outline->Shown = drawNew;
     if (painting && drawNew)
         DrawGeometry(p, this, *outline);
+}
+
+void PaintShownOutlines(QPainter &painter, TChartEditor &editor)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    painter.setBrush(Qt::NoBrush);
+    for (const std::vector<TOutline *> *list : {&editor.SelectionList, &editor.FollowerList}) {
+        for (const TOutline *o : *list) {
+            if (!o->Shown || !o->Element || o->Element->Kind == ekGroup)
+                continue;
+            const gdi::PenStyle style = o->Follower ? gdi::PenStyle::DashDotDot
+                                                    : gdi::PenStyleOfCode(editor.OutlineStyle);
+            painter.setPen(gdi::MakePen(style, 1, Qt::white));
+            DrawGeometry(painter, o->Element, *o);
+        }
+    }
+    painter.restore();
 }
 
 void TChartElement::DrawOutlineDeep(TOutline *outline, bool eraseOld, bool drawNew)

@@ -1,0 +1,103 @@
+#include "edit/OutlineDrag.h"
+
+#include "chart/ChartArc.h"
+#include "chart/ChartEditor.h"
+#include "chart/ChartElement.h"
+#include "chart/Outline.h"
+#include "edit/EditHost.h"
+
+#include <vector>
+
+namespace {
+
+void DrawAll(TChartEditor &editor, bool erase, bool draw)
+{
+    for (std::vector<TOutline *> *list : {&editor.SelectionList, &editor.FollowerList})
+        for (TOutline *o : *list)
+            if (o->Element)
+                o->Element->DrawOutline(o, erase, draw, false);
+}
+
+bool BoxSelected(const TChartElement *box)
+{
+    return box && box->Outline && !box->Outline->Follower;
+}
+
+void CommitOne(TOutline *o)
+{
+    TChartElement *e = o->Element;
+    const TOutlineGeometry &g = o->Next;
+    e->Invalidate();
+    switch (e->Kind) {
+    case ekLine: {
+        auto *line = static_cast<TChart1D *>(e);
+        const int32_t dx = g.Left - line->X1, dy = g.Top - line->Y1;
+        if (!o->Follower) {
+            line->X1 += dx, line->Y1 += dy, line->X2 += dx, line->Y2 += dy;
+            break;
+        }
+        const bool startSel = BoxSelected(line->StartBox), endSel = BoxSelected(line->EndBox);
+        if (startSel || !endSel)
+            line->X1 += dx, line->Y1 += dy;
+        if (endSel || !startSel)
+            line->X2 += dx, line->Y2 += dy;
+        break;
+    }
+    case ekArc: {
+        auto *arc = static_cast<TChartArc *>(e);
+        const int32_t dx = g.Left - arc->X2, dy = g.Top - arc->Y2;
+        arc->X2 = g.Left, arc->Y2 = g.Top;
+        arc->X1 += dx, arc->Y1 += dy;
+        arc->ArcLeft = g.ArcRect[0], arc->ArcTop = g.ArcRect[1];
+        arc->ArcRight = g.ArcRect[2], arc->ArcBottom = g.ArcRect[3];
+        arc->Straight = g.Straight;
+        break;
+    }
+    default:
+        e->Left = g.Left;
+        e->Top = g.Top;
+        break;
+    }
+    if (e->Kind != ekGroup)
+        e->UpdateBounds();
+    e->Invalidate();
+    e->Shown = true;
+}
+
+} // namespace
+
+void StartOutlineDrag(TEditHost &host)
+{
+    TChartEditor &editor = host.ChartEditor();
+    editor.HideHandles();
+    DrawAll(editor, false, true);
+    host.OverlayChanged();
+}
+
+void RedrawOutlines(TChartEditor &editor)
+{
+    DrawAll(editor, true, true);
+}
+
+void EraseOutlines(TChartEditor &editor)
+{
+    DrawAll(editor, true, false);
+}
+
+void CommitOutlines(TEditHost &host, bool moved)
+{
+    TChartEditor &editor = host.ChartEditor();
+    EraseOutlines(editor);
+    if (moved) {
+        for (std::vector<TOutline *> *list : {&editor.SelectionList, &editor.FollowerList})
+            for (TOutline *o : *list)
+                if (o->Element)
+                    CommitOne(o);
+        editor.ViewIndex.Invalidate();
+    }
+    if (editor.SelectionList.size() == 1 && editor.SelectionList.front()->Element)
+        editor.SelectionList.front()->Element->PlaceHandles();
+    if (moved)
+        editor.MarkModified();
+    host.OverlayChanged();
+}

@@ -1,0 +1,21 @@
+#pragma once
+// The outlines of a drag: shown when it starts, moved with the pointer, erased when it ends,
+// and applied to their elements (CommitOutlines) when it is committed.
+#include <cstdint>
+
+class TChartEditor;
+class TEditHost;
+
+// Hides the handles and shows the outline of every element of the selection and follower
+// lists as it is now.
+void StartOutlineDrag(TEditHost &host);
+// Draws every listed outline again at its next geometry.
+void RedrawOutlines(TChartEditor &editor);
+// Takes every listed outline off the screen.
+void EraseOutlines(TChartEditor &editor);
+// Applies the outlines of the selection and follower lists to their elements when `moved`:
+// a straight line keeps its length and direction and its start goes to the outline's corner
+// (a follower moves only its joined ends), a curved line takes the outline's end point, circle
+// and straightness and its start moves as far, any other element takes the outline's corner.
+// Then the handles of a single selected element are placed again and the chart is modified.
+void CommitOutlines(TEditHost &host, bool moved);
