@@ -136,7 +136,7 @@ public:
     virtual void InvalidateWindowRect(const QRect &rect);
     // The canvas of the drawing area's window, where rubber-band outlines are drawn with an
     // inverting pen. The caller ends the painter before the next call.
-    virtual QPaintDevice *WindowSurface() { return &WindowImage; }
+    virtual QPaintDevice *WindowSurface() { return WindowImage.isNull() ? nullptr : &WindowImage; }
 
     // Main-window services used when in-place text editing ends.
     virtual void TakeUndoSnapshot(const QString &action) {}

@@ -42,7 +42,7 @@ public:
     virtual void ChoosePointer() {}
     // Opens the in-place editor for a new text at a drawing-area pixel, `width` pixels wide.
     virtual void BeginNewText(QPoint pixel, int width) {}
-    // Defaults for new elements drawn with a tool (pen, fill) are the editor's; a created
-    // element is announced so that the window can select it and place its handles.
-    virtual void ElementCreated() {}
+    // Which elements are selected changed: their marks are repainted and the commands that
+    // depend on the selection are updated.
+    virtual void SelectionChanged() {}
 };

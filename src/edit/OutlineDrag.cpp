@@ -66,6 +66,26 @@ void CommitOne(TOutline *o)
 
 } // namespace
 
+void ShiftOutline(TOutline &outline, int32_t dx, int32_t dy)
+{
+    PlaceOutline(outline, outline.Next, dx, dy);
+}
+
+void PlaceOutline(TOutline &outline, const TOutlineGeometry &base, int32_t dx, int32_t dy)
+{
+    const TOutlineGeometry from = base;
+    TOutlineGeometry &g = outline.Next;
+    g = from;
+    g.Left = ClampInt32(int64_t(from.Left) + dx);
+    g.Top = ClampInt32(int64_t(from.Top) + dy);
+    if (outline.Element && outline.Element->Kind == ekArc) {
+        for (int i = 0; i < 4; i += 2) {
+            g.ArcRect[i] = ClampInt32(int64_t(from.ArcRect[i]) + dx);
+            g.ArcRect[i + 1] = ClampInt32(int64_t(from.ArcRect[i + 1]) + dy);
+        }
+    }
+}
+
 void StartOutlineDrag(TEditHost &host)
 {
     TChartEditor &editor = host.ChartEditor();
@@ -93,7 +113,6 @@ void CommitOutlines(TEditHost &host, bool moved)
             for (TOutline *o : *list)
                 if (o->Element)
                     CommitOne(o);
-        editor.ViewIndex.Invalidate();
     }
     if (editor.SelectionList.size() == 1 && editor.SelectionList.front()->Element)
         editor.SelectionList.front()->Element->PlaceHandles();

@@ -6,6 +6,14 @@
 class TChartEditor;
 class TEditHost;
 
+struct TOutlineGeometry;
+class TOutline;
+
+// Moves an outline's next geometry by (dx, dy), a curved line's circle with it.
+void ShiftOutline(TOutline &outline, int32_t dx, int32_t dy);
+// The same from a geometry kept at the start of a drag.
+void PlaceOutline(TOutline &outline, const TOutlineGeometry &base, int32_t dx, int32_t dy);
+
 // Hides the handles and shows the outline of every element of the selection and follower
 // lists as it is now.
 void StartOutlineDrag(TEditHost &host);

@@ -151,4 +151,12 @@ struct TEditBench
 
     // Starts the history with the chart as it is now.
     void StartHistory() { Ed.History.ClearUndoCache(); }
+
+    // An empty chart with a fresh history.
+    void ClearAndStart()
+    {
+        Ed.ClearChart();
+        Ed.Snapshots.clear();
+        StartHistory();
+    }
 };
