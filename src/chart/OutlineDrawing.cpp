@@ -131,6 +131,32 @@ void PaintShownOutlines(QPainter &painter, TChartEditor &editor)
     painter.restore();
 }
 
+namespace {
+void PaintDeep(QPainter &painter, const TChartElement *element)
+{
+    if (element->Kind == ekGroup) {
+        for (const TChartElement *child : static_cast<const TChartGroup *>(element)->Children)
+            PaintDeep(painter, child);
+        return;
+    }
+    if (element->Outline && element->Outline->Shown)
+        DrawGeometry(painter, element, *element->Outline);
+}
+} // namespace
+
+void PaintOutlineDeep(QPainter &painter, const TChartElement *element)
+{
+    if (!element)
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(gdi::MakePen(gdi::PenStyle::DashDotDot, 1, Qt::white));
+    PaintDeep(painter, element);
+    painter.restore();
+}
+
 void TChartElement::DrawOutlineDeep(TOutline *outline, bool eraseOld, bool drawNew)
 {
     if (Kind == ekGroup) {
