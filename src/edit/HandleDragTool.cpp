@@ -539,7 +539,8 @@ void THandleDragTool::Release(const TPointerEvent &event)
 {
     if (Mode == TMode::None)
         return;
-    if (event.Button != TPointerButton::Left && event.Button != TPointerButton::Right)
+    // Only the button that started the drag ends it.
+    if (event.Button != (RightButton ? TPointerButton::Right : TPointerButton::Left))
         return;
     if (Mode == TMode::Join) {
         ReleaseJoin();

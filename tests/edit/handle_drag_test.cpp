@@ -155,6 +155,9 @@ TEST(HandleDrag, TheGrabbedPointKeepsItsPlaceInTheHandle)
     move.Chart = TPointI{press.Chart.x + 10, press.Chart.y + 20};
     move.Button = B::None;
     tool.Move(move);
+    move.Button = B::Right; // another button's release does not end the drag
+    tool.Release(move);
+    EXPECT_TRUE(tool.Running());
     move.Button = B::Left;
     tool.Release(move);
     EXPECT_EQ((std::array<int32_t, 4>{box->Left, box->Top, box->Width, box->Height}),
