@@ -164,14 +164,14 @@ void THandleDragTool::Press(const TPointerEvent &event)
     case TMode::ArcBend:
     case TMode::ArcEnd: {
         auto *arc = static_cast<TChartArc *>(e);
-        ArcStart = TPointI{arc->X1, arc->Y1};
-        ArcEnd = TPointI{arc->X2, arc->Y2};
+        ArcFrom = TPointI{arc->X1, arc->Y1};
+        ArcTo = TPointI{arc->X2, arc->Y2};
         if (mode == TMode::ArcEnd) {
             const int32_t rect[4] = {arc->ArcLeft, arc->ArcTop, arc->ArcRight, arc->ArcBottom};
-            Height = ArcHeight(rect, ArcStart, ArcEnd);
+            Height = ArcHeight(rect, ArcFrom, ArcTo);
             // Handle 5 sits on the end point: the start stays.
             ArcAnchorIsStart = Tag == htLnS;
-            DragAnchor = ArcAnchorIsStart ? ArcStart : ArcEnd;
+            DragAnchor = ArcAnchorIsStart ? ArcFrom : ArcTo;
         }
         break;
     }
@@ -303,7 +303,7 @@ void THandleDragTool::MoveLineEnd(TPointI snapped)
 void THandleDragTool::BendCurve(TPointI point)
 {
     TArcShape shape;
-    switch (BendArc(ArcStart, ArcEnd, point, shape)) {
+    switch (BendArc(ArcFrom, ArcTo, point, shape)) {
     case TArcDrag::Unchanged:
         return;
     case TArcDrag::Straight:
@@ -539,7 +539,8 @@ void THandleDragTool::Release(const TPointerEvent &event)
 {
     if (Mode == TMode::None)
         return;
-    if (event.Button != TPointerButton::Left && event.Button != TPointerButton::Right)
+    // Only the button that started the drag ends it.
+    if (event.Button != (RightButton ? TPointerButton::Right : TPointerButton::Left))
         return;
     if (Mode == TMode::Join) {
         ReleaseJoin();

@@ -82,7 +82,7 @@ private:
     // Curved lines.
     bool ArcAnchorIsStart = false;
     double Height = 0;
-    TPointI ArcStart{0, 0}, ArcEnd{0, 0};
+    TPointI ArcFrom{0, 0}, ArcTo{0, 0}; // its start and end at the press
     // Texts: the corners at the press and, for a turn, the angle of the pressed corner.
     TPointI PressCorners[4];
     double StartAngle = 0;
