@@ -1,6 +1,8 @@
 // The chart view of the main window: painting through the view image, zoom, scrolling and
 // the status-bar readouts.
 #include "app/DrawingArea.h"
+#include "app/EditRouter.h"
+#include "app/ToolCursors.h"
 #include "app/MainForm.h"
 #include "app/NavControl.h"
 #include "app/TextOverForm.h"
@@ -44,13 +46,22 @@ void TDrawingArea::wheelEvent(QWheelEvent *event)
 
 void TDrawingArea::mouseMoveEvent(QMouseEvent *event)
 {
-    Form->DrawingAreaMouseMove(event->position().toPoint());
+    Form->Router->Move(event);
 }
 
 void TDrawingArea::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::MiddleButton)
-        Form->DrawingAreaMiddleClick(event->position().toPoint());
+    Form->Router->Press(event);
+}
+
+void TDrawingArea::mouseReleaseEvent(QMouseEvent *event)
+{
+    Form->Router->Release(event);
+}
+
+void TDrawingArea::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    Form->Router->DoubleClick(event);
 }
 
 void TDrawingArea::leaveEvent(QEvent *)
@@ -65,7 +76,7 @@ void TDrawingArea::resizeEvent(QResizeEvent *)
 
 void TDrawingArea::keyPressEvent(QKeyEvent *event)
 {
-    if (!Form->DrawingAreaKey(event->key(), event->modifiers()))
+    if (!Form->Router->Key(event))
         QWidget::keyPressEvent(event);
 }
 
@@ -171,6 +182,8 @@ void TMainForm::FormPaint(const QRect &clip)
     }
     wp.drawImage(QRectF(copy), OffscreenBitmap,
                  QRectF(copy.x() * dpr, copy.y() * dpr, copy.width() * dpr, copy.height() * dpr));
+    wp.setClipRect(copy);
+    Router->PaintOverlay(wp);
     DirtyRect = QRect();
     InvalidatedRect = QRect();
     RepaintRequested = false;
@@ -415,7 +428,14 @@ bool TMainForm::DrawingAreaKey(int key, Qt::KeyboardModifiers modifiers)
     // Shift scrolls sideways with the page keys.
     if (modifiers & Qt::ShiftModifier)
         std::swap(dx, dy);
-    const auto step = [](int64_t v) { return int32_t(std::clamp<int64_t>(v == 0 ? 0 : v, -INT32_MAX, INT32_MAX)); };
+    ScrollViewBy(dx, dy);
+    return true;
+}
+
+bool TMainForm::ScrollViewBy(int64_t dx, int64_t dy)
+{
+    const auto step = [](int64_t v) { return int32_t(std::clamp<int64_t>(v, -INT32_MAX, INT32_MAX)); };
+    const int32_t oldX = Draw.OX, oldY = Draw.OY;
     ChangeWindowOrigin(step(dx), Draw.OX, DrawingAreaWidget->width());
     ChangeWindowOrigin(step(dy), Draw.OY, DrawingAreaWidget->height());
     ClampViewOrigin();
@@ -424,7 +444,15 @@ bool TMainForm::DrawingAreaKey(int key, Qt::KeyboardModifiers modifiers)
     if (SelectionList.size() == 1 && SelectionList.front()->Element)
         SelectionList.front()->Element->PlaceHandles();
     InvalidateDrawingArea();
-    return true;
+    return Draw.OX != oldX || Draw.OY != oldY;
+}
+
+void TMainForm::ToolCursor()
+{
+    static const TCursorShape shapes[9] = {TCursorShape::Default, TCursorShape::Cross,      TCursorShape::Cross,
+                                           TCursorShape::Cross,   TCursorShape::Cross,      TCursorShape::IBeam,
+                                           TCursorShape::Cross,   TCursorShape::PageSelect, TCursorShape::Cross};
+    DrawingAreaWidget->setCursor(CursorOf(shapes[std::clamp(CurrentTool, 0, 8)]));
 }
 
 void TMainForm::FormMouseWheel(int delta)
@@ -476,6 +504,7 @@ void TMainForm::ScrollTimerTimer()
     InvalidateDrawingArea();
     InScrollTick = false;
     KeepScrolling = true;
+    Router->ScrollTicked();
 }
 
 void TMainForm::DrawingAreaMouseMove(const QPoint &pos)

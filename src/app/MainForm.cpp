@@ -8,6 +8,7 @@
 
 #include "app/BarIcons.h"
 #include "app/DrawingArea.h"
+#include "app/EditRouter.h"
 #include "app/NavControl.h"
 #include "app/TextOverForm.h"
 #include "chart/ChartElement.h"
@@ -127,6 +128,7 @@ TMainForm::TMainForm(const QStringList &arguments, const QString &settingsFile) 
         Folders.SettingsFile = settingsFile;
 
     DrawingAreaWidget = new TDrawingArea(this);
+    Router = std::make_unique<TEditRouter>(*this);
     setCentralWidget(DrawingAreaWidget);
     CreateMenus();
     CreateToolBar();
@@ -1339,11 +1341,9 @@ void TMainForm::Exit1Click()
 void TMainForm::ToolOfTag(int tag)
 {
     FinishEditingText();
+    Router->CancelGesture();
     CurrentTool = (tag == 7 && CurrentTool == 7) ? 0 : tag;
-    static const Qt::CursorShape cursors[9] = {Qt::ArrowCursor, Qt::CrossCursor, Qt::CrossCursor,
-                                               Qt::CrossCursor, Qt::CrossCursor, Qt::IBeamCursor,
-                                               Qt::CrossCursor, Qt::PointingHandCursor, Qt::CrossCursor};
-    DrawingAreaWidget->setCursor(cursors[CurrentTool]);
+    ToolCursor();
     for (QAction *a : ToolGroup->actions())
         a->setChecked(a->data().toInt() == CurrentTool);
     PageSelBtn->setChecked(CurrentTool == 7);
@@ -1648,6 +1648,13 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
     const QEvent::Type t = event->type();
     if (Busy && IsUserInput(t))
         return RefusedWhileBusy(watched, event);
+    // A drag in the drawing area holds the chart: keys wait for its end, Escape cancels it.
+    if (Router && Router->GestureRunning() &&
+        (t == QEvent::KeyPress || t == QEvent::ShortcutOverride || t == QEvent::Shortcut)) {
+        if (t == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape)
+            Router->CancelGesture();
+        return true;
+    }
     if (watched == statusBar() && t == QEvent::Resize)
         FitStatusPanels();
     if (watched == CoordPanel && t == QEvent::MouseButtonPress && StartupDone) {

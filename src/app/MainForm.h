@@ -35,6 +35,7 @@ class TDialogHelpMessageSink;
 class TLinkExpander;
 class THelpMessageSink;
 class TDrawingArea;
+class TEditRouter;
 class TNavControl;
 class TOrrimberEdit;
 class TPageSetupForm;
@@ -127,6 +128,8 @@ public:
 
     // ---- forms and controls ----
     TDrawingArea *DrawingAreaWidget = nullptr;
+    // Mouse and keys of the drawing area: the edit tools and their state.
+    std::unique_ptr<TEditRouter> Router;
     TNavControl *NavControl = nullptr;
     TTextOverForm *TextOverForm = nullptr;
     TPageSetupForm *PageSetupForm = nullptr;
@@ -275,6 +278,10 @@ public:
     // Arrow keys and Page Up/Down on the drawing area scroll the view; answers whether the key
     // was one of them.
     bool DrawingAreaKey(int key, Qt::KeyboardModifiers modifiers);
+    // Moves the view origin by chart units, kept to the chart's limits; answers whether it moved.
+    bool ScrollViewBy(int64_t dx, int64_t dy);
+    // The drawing area shows the current tool's cursor.
+    void ToolCursor();
     // The box around every element, or false for an empty chart.
     bool ChartExtent(TRectI &extent) const;
     // Moves the view, when it shows nothing of the chart's extent, so that its centre is on
