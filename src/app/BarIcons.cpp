@@ -57,6 +57,14 @@ void DrawGlyph(QPainter &p, TBarGlyph glyph)
         p.drawPolygon(QPolygonF({{3, 7.5}, {15, 7.5}, {13.5, 13.5}, {1.5, 13.5}}));
         break;
     }
+    case TBarGlyph::New:
+        // A blank sheet with its corner folded.
+        p.setPen(QPen(Ink, 1));
+        p.setBrush(Paper);
+        p.drawPolygon(QPolygonF({{3.5, 1.5}, {9.5, 1.5}, {12.5, 4.5}, {12.5, 14.5}, {3.5, 14.5}}));
+        p.setBrush(QColor(220, 224, 230));
+        p.drawPolygon(QPolygonF({{9.5, 1.5}, {9.5, 4.5}, {12.5, 4.5}}));
+        break;
     case TBarGlyph::Save:
         p.setPen(QPen(Ink, 1));
         p.setBrush(QColor(70, 110, 170));

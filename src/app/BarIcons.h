@@ -21,7 +21,8 @@ enum class TBarGlyph {
     ImportDescendants,
     ImportAncestors,
     ImportWheel,
-    PreviousImport
+    PreviousImport,
+    New
 };
 
 // `themeName` is a freedesktop icon name, or empty for pictures no theme has.

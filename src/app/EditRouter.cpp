@@ -208,6 +208,9 @@ void TEditRouter::DoubleClick(QMouseEvent *event)
     // Qt sends press, release, double-click, release: the double-click stands for the second
     // press, and its release ends it.
     LeftDown = true;
+    // The element under the pointer, as hovering would have found it had the pointer moved.
+    const TPointerEvent e = PointerEvent(event);
+    Form.UnderCursor = TopElementAt(Form, e.Chart);
     auto *text = Form.UnderCursor && Form.UnderCursor->Kind == ekText ? static_cast<TChartText *>(Form.UnderCursor)
                                                                         : nullptr;
     if (!text || Form.CurrentTool != ttPointer || !Form.InPlaceEditor)

@@ -9,6 +9,7 @@
 #include "app/BarIcons.h"
 #include "app/DrawingArea.h"
 #include "app/EditRouter.h"
+#include "app/Edition.h"
 #include "app/NavControl.h"
 #include "app/TextOverForm.h"
 #include "chart/ChartElement.h"
@@ -133,7 +134,6 @@ TMainForm::TMainForm(const QStringList &arguments, const QString &settingsFile) 
     CreateMenus();
     CreateToolBar();
     CreateStatusBar();
-    ApplyViewerConfiguration();
 
     ScrollTimer = new QTimer(this);
     ScrollTimer->setInterval(100);
@@ -179,6 +179,8 @@ TMainForm::TMainForm(const QStringList &arguments, const QString &settingsFile) 
         // Keep the unreadable file for the first write.
         SettingsStore = std::make_unique<TSettingsFile>(std::move(reader));
     }
+    FullEdition = FullEditionChosen(Settings.Edition, TakeFullEditionSwitch(Arguments));
+    ApplyEdition();
     PlaceWindow();
     ClampViewOrigin();
     DisplayZoomInStatusBar();
@@ -626,71 +628,6 @@ bool TMainForm::CommandEnabled(const QAction *action)
     return v.isValid() ? v.toBool() : action->isEnabled();
 }
 
-void TMainForm::HideCommand(QAction *action, bool disable)
-{
-    const bool was = CommandEnabled(action);
-    action->setVisible(false);
-    SetCommandEnabled(action, disable ? false : was);
-}
-
-// A hidden action takes no shortcut: a command that may still be enabled gets one of its own.
-void TMainForm::GiveOwnShortcut(QAction *action)
-{
-    if (action->shortcut().isEmpty())
-        return;
-    auto *s = new QShortcut(action->shortcut(), this);
-    s->setObjectName(action->objectName() + QStringLiteral("Key"));
-    connect(s, &QShortcut::activated, this, [this, action] {
-        if (CommandEnabled(action) && !Busy)
-            Q_EMIT action->triggered(false);
-    });
-    OwnShortcuts.push_back(s);
-}
-
-static void HideMenuDeep(QMenu *menu)
-{
-    for (QAction *a : menu->actions()) {
-        if (a->menu())
-            HideMenuDeep(a->menu());
-        a->setEnabled(false);
-        a->setVisible(false);
-    }
-    menu->menuAction()->setEnabled(false);
-    menu->menuAction()->setVisible(false);
-}
-
-void TMainForm::ApplyViewerConfiguration()
-{
-    for (QMenu *m : {Edit1, Format1, Align1, Tools1})
-        HideMenuDeep(m);
-    // Finding text is part of viewing: the Edit menu keeps that one item.
-    Edit1->menuAction()->setVisible(true);
-    Edit1->menuAction()->setEnabled(true);
-    Findtext1->setVisible(true);
-    SetCommandEnabled(Findtext1, true);
-    for (QAction *a : {New1, Import1Act, Export1Act, Save1, Saveas1, Databases1, Preparetosend1}) {
-        HideCommand(a, true);
-        GiveOwnShortcut(a);
-    }
-    for (QAction *a : {N2, N3, N5})
-        a->setVisible(false);
-    HideCommand(Ruler1, false);
-    HideCommand(Colourpalette1, true);
-    HideCommand(Snaptogrid1, true);
-    HideCommand(GridBtn, true);
-    HideCommand(Customizebuttonbar1, true);
-    HideCommand(Gettingstarted1, true);
-    HideCommand(Videotutorials1, true);
-    // Enlarge text stays reachable through the Options menu; its button is not on the bar.
-    EnlargeBtn->setVisible(false);
-    SaveBtn->setVisible(false);
-    SaveBtn->setEnabled(false);
-    for (QAction *a : {ImpDescBtn, ImpAncBtn, ImpWheelBtn, PrevImpBtn}) {
-        a->setVisible(false);
-        a->setEnabled(false);
-    }
-}
-
 // ---------------------------------------------------------------------------------------------
 // Window placement, start-up and settings
 
@@ -958,11 +895,12 @@ void TMainForm::UpdateCommandStates()
     for (QAction *a : {Descendanttree1, Ancestraltree1, Wheelchart1})
         SetCommandEnabled(a, !editing);
     Previousimport1->setEnabled(!editing && !PrevImportText.isEmpty());
-    // The Edit, Format, Align and Tools menus stay out of reach in this window.
+    // Hidden commands of the Edit, Format, Align and Tools menus stay out of reach.
     for (QMenu *m : {Edit1, Format1, Align1, Tools1})
         for (QAction *a : m->actions())
             if (!a->isVisible())
                 a->setEnabled(false);
+    UpdateEditionCommandStates();
     OpenBtn->setEnabled(Open1->isEnabled());
     PrintBtn->setEnabled(Print1->isEnabled());
     FindBtn->setEnabled(!editing);
@@ -1189,43 +1127,6 @@ void TMainForm::FileNamesClick()
     const QString path = RecentFiles[n];
     if (OpenChart(path, false) == ocFailed)
         DeleteFileName(path);
-}
-
-bool TMainForm::SaveChart(const QString &path)
-{
-    PageSetup.ToChartSettings(ChartSettings);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool ok = History.SaveChartWithUndo(path);
-    QApplication::restoreOverrideCursor();
-    return ok;
-}
-
-void TMainForm::Save1Click()
-{
-    FinishEditingText();
-    if (CurrentChartFile.isEmpty()) {
-        Saveas1Click();
-        return;
-    }
-    if (SaveChart(CurrentChartFile))
-        ShowChartFileName();
-}
-
-void TMainForm::Saveas1Click()
-{
-    FinishEditingText();
-    QFileDialog dialog(this, QStringLiteral("Save as"), CurrentChartFile,
-                       QStringLiteral("Orrimber charts (*.orc);;All files (*)"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QStringLiteral("orc"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
-    const QString path = dialog.selectedFiles().first();
-    if (SaveChart(path)) {
-        CheckAddFileName(path);
-        CurrentChartFile = path;
-        ShowChartFileName();
-    }
 }
 
 void TMainForm::HandleCommandLine(const QStringList &args)

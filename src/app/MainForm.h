@@ -96,6 +96,8 @@ public:
     bool FirstPaintPending = true;
     bool StartupDone = false;
     QStringList Arguments;
+    // Every command shown ("[Prefs] Edition=Full" or "--full"), or the viewer configuration.
+    bool FullEdition = false;
     bool HidingToolWindows = false; // minimising: tool windows hide without unchecking
     // Shows the window maximised or at its placed position.
     void ShowAsPlaced();
@@ -215,7 +217,9 @@ public:
     void MarkModified() override;
     void ShowChartFileName();
     void ClearChartAsk(bool askFirst);
-    bool PromptToSave() { return true; }
+    // Asks whether to save a modified chart before it is discarded; answers whether the caller
+    // may go on.
+    bool PromptToSave();
     void CheckAddFileName(const QString &path);
     void DeleteFileName(const QString &path);
     void RefreshFileMenu();
@@ -223,6 +227,9 @@ public:
     // Opens a chart file as Open does after its dialog; answers OpenChartFile's code.
     int OpenChart(const QString &path, bool addToRecent = true);
     bool SaveChart(const QString &path);
+    // Save and Save as; each answers whether the chart was written.
+    bool SaveCurrentChart();
+    bool SaveChartAs();
     void HandleCommandLine(const QStringList &args);
     // Dropped files: the first chart file among them is opened; others are ignored.
     void OpenDroppedFiles(const QStringList &paths);
@@ -374,7 +381,11 @@ private:
     void CreateMenus();
     void CreateToolBar();
     void CreateStatusBar();
+    // The edition's commands and bar (Edition.cpp).
+    void ApplyEdition();
     void ApplyViewerConfiguration();
+    void ApplyFullEdition();
+    void UpdateEditionCommandStates();
     void PlaceWindow();
     void ReadSettings();
     void ApplySettings();

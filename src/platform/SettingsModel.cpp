@@ -127,6 +127,7 @@ const TStringKey StringKeys[] = {
     {Prefs, "ChartDir", &TSettings::ChartDir},
     {Prefs, "GEDDir", &TSettings::GEDDir},
     {Prefs, "PrepDir", &TSettings::PrepDir},
+    {Prefs, "Edition", &TSettings::Edition},
     {Links, "Web", &TSettings::WebLink},
     {Links, "Forum", &TSettings::ForumLink},
     {Links, "Video", &TSettings::VideoLink},

@@ -144,6 +144,9 @@ struct TSettings {
     // PDF
     TPdfSettings Pdf;
 
+    // Prefs: the edition of the window, "Viewer" or "Full" (every command shown)
+    QString Edition = QStringLiteral("Viewer");
+
     // Prefs: written on close
     bool Splash = false;
     int Language = 1;

@@ -1,6 +1,7 @@
 // The viewer under a real X server, used as a user would: keys and clicks go through the window
 // system to whatever window has them, and the program's own dialogs appear while it works.
 #include "app/GeneratedChart.h"
+#include "app/Edition.h"
 #include "app/MainForm.h"
 #include "app/NavControl.h"
 #include "app/forms/FindTextForm.h"
@@ -30,6 +31,7 @@
 #include <QRadioButton>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
@@ -626,6 +628,56 @@ TEST_F(Window, BusyWindowTakesTheAbortButtonAndRefusesCommands)
     Key(w.get(), Qt::Key_I, Qt::ControlModifier);
     EXPECT_TRUE(QTest::qWaitFor([&] { return w->Draw.S != scale; }))
         << "the command does not run once the work has ended";
+}
+
+// Closing a chart with unsaved changes, by the bar's Exit button: the question comes up and
+// is answered with keys. Cancel keeps the window and the changes; Discard closes without
+// writing the file.
+TEST_F(Window, ClosingAModifiedChartAsksWhetherToSaveIt)
+{
+    const QString chart = Path(QStringLiteral("edited.orc"));
+    WriteChart(chart, 60, true, TPageBlock{});
+    const auto bytes = [&chart] {
+        QFile f(chart);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray original = bytes();
+    auto w = MakeWindow({FullEditionSwitch, chart});
+    w->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->StartupDone; }));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    // A change as a command makes it.
+    const size_t count = w->Elements().size();
+    w->TakeUndoSnapshot(QStringLiteral("delete"));
+    delete w->Elements().back();
+    w->Elements().pop_back();
+    w->MarkModified();
+    w->UpdateCommandStates();
+    QWidget *exit = w->ToolBar->widgetForAction(w->CloseBtn);
+    ASSERT_NE(exit, nullptr);
+
+    for (const Qt::Key answer : {Qt::Key_Escape, Qt::Key_D}) {
+        QString asked;
+        TUser user;
+        user.Then(QStringLiteral("the window"), [&] { return TakeKeyboard(w.get()); }, [&] { ClickCentre(exit); });
+        user.Then(QStringLiteral("the save question"), [] { return DialogReady<QMessageBox>(); }, [&, answer] {
+            QMessageBox *box = Dialog<QMessageBox>();
+            asked = box->text();
+            Snapshot(nullptr, QStringLiteral("save-question"));
+            Key(box, answer);
+        });
+        ASSERT_TRUE(user.Finish([&] { return !Modal() && (answer == Qt::Key_Escape || !w->isVisible()); }))
+            << user.Failure.toStdString();
+        EXPECT_EQ(asked, QStringLiteral("Save changes to edited.orc?"));
+        EXPECT_EQ(bytes(), original) << "the file was written";
+        if (answer == Qt::Key_Escape) {
+            EXPECT_TRUE(w->isVisible()) << "Cancel closed the window";
+            EXPECT_TRUE(w->ChartModified);
+            EXPECT_EQ(w->Elements().size(), count - 1);
+        } else {
+            EXPECT_FALSE(w->isVisible()) << "Discard kept the window open";
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

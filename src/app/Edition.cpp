@@ -1,0 +1,213 @@
+#include "app/Edition.h"
+#include "app/EditRouter.h"
+
+#include "app/BarIcons.h"
+#include "app/MainForm.h"
+#include "chart/ChartElement.h"
+#include "chart/Outline.h"
+#include "chart/forms/OrrimberEdit.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+#include <QMimeData>
+#include <QShortcut>
+#include <QToolBar>
+
+bool TakeFullEditionSwitch(QStringList &arguments)
+{
+    const qsizetype before = arguments.size();
+    arguments.removeIf([](const QString &a) { return a.trimmed().compare(FullEditionSwitch, Qt::CaseInsensitive) == 0; });
+    return arguments.size() != before;
+}
+
+bool FullEditionChosen(const QString &settingValue, bool fullSwitch)
+{
+    return fullSwitch || settingValue.trimmed().compare(QLatin1String("Full"), Qt::CaseInsensitive) == 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Applying the edition to the window
+
+void TMainForm::ApplyEdition()
+{
+    // The keys Linux users expect, beside the designed ones. Nothing else in the window uses
+    // them; the in-place editor keeps its own undo keys while it has the focus.
+    Save1->setShortcuts({QKeySequence(Qt::Key_F2), QKeySequence(Qt::CTRL | Qt::Key_S)});
+    Undo1->setShortcuts({QKeySequence(Qt::ALT | Qt::Key_Backspace), QKeySequence(Qt::CTRL | Qt::Key_Z)});
+    Redo1->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    if (FullEdition)
+        ApplyFullEdition();
+    else
+        ApplyViewerConfiguration();
+    // Selecting, dragging, nudging and drawing in the chart view come with the full edition.
+    Router->EditingTools = FullEdition;
+}
+
+void TMainForm::HideCommand(QAction *action, bool disable)
+{
+    const bool was = CommandEnabled(action);
+    action->setVisible(false);
+    SetCommandEnabled(action, disable ? false : was);
+}
+
+// A hidden action takes no shortcut: a command that may still be enabled gets its keys as
+// shortcuts of its own.
+void TMainForm::GiveOwnShortcut(QAction *action)
+{
+    for (const QKeySequence &key : action->shortcuts()) {
+        auto *s = new QShortcut(key, this);
+        s->setObjectName(action->objectName() + QStringLiteral("Key"));
+        connect(s, &QShortcut::activated, this, [this, action] {
+            if (CommandEnabled(action) && !Busy)
+                Q_EMIT action->triggered(false);
+        });
+        OwnShortcuts.push_back(s);
+    }
+}
+
+static void HideMenuDeep(QMenu *menu)
+{
+    for (QAction *a : menu->actions()) {
+        if (a->menu())
+            HideMenuDeep(a->menu());
+        a->setEnabled(false);
+        a->setVisible(false);
+    }
+    menu->menuAction()->setEnabled(false);
+    menu->menuAction()->setVisible(false);
+}
+
+void TMainForm::ApplyViewerConfiguration()
+{
+    for (QMenu *m : {Edit1, Format1, Align1, Tools1})
+        HideMenuDeep(m);
+    // Finding text is part of viewing: the Edit menu keeps that one item.
+    Edit1->menuAction()->setVisible(true);
+    Edit1->menuAction()->setEnabled(true);
+    Findtext1->setVisible(true);
+    SetCommandEnabled(Findtext1, true);
+    for (QAction *a : {New1, Import1Act, Export1Act, Save1, Saveas1, Databases1, Preparetosend1}) {
+        HideCommand(a, true);
+        GiveOwnShortcut(a);
+    }
+    for (QAction *a : {N2, N3, N5})
+        a->setVisible(false);
+    HideCommand(Ruler1, false);
+    HideCommand(Colourpalette1, true);
+    HideCommand(Snaptogrid1, true);
+    HideCommand(GridBtn, true);
+    HideCommand(Customizebuttonbar1, true);
+    HideCommand(Gettingstarted1, true);
+    HideCommand(Videotutorials1, true);
+    // Enlarge text stays reachable through the Options menu; its button is not on the bar.
+    EnlargeBtn->setVisible(false);
+    SaveBtn->setVisible(false);
+    SaveBtn->setEnabled(false);
+    for (QAction *a : {ImpDescBtn, ImpAncBtn, ImpWheelBtn, PrevImpBtn}) {
+        a->setVisible(false);
+        a->setEnabled(false);
+    }
+}
+
+// Every menu and command stays as designed; the bar gains the buttons of the commands the
+// viewer leaves out: new and save beside open, the chart imports, enlarge text.
+void TMainForm::ApplyFullEdition()
+{
+    auto *newBtn = new QAction(BarIcon(QStringLiteral("document-new"), TBarGlyph::New), QStringLiteral("New"), this);
+    newBtn->setObjectName(QStringLiteral("NewBtn"));
+    newBtn->setToolTip(QStringLiteral("New chart"));
+    connect(newBtn, &QAction::triggered, this, &TMainForm::New1Click);
+    New1->setIcon(newBtn->icon());
+    connect(New1, &QAction::changed, newBtn, [this, newBtn] { newBtn->setEnabled(New1->isEnabled()); });
+    ToolBar->insertAction(OpenBtn, newBtn);
+    QAction *print = PrintBtn;
+    ToolBar->insertAction(print, SaveBtn);
+    ToolBar->insertSeparator(print)->setObjectName(QStringLiteral("Space4"));
+    for (QAction *a : {ImpDescBtn, ImpAncBtn, ImpWheelBtn, PrevImpBtn})
+        ToolBar->insertAction(print, a);
+    ToolBar->insertSeparator(print)->setObjectName(QStringLiteral("Space5"));
+    ToolBar->insertAction(CloseBtn, EnlargeBtn);
+    ToolBar->insertSeparator(CloseBtn)->setObjectName(QStringLiteral("Space6"));
+    SaveBtn->setEnabled(false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Command states of the full edition's editing commands
+
+namespace {
+
+// What the selection holds, for the enabled states.
+struct TSelectionFacts
+{
+    bool Any = false;
+    int TopLevel = 0;
+    bool HasGroup = false;
+    bool HasJoins = false;
+};
+
+TSelectionFacts SelectionFacts(const std::vector<TOutline *> &selection)
+{
+    TSelectionFacts f;
+    f.Any = !selection.empty();
+    for (const TOutline *o : selection) {
+        const TChartElement *e = o->Element;
+        if (!e)
+            continue;
+        if (!e->Group)
+            ++f.TopLevel;
+        f.HasGroup = f.HasGroup || e->Kind == ekGroup;
+        if (!e->Joins.empty())
+            f.HasJoins = true;
+        else if (auto *line = dynamic_cast<const TChart1D *>(e); line && (line->StartBox || line->EndBox))
+            f.HasJoins = true;
+    }
+    return f;
+}
+
+bool ClipboardHolds(bool textOnly)
+{
+    const QMimeData *data = QApplication::clipboard()->mimeData();
+    if (!data)
+        return false;
+    if (textOnly)
+        return data->hasText();
+    return data->hasText() || data->hasImage() || data->hasFormat(QStringLiteral("application/x-orrimberv2"));
+}
+
+} // namespace
+
+void TMainForm::UpdateEditionCommandStates()
+{
+    if (!FullEdition)
+        return;
+    const bool editing = InPlaceEditor && InPlaceEditor->IsEditing();
+    auto item = [this](const char *name) { return findChild<QAction *>(QLatin1String(name)); };
+    // The undo label follows the editor's own undo state while it is open.
+    Undo1->setEnabled(History.UndoEnabled);
+    Redo1->setEnabled(!editing && History.RedoEnabled);
+    Undohistory1->setEnabled(History.HistoryCommandEnabled(editing));
+    if (editing) {
+        const bool selected = InPlaceEditor->textCursor().hasSelection();
+        Cut1->setEnabled(selected);
+        Copy1->setEnabled(selected);
+        Paste1->setEnabled(ClipboardHolds(true));
+        Selectall1->setEnabled(!InPlaceEditor->document()->isEmpty());
+        for (const char *name : {"Group1", "Ungroup1", "Unjoin1", "Linestyle1", "Repeatformat1", "Getstyles1"})
+            if (QAction *a = item(name))
+                a->setEnabled(false);
+        return;
+    }
+    const TSelectionFacts f = SelectionFacts(SelectionList);
+    Paste1->setEnabled(ClipboardHolds(false));
+    const std::pair<const char *, bool> rules[] = {
+        {"Sendtoback1", f.Any},       {"Bringtofront1", f.Any}, {"Group1", f.TopLevel > 1},
+        {"Ungroup1", f.HasGroup},     {"Unjoin1", f.HasJoins},  {"Linestyle1", true},
+        // No format is remembered until the format commands exist.
+        {"Repeatformat1", false},     {"Getstyles1", f.Any},
+    };
+    for (const auto &[name, enabled] : rules)
+        if (QAction *a = item(name))
+            a->setEnabled(enabled);
+}
