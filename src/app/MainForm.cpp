@@ -1024,10 +1024,10 @@ void TMainForm::Databases1Click()
     UpdateCommandStates();
 }
 
-void TMainForm::ClearChartAsk(bool askFirst)
+bool TMainForm::ClearChartAsk(bool askFirst)
 {
     if (askFirst && !PromptToSave())
-        return;
+        return false;
     HideHandles();
     ClearChart();
     History.ClearUndoCache();
@@ -1035,11 +1035,14 @@ void TMainForm::ClearChartAsk(bool askFirst)
     UpdateCommandStates();
     CurrentChartFile.clear();
     ShowChartFileName();
+    return true;
 }
 
 void TMainForm::New1Click()
 {
-    ClearChartAsk(true);
+    // Cancelled, the chart stays with its own page setup.
+    if (!ClearChartAsk(true))
+        return;
     // A new chart starts from the default page setup with the user's page preferences.
     ApplyPageDefaults();
     InvalidateDrawingArea();
