@@ -1,5 +1,6 @@
 #include "app/MainForm.h"
 
+#include "app/Edition.h"
 #include "app/forms/HistoryForm.h"
 #include "data/FamilyDatabase.h"
 #include "gedcom/GedcomFileImport.h"
@@ -8,7 +9,6 @@
 
 #include "app/BarIcons.h"
 #include "app/DrawingArea.h"
-#include "app/Edition.h"
 #include "app/NavControl.h"
 #include "app/TextOverForm.h"
 #include "chart/ChartElement.h"
