@@ -1,5 +1,6 @@
 #include "app/MainForm.h"
 
+#include "app/Edition.h"
 #include "app/forms/HistoryForm.h"
 #include "data/FamilyDatabase.h"
 #include "gedcom/GedcomFileImport.h"
@@ -9,7 +10,6 @@
 #include "app/BarIcons.h"
 #include "app/DrawingArea.h"
 #include "app/EditRouter.h"
-#include "app/Edition.h"
 #include "app/NavControl.h"
 #include "app/TextOverForm.h"
 #include "chart/ChartElement.h"
@@ -1026,10 +1026,10 @@ void TMainForm::Databases1Click()
     UpdateCommandStates();
 }
 
-void TMainForm::ClearChartAsk(bool askFirst)
+bool TMainForm::ClearChartAsk(bool askFirst)
 {
     if (askFirst && !PromptToSave())
-        return;
+        return false;
     HideHandles();
     ClearChart();
     History.ClearUndoCache();
@@ -1037,11 +1037,14 @@ void TMainForm::ClearChartAsk(bool askFirst)
     UpdateCommandStates();
     CurrentChartFile.clear();
     ShowChartFileName();
+    return true;
 }
 
 void TMainForm::New1Click()
 {
-    ClearChartAsk(true);
+    // Cancelled, the chart stays with its own page setup.
+    if (!ClearChartAsk(true))
+        return;
     // A new chart starts from the default page setup with the user's page preferences.
     ApplyPageDefaults();
     InvalidateDrawingArea();

@@ -216,7 +216,8 @@ public:
     void UpdateCommandStates() override;
     void MarkModified() override;
     void ShowChartFileName();
-    void ClearChartAsk(bool askFirst);
+    // Answers false when the question was cancelled and the chart stays.
+    bool ClearChartAsk(bool askFirst);
     // Asks whether to save a modified chart before it is discarded; answers whether the caller
     // may go on.
     bool PromptToSave();

@@ -375,11 +375,15 @@ TEST_F(EditionAndSaving, EveryCommandThatDiscardsTheChartAsksFirst)
         ASSERT_EQ(w.OpenChart(Chart), ocRead);
         const size_t count = w.Elements().size();
         DeleteLastElement(w);
+        // The chart's own page setup, which a new chart would replace.
+        w.PageSetup.LeftMargin += 123;
+        const int margin = w.PageSetup.LeftMargin;
         {
             TQuestionAnswerer cancel(Qt::Key_Escape);
             c.Run(w);
             EXPECT_EQ(cancel.Asked, 1);
         }
+        EXPECT_EQ(w.PageSetup.LeftMargin, margin);
         EXPECT_EQ(w.CurrentChartFile, Chart);
         EXPECT_EQ(w.Elements().size(), count - 1);
         EXPECT_TRUE(w.ChartModified);
