@@ -269,6 +269,122 @@ std::array<int32_t, 4> BoxOf(const TChartElement *e)
     return {e->Left, e->Top, e->Width, e->Height};
 }
 
+TEST_F(ChartMouse, RightDragPansOnlyPastTwentyPixelsAndAClickLeavesTheTool)
+{
+    // The view moves by the drag times the scale, rounded halves to even (62.5 gives 62); once
+    // one direction passes 20 pixels, both move.
+    struct Case { const char *zoom; QPoint drag; int32_t dx, dy; };
+    const Case cases[] = {
+        {"100", {-15, -15}, 0, 0},
+        {"100", {20, -20}, 0, 0},
+        {"100", {-25, 0}, 25, 0},
+        {"40", {0, -25}, 0, 62},
+        {"40", {-21, -10}, 52, 25},
+        {"200", {-25, -25}, 12, 12},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.zoom << "% drag " << c.drag.x() << "," << c.drag.y());
+        Zoom(c.zoom);
+        W().SelectPagesTool();
+        ASSERT_EQ(W().CurrentTool, 7);
+        const int32_t ox = W().Draw.OX, oy = W().Draw.OY;
+        const QPoint from = Area()->rect().center();
+        Drag(from, from + c.drag, Qt::RightButton, Qt::NoModifier, 1);
+        EXPECT_EQ(W().Draw.OX - ox, c.dx);
+        EXPECT_EQ(W().Draw.OY - oy, c.dy);
+        const bool panned = c.dx != 0 || c.dy != 0;
+        // Only a right click that did not pan goes back to the pointer.
+        EXPECT_EQ(W().CurrentTool, panned ? 7 : 0);
+        EXPECT_FALSE(W().Router->RightDown);
+        EXPECT_FALSE(W().Router->GestureRunning());
+    }
+    EXPECT_FALSE(W().ChartModified);
+}
+
+TEST_F(ChartMouse, HandlesFollowThePannedView)
+{
+    Click(CentreOf(BoxA));
+    const QPoint handle = HandlePx(htBR);
+    const QPoint from = Area()->rect().center();
+    Drag(from, from + QPoint(-30, -25), Qt::RightButton, Qt::NoModifier, 1);
+    ASSERT_EQ(W().Draw.OX, 30);
+    ASSERT_EQ(W().Draw.OY, 25);
+    EXPECT_EQ(HandlePx(htBR), handle - QPoint(30, 25));
+    EXPECT_EQ(Selected(), std::vector<TChartElement *>{El(BoxA)});
+    Drag(HandlePx(htBR), HandlePx(htBR) + QPoint(10, 10));
+    EXPECT_EQ(BoxOf(El(BoxA)), (std::array<int32_t, 4>{40, 40, 130, 70}));
+}
+
+TEST_F(ChartMouse, PageBlockIsTheSameEitherWayAndIsSavedWithTheChart)
+{
+    for (const bool upwards : {true, false}) {
+        SCOPED_TRACE(upwards ? "from the lower right" : "from the upper left");
+        ASSERT_EQ(W().OpenChart(ChartFile, false), int(ocRead));
+        Zoom("10");
+        W().SelectPagesTool();
+        ASSERT_FALSE(W().ChartModified);
+        const int32_t cw = W().PageSetup.CellWidth, ch = W().PageSetup.CellHeight;
+        ASSERT_GT(cw, 0);
+        ASSERT_GT(ch, 0);
+        const QPoint upperLeft = Px(cw / 2, ch / 2);
+        const QPoint lowerRight = Px(2 * cw + cw / 2, ch + ch / 2);
+        ASSERT_TRUE(Area()->rect().contains(lowerRight)) << "cells too large for the view";
+        const QByteArray before = Saved();
+        Drag(upwards ? lowerRight : upperLeft, upwards ? upperLeft : lowerRight);
+        const TChartFileSettings &s = W().ChartSettings;
+        EXPECT_EQ((std::array<int32_t, 4>{s.SelFirstCol, s.SelFirstRow, s.SelLastCol, s.SelLastRow}),
+                  (std::array<int32_t, 4>{0, 0, 2, 1}));
+        EXPECT_TRUE(W().ChartModified);
+        EXPECT_EQ(W().CurrentTool, 7);
+        // The block goes into the file.
+        const QString path = Dir.filePath(QStringLiteral("block.orc"));
+        ASSERT_TRUE(W().SaveChart(path));
+        TChartEditor reread;
+        {
+            TScopedEditor scope(reread);
+            TChartReadResult result;
+            ASSERT_EQ(ReadChartFile(path, reread, result), int(rcRead));
+        }
+        const TChartFileSettings &r = reread.ChartSettings;
+        EXPECT_EQ((std::array<int32_t, 4>{r.SelFirstCol, r.SelFirstRow, r.SelLastCol, r.SelLastRow}),
+                  (std::array<int32_t, 4>{0, 0, 2, 1}));
+        EXPECT_EQ(reread.Elements().size(), size_t(PieceCount));
+        EXPECT_NE(Saved(), before);
+    }
+}
+
+TEST_F(ChartMouse, BoxCornersResizeThroughTheirHandles)
+{
+    // Wherever the handle is gripped, its corner moves with the pointer (on the grid when it is
+    // on); at 200 % a pixel is half a chart unit. The right button makes a shape square.
+    struct Case { const char *zoom; bool grid; int tag; Qt::MouseButton button; QPoint grip, by; std::array<int32_t, 4> box; };
+    const Case cases[] = {
+        {"100", false, htBR, Qt::LeftButton, {0, 0}, {33, 17}, {40, 40, 153, 77}},
+        {"100", false, htBR, Qt::LeftButton, {-3, -3}, {33, 17}, {40, 40, 153, 77}},
+        {"100", false, htTL, Qt::LeftButton, {2, 3}, {-11, -23}, {29, 17, 131, 83}},
+        {"200", false, htBR, Qt::LeftButton, {0, 0}, {30, 22}, {40, 40, 135, 71}},
+        {"200", true, htBR, Qt::LeftButton, {0, 0}, {30, 22}, {40, 40, 140, 70}},
+        {"100", true, htBR, Qt::LeftButton, {1, -2}, {33, 17}, {40, 40, 150, 80}},
+        {"100", false, htBR, Qt::RightButton, {0, 0}, {33, 17}, {40, 40, 77, 77}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.zoom << "% grid " << c.grid << " handle " << c.tag << " button " << int(c.button) << " grip "
+                                        << c.grip.x() << "," << c.grip.y());
+        Click(CentreOf(BoxA));
+        ASSERT_EQ(Selected(), std::vector<TChartElement *>{El(BoxA)});
+        Zoom(c.zoom); // centred on the selected box
+        W().Settings.GridOn = c.grid; // Preferences: snap to grid
+        const QByteArray before = Saved();
+        const int state = W().History.CurrentState;
+        const QPoint from = HandlePx(c.tag) + c.grip;
+        Drag(from, from + c.by, c.button);
+        EXPECT_EQ(BoxOf(El(BoxA)), c.box);
+        EXPECT_FALSE(W().Router->GestureRunning());
+        ExpectOneUndoStep(before, state, "size");
+        W().Undo1Click();
+    }
+}
+
 TEST_F(ChartMouse, ACornerGrippedAndPutBackLeavesTheElementAsItWas)
 {
     // The pixel a corner handle stands for is the element's corner: a drag that ends where it
@@ -297,6 +413,241 @@ TEST_F(ChartMouse, ACornerGrippedAndPutBackLeavesTheElementAsItWas)
         EXPECT_EQ(BoxOf(El(c.piece)), box);
         Zoom("100");
     }
+}
+
+TEST_F(ChartMouse, RightDragOnATextCornerTurnsItAndShowsTheAngle)
+{
+    Click(CentreOf(TextT));
+    ASSERT_EQ(Selected(), std::vector<TChartElement *>{El(TextT)});
+    const QByteArray before = Saved();
+    const int state = W().History.CurrentState;
+    // The top-right corner goes 30 degrees up around the bottom-left one.
+    const QPoint corner = HandlePx(htTR), pivot = HandlePx(htBL);
+    const double a = -30 * M_PI / 180;
+    const QPointF d = corner - pivot;
+    const QPoint to = pivot + QPointF(d.x() * std::cos(a) - d.y() * std::sin(a), d.x() * std::sin(a) + d.y() * std::cos(a)).toPoint();
+    MoveTo(corner);
+    Press(corner, Qt::RightButton);
+    for (int i = 1; i <= 3; ++i)
+        MoveTo(corner + (to - corner) * i / 3, Qt::RightButton);
+    const QString shown = W().PanelText(W().CoordPanel);
+    Release(to, Qt::RightButton);
+
+    const int16_t rotation = El<TChartText>(TextT)->Rotation;
+    EXPECT_NEAR(rotation, 300, 20); // counter-clockwise, tenths of a degree
+    EXPECT_EQ(shown, QStringLiteral(" Rotation:%1°").arg((360 - std::lround(rotation / 10.0)) % 360));
+    ExpectOneUndoStep(before, state, "rotate");
+}
+
+TEST_F(ChartMouse, LineEndAndCurvedLineHandles)
+{
+    // A straight line's end follows the pointer; its start stays.
+    const TChartLine *line = El<TChartLine>(FreeLine);
+    Click(Px((line->X1 + line->X2) / 2, (line->Y1 + line->Y2) / 2));
+    ASSERT_EQ(Selected(), std::vector<TChartElement *>{El(FreeLine)});
+    QByteArray before = Saved();
+    int state = W().History.CurrentState;
+    QPoint from = HandlePx(htLnE);
+    Drag(from, from + QPoint(40, -30));
+    line = El<TChartLine>(FreeLine);
+    EXPECT_EQ((std::array<int32_t, 4>{line->X1, line->Y1, line->X2, line->Y2}),
+              (std::array<int32_t, 4>{320, 360, 510, 370}));
+    ExpectOneUndoStep(before, state, "size");
+
+    // Pulling the middle of a curved line away from its chord bends it further; the ends stay.
+    const TChartArc *arc = El<TChartArc>(Curve);
+    const TPointI middle = arc->MiddlePoint();
+    const double radius = arc->Radius();
+    Click(Px(middle.x, middle.y));
+    ASSERT_EQ(Selected(), std::vector<TChartElement *>{El(Curve)});
+    before = Saved();
+    state = W().History.CurrentState;
+    from = HandlePx(htTL);
+    const int away = middle.y < 230 ? -20 : 20;
+    Drag(from, from + QPoint(0, away));
+    arc = El<TChartArc>(Curve);
+    EXPECT_EQ(arc->Straight, 0);
+    EXPECT_NEAR(std::abs(arc->MiddlePoint().y - middle.y), 20, 2);
+    EXPECT_LT(arc->Radius(), radius);
+    const std::set<std::pair<int32_t, int32_t>> ends{{arc->X1, arc->Y1}, {arc->X2, arc->Y2}};
+    EXPECT_EQ(ends, (std::set<std::pair<int32_t, int32_t>>{{440, 230}, {640, 230}}));
+    ExpectOneUndoStep(before, state, "size");
+}
+
+TEST_F(ChartMouse, CtrlDragOnALineEndJoinsItToABoxAndOffAgain)
+{
+    auto selectLine = [&] {
+        const TChartLine *line = El<TChartLine>(FreeLine);
+        Click(Px((line->X1 + line->X2) / 2, (line->Y1 + line->Y2) / 2));
+        ASSERT_EQ(Selected(), std::vector<TChartElement *>{El(FreeLine)});
+    };
+    selectLine();
+    QByteArray before = Saved();
+    int state = W().History.CurrentState;
+    Drag(HandlePx(htLnE), CentreOf(BoxB), Qt::LeftButton, Qt::ControlModifier);
+    const TChartLine *line = El<TChartLine>(FreeLine);
+    ASSERT_EQ(line->EndBox, El(BoxB));
+    ASSERT_EQ(El(BoxB)->Joins.size(), 1u);
+    EXPECT_EQ(El(BoxB)->Joins[0]->Line, line);
+    EXPECT_EQ(El(BoxB)->Joins[0]->AtStart, 0);
+    // A join drag does not move the end itself; its handle turns round.
+    EXPECT_EQ((std::array<int32_t, 4>{line->X1, line->Y1, line->X2, line->Y2}),
+              (std::array<int32_t, 4>{320, 360, 470, 400}));
+    EXPECT_TRUE(W().Handle(htLnE).Round);
+    EXPECT_FALSE(W().Handle(htLnS).Round);
+    ExpectOneUndoStep(before, state, "join");
+
+    // Released over empty chart, the join goes.
+    selectLine();
+    before = Saved();
+    state = W().History.CurrentState;
+    Drag(HandlePx(htLnE), Px(740, 440), Qt::LeftButton, Qt::ControlModifier);
+    line = El<TChartLine>(FreeLine);
+    EXPECT_EQ(line->EndBox, nullptr);
+    EXPECT_TRUE(El(BoxB)->Joins.empty());
+    EXPECT_EQ(line->X2, 470);
+    EXPECT_EQ(line->Y2, 400);
+    EXPECT_FALSE(W().Handle(htLnE).Round);
+    ExpectOneUndoStep(before, state, "unjoin");
+}
+
+TEST_F(ChartMouse, DoubleClickEditsATextReturnKeepsEscapeCancels)
+{
+    TOrrimberEdit *editor = W().InPlaceEditor;
+    auto open = [&] {
+        DoubleClick(CentreOf(TextU));
+        ASSERT_TRUE(editor->IsEditing());
+        ASSERT_EQ(editor->EditedText(), El(TextU));
+        EXPECT_EQ(QApplication::focusWidget(), editor);
+        // The release that ended the double-click started nothing.
+        EXPECT_FALSE(W().Router->EditByDoubleClick);
+        EXPECT_FALSE(W().Router->LeftDown);
+        EXPECT_FALSE(W().Router->GestureRunning());
+    };
+    // The viewer, and the full edition where the double-click's first press selects the text.
+    for (const bool tools : {false, true}) {
+        SCOPED_TRACE(tools ? "editing tools" : "viewer");
+        ASSERT_EQ(W().OpenChart(ChartFile, false), int(ocRead));
+        W().Router->EditingTools = tools;
+        const QByteArray original = Saved();
+        const int state = W().History.CurrentState;
+
+        open();
+        Type(QStringLiteral("xyz"));
+        Key(Qt::Key_Escape);
+        EXPECT_FALSE(editor->IsEditing());
+        EXPECT_EQ(El<TChartText>(TextU)->Text, QStringLiteral("Marie Leblanc"));
+        EXPECT_TRUE(El(TextU)->Shown);
+        EXPECT_EQ(W().History.CurrentState, state);
+        EXPECT_FALSE(W().ChartModified);
+        EXPECT_EQ(Saved(), original);
+
+        open();
+        Key(Qt::Key_A, Qt::ControlModifier);
+        Type(QStringLiteral("Jean Dufresne"));
+        Key(Qt::Key_Return);
+        EXPECT_FALSE(editor->IsEditing());
+        EXPECT_EQ(El<TChartText>(TextU)->Text, QStringLiteral("Jean Dufresne"));
+        EXPECT_TRUE(El(TextU)->IsSelected());
+        EXPECT_TRUE(W().ChartModified);
+        ExpectOneUndoStep(original, state, "edit");
+
+        // The next press is an ordinary one: a press elsewhere finishes an open edit.
+        open();
+        Key(Qt::Key_End);
+        Type(QStringLiteral(" Jr"));
+        Click(Px(740, 440));
+        EXPECT_FALSE(editor->IsEditing());
+        EXPECT_EQ(El<TChartText>(TextU)->Text, QStringLiteral("Jean Dufresne Jr"));
+        EXPECT_EQ(W().History.CurrentState, state + 2);
+    }
+
+    // Another tool than the pointer: a double-click edits nothing.
+    W().SelectPagesTool();
+    DoubleClick(CentreOf(TextT));
+    EXPECT_FALSE(editor->IsEditing());
+}
+
+TEST_F(ChartMouse, ClickShiftClickAndFrameSelect)
+{
+    Click(CentreOf(BoxA));
+    EXPECT_EQ(Selected(), std::vector<TChartElement *>{El(BoxA)});
+    EXPECT_TRUE(W().Handle(htBR).Visible);
+    Click(CentreOf(TextT), Qt::ShiftModifier);
+    EXPECT_EQ(Selected(), (std::vector<TChartElement *>{El(BoxA), El(TextT)}));
+    EXPECT_FALSE(W().Handle(htBR).Visible);
+    Click(CentreOf(BoxA), Qt::ShiftModifier);
+    EXPECT_EQ(Selected(), std::vector<TChartElement *>{El(TextT)});
+    Click(Px(740, 440));
+    EXPECT_TRUE(Selected().empty());
+
+    // A frame takes what lies wholly inside it, drawn either way.
+    for (const auto &[from, to] : {std::pair{Px(290, 20), Px(440, 120)}, std::pair{Px(440, 120), Px(290, 20)}}) {
+        Drag(from, to);
+        EXPECT_EQ(Selected(), std::vector<TChartElement *>{El(BoxB)});
+        Click(Px(740, 440));
+    }
+    // Shift adds a frame's elements.
+    Click(CentreOf(BoxA));
+    Drag(Px(290, 20), Px(440, 120), Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_EQ(Selected(), (std::vector<TChartElement *>{El(BoxA), El(BoxB)}));
+    EXPECT_FALSE(W().ChartModified);
+    EXPECT_EQ(W().History.CurrentState, 0);
+
+    // The viewer selects nothing by clicking or framing.
+    Click(Px(740, 440));
+    W().Router->EditingTools = false;
+    Click(CentreOf(BoxA));
+    EXPECT_TRUE(Selected().empty());
+    Drag(Px(290, 20), Px(440, 120));
+    EXPECT_TRUE(Selected().empty());
+    EXPECT_FALSE(W().Handle(htBR).Visible);
+}
+
+TEST_F(ChartMouse, DraggingABoxTakesItsLinesAndArrowKeysNudge)
+{
+    Click(CentreOf(BoxA));
+    QByteArray before = Saved();
+    int state = W().History.CurrentState;
+    Drag(CentreOf(BoxA), CentreOf(BoxA) + QPoint(40, 30));
+    EXPECT_EQ(BoxOf(El(BoxA)), (std::array<int32_t, 4>{80, 70, 120, 60}));
+    // The joined end goes with the box, the other end stays on its box.
+    const TChartLine *line = El<TChartLine>(LineAC);
+    EXPECT_EQ((std::array<int32_t, 4>{line->X1, line->Y1, line->X2, line->Y2}),
+              (std::array<int32_t, 4>{140, 130, 220, 250}));
+    EXPECT_EQ(BoxOf(El(BoxC)), (std::array<int32_t, 4>{160, 250, 120, 60}));
+    ExpectOneUndoStep(before, state, "move");
+
+    // Escape during a drag puts everything back; the release that follows does nothing.
+    Click(CentreOf(BoxC));
+    ASSERT_EQ(Selected(), std::vector<TChartElement *>{El(BoxC)});
+    before = Saved();
+    state = W().History.CurrentState;
+    MoveTo(CentreOf(BoxC));
+    Press(CentreOf(BoxC));
+    MoveTo(CentreOf(BoxC) + QPoint(50, 50), Qt::LeftButton);
+    EXPECT_TRUE(W().Router->GestureRunning());
+    Key(Qt::Key_Escape);
+    EXPECT_FALSE(W().Router->GestureRunning());
+    Release(CentreOf(BoxC) + QPoint(50, 50));
+    EXPECT_EQ(Saved(), before);
+    EXPECT_EQ(W().History.CurrentState, state);
+
+    // Arrows move by the grid spacing, with Shift by one unit.
+    ASSERT_EQ(Selected(), std::vector<TChartElement *>{El(BoxC)});
+    EXPECT_EQ(QApplication::focusWidget(), Area()); // the click gave the drawing area the keys
+    const int32_t gridX = W().ChartSettings.GridX;
+    Key(Qt::Key_Right);
+    EXPECT_EQ(BoxOf(El(BoxC)), (std::array<int32_t, 4>{160 + gridX, 250, 120, 60}));
+    before = Saved();
+    state = W().History.CurrentState;
+    Key(Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(BoxOf(El(BoxC)), (std::array<int32_t, 4>{160 + gridX, 251, 120, 60}));
+    line = El<TChartLine>(LineAC);
+    EXPECT_EQ((std::array<int32_t, 4>{line->X1, line->Y1, line->X2, line->Y2}),
+              (std::array<int32_t, 4>{140, 130, 220 + gridX, 251}));
+    EXPECT_EQ(W().Draw.OX, 0); // the arrows moved the selection, not the view
+    ExpectOneUndoStep(before, state, "move");
 }
 
 } // namespace
