@@ -405,16 +405,18 @@ void TChart2D::PlaceHandles()
 
 QPoint TChart2D::HandleHotSpot(int handleTag) const
 {
+    // The pixel of the corner itself: PlaceHandles puts the left and top handles one pixel
+    // before their corner and the right and bottom ones width - 2 pixels before it.
     const THandleControl &h = Editor().Handle(htTL);
     switch (handleTag) {
     case htTL:
         return QPoint(1, 1);
     case htTR:
-        return QPoint(h.Width - 1, 1);
+        return QPoint(h.Width - 2, 1);
     case htBL:
-        return QPoint(1, h.Height - 1);
+        return QPoint(1, h.Height - 2);
     case htBR:
-        return QPoint(h.Width - 1, h.Height - 1);
+        return QPoint(h.Width - 2, h.Height - 2);
     default:
         return QPoint(0, 0);
     }

@@ -208,7 +208,9 @@ TEST(Handles, PlacementVisibilityAndGroupedElements)
     EXPECT_EQ(ed.Handle(htBR).Top, 300 - (hw - 2) + 30);
     EXPECT_TRUE(ed.Handle(htTL).Visible);
     EXPECT_FALSE(ed.Handle(htBL).Visible) << "below the usable client area";
-    EXPECT_EQ(s->HandleHotSpot(htBR), QPoint(hw - 1, hw - 1));
+    // The hot spot is the corner's own pixel.
+    EXPECT_EQ(ed.Handle(htTL).Geometry().topLeft() + s->HandleHotSpot(htTL) - QPoint(5, 30), QPoint(50, 100));
+    EXPECT_EQ(ed.Handle(htBR).Geometry().topLeft() + s->HandleHotSpot(htBR) - QPoint(5, 30), QPoint(100, 300));
 
     auto *line = new TChartLine(0);
     line->X1 = 60;
