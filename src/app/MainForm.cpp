@@ -700,6 +700,9 @@ void TMainForm::ApplySettings()
     Draw.DisplayThickLines = s.ThickLines;
     Draw.DisplayImages = s.Images;
     SetHandleSize(s.HandleSpin);
+    History.SaveClearsHistory = s.ClearUndo;
+    History.UndoLevels = s.UndoSpin;
+    History.ApplyUndoLevels();
     DefaultTextFont = s.TextFont;
     PageSetup.Inches = s.Inches;
     PageSetup.AcrossThenDown = s.AccDown;
@@ -1208,26 +1211,30 @@ void TMainForm::Printsetup1Click()
 
 void TMainForm::Undo1Click()
 {
-    ::Undo1Click(History, InPlaceEditor);
-    InvalidateDrawingArea();
-    UpdateCommandStates();
+    WalkHistory([this] { ::Undo1Click(History, InPlaceEditor); });
 }
 
 void TMainForm::Redo1Click()
 {
-    ::Redo1Click(History, InPlaceEditor);
-    InvalidateDrawingArea();
-    UpdateCommandStates();
+    WalkHistory([this] { ::Redo1Click(History, InPlaceEditor); });
 }
 
 void TMainForm::Undohistory1Click()
 {
     if (!HistoryForm)
         HistoryForm = new THistoryForm(this);
-    if (::Undohistory1Click(*HistoryForm, History, InPlaceEditor)) {
-        InvalidateDrawingArea();
-        UpdateCommandStates();
-    }
+    WalkHistory([this] { ::Undohistory1Click(*HistoryForm, History, InPlaceEditor); });
+}
+
+void TMainForm::WalkHistory(const std::function<void()> &step)
+{
+    const int before = History.CurrentState;
+    step();
+    // The chart shown is no longer the one last saved (or opened): closing asks again.
+    if (History.CurrentState != before)
+        MarkModified();
+    InvalidateDrawingArea();
+    UpdateCommandStates();
 }
 
 void TMainForm::TakeUndoSnapshot(const QString &action)

@@ -255,6 +255,9 @@ public:
     void ForgetElement(TChartElement *element) override;
     void TextEditClosed(bool cancelled) override;
     void TakeUndoSnapshot(const QString &action) override;
+    // Runs an undo, redo or jump through the history and marks the chart modified when the live
+    // state changed.
+    void WalkHistory(const std::function<void()> &step);
     void ClearChart() override;
     // Refreshes the linked texts of a chart just opened and says which databases it could not read.
     bool AutoUpdateLinkedTexts() override;

@@ -647,7 +647,10 @@ TEST_F(MainWindow, SnapshotsThroughTheEditorHookUndoAndRedo)
     EXPECT_TRUE(w.History.RedoEnabled);
     w.Redo1Click();
     EXPECT_EQ(w.Elements().size(), count - 1);
-    // A new chart forgets the history.
+    // Walking the history changes the chart shown: it is no longer the file's.
+    EXPECT_TRUE(w.ChartModified);
+    // A new chart forgets the history (the change is given up without the question here).
+    w.ChartModified = false;
     w.New1Click();
     EXPECT_FALSE(w.History.UndoEnabled);
     EXPECT_FALSE(w.History.RedoEnabled);

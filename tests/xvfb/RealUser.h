@@ -13,9 +13,11 @@
 // start from the program's own event loops (a dialog's, or the one a long job runs), never in
 // the middle of the step before it.
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QProcess>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -195,6 +197,41 @@ inline void DoubleClick(QWidget *w, QPoint local)
                                 {}, QTest::lastMouseTimestamp);
     }
     QTest::lastMouseTimestamp += QTest::mouseDoubleClickInterval;
+}
+
+struct TPointerDragOptions
+{
+    int Button = 1;         // X button: 1 left, 3 right
+    bool Ctrl = false;      // Ctrl held from before the press to after the release
+    bool EndWiggle = false; // one more small move before the release (a drag and drop needs it)
+};
+
+// A drag with the real pointer between two screen points: xdotool moves it through the X
+// server, so the program sees the press, the moves and the release as a user's, from its own
+// event loop. The caller waits for what the drag does. False (and the test fails) when xdotool
+// cannot be started.
+inline bool PointerDrag(QPoint from, QPoint to, TPointerDragOptions options = {})
+{
+    auto xy = [](QPoint p) { return QStringList{QString::number(p.x()), QString::number(p.y())}; };
+    const QString button = QString::number(options.Button);
+    const QString pause = QStringLiteral("0.2");
+    QStringList args{QStringLiteral("mousemove")};
+    args << xy(from) << QStringLiteral("sleep") << pause;
+    if (options.Ctrl)
+        args << QStringLiteral("keydown") << QStringLiteral("ctrl") << QStringLiteral("sleep") << pause;
+    args << QStringLiteral("mousedown") << button << QStringLiteral("sleep") << pause;
+    args << QStringLiteral("mousemove") << xy(from + QPoint(12, 4)) << QStringLiteral("sleep") << pause;
+    args << QStringLiteral("mousemove") << xy((from + to) / 2) << QStringLiteral("sleep") << pause;
+    args << QStringLiteral("mousemove") << xy(to) << QStringLiteral("sleep") << QStringLiteral("0.3");
+    if (options.EndWiggle)
+        args << QStringLiteral("mousemove") << xy(to + QPoint(1, 0)) << QStringLiteral("sleep") << QStringLiteral("0.3");
+    args << QStringLiteral("mouseup") << button;
+    if (options.Ctrl)
+        args << QStringLiteral("sleep") << pause << QStringLiteral("keyup") << QStringLiteral("ctrl");
+    if (QProcess::startDetached(QStringLiteral("xdotool"), args))
+        return true;
+    ADD_FAILURE() << "xdotool could not be started (Debian package xdotool): nothing was dragged";
+    return false;
 }
 
 // A user working through steps: each step waits until what it needs is on screen, then acts.

@@ -20,6 +20,7 @@
 #include "generate/forms/UpdateTextForm.h"
 #include "support/TestPaths.h"
 #include "xvfb/RealUser.h"
+#include "xvfb/RealXFixture.h"
 
 #include <QApplication>
 #include <QDir>
@@ -60,26 +61,6 @@ QString SharedFile(const QString &name)
 {
     return QDir::cleanPath(testpaths::sharedTestData(name));
 }
-
-class RealX : public ::testing::Test
-{
-protected:
-    static void SetUpTestSuite() { QStandardPaths::setTestModeEnabled(true); }
-    void SetUp() override
-    {
-        ASSERT_TRUE(Dir.isValid());
-        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")) << "run these under Xvfb";
-    }
-    QString Path(const QString &name) const { return Dir.filePath(name); }
-    std::unique_ptr<TMainForm> MakeWindow(const QStringList &args)
-    {
-        auto w = std::make_unique<TMainForm>(args, Path(QStringLiteral("OrrimberViewer.ini")));
-        w->resize(900, 650);
-        w->move(20, 20);
-        return w;
-    }
-    QTemporaryDir Dir;
-};
 
 // A chart of generated family trees, with the given page block selected.
 void WriteChart(const QString &path, int elements, bool portrait, const TPageBlock &block,
@@ -818,21 +799,11 @@ TEST_F(LinkDialogs, LinkedDatabasesPointsAMovedDatabaseAtItsNewFolder)
     EXPECT_TRUE(w->ChartModified);
 }
 
-// Drags with the real pointer: xdotool moves it through the X server, so the drag runs its own
-// loop as it does for a user.
+// Drags with the real pointer, ending with a small move that a drag and drop needs to find
+// its target.
 void DragWithPointer(QWidget *from, QPoint fromLocal, QWidget *to, QPoint toLocal)
 {
-    const QPoint a = from->mapToGlobal(fromLocal), b = to->mapToGlobal(toLocal);
-    auto xy = [](QPoint p) { return QStringList{QString::number(p.x()), QString::number(p.y())}; };
-    QStringList args{QStringLiteral("mousemove")};
-    args << xy(a) << QStringLiteral("mousedown") << QStringLiteral("1") << QStringLiteral("sleep")
-         << QStringLiteral("0.2") << QStringLiteral("mousemove") << xy(a + QPoint(12, 4)) << QStringLiteral("sleep")
-         << QStringLiteral("0.2") << QStringLiteral("mousemove") << xy((a + b) / 2) << QStringLiteral("sleep")
-         << QStringLiteral("0.2") << QStringLiteral("mousemove") << xy(b) << QStringLiteral("sleep")
-         << QStringLiteral("0.3") << QStringLiteral("mousemove") << xy(b + QPoint(1, 0)) << QStringLiteral("sleep")
-         << QStringLiteral("0.3") << QStringLiteral("mouseup") << QStringLiteral("1");
-    if (!QProcess::startDetached(QStringLiteral("xdotool"), args))
-        ADD_FAILURE() << "xdotool could not be started (Debian package xdotool): nothing was dragged";
+    PointerDrag(from->mapToGlobal(fromLocal), to->mapToGlobal(toLocal), {.EndWiggle = true});
 }
 
 // "&Select..." in the database-link dialog: the person selection opens on the typed code, a
