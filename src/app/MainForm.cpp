@@ -908,7 +908,7 @@ void TMainForm::UpdateCommandStates()
     PrintBtn->setEnabled(Print1->isEnabled());
     FindBtn->setEnabled(!editing);
     SaveBtn->setEnabled(CommandEnabled(Save1));
-    SetPanelText(SelectedPanel, any ? QStringLiteral("Selected:%1").arg(SelectionList.size()) : QString());
+    SetPanelText(SelectedPanel, any ? QStringLiteral("Selected:%1").arg(SelectedElements + SelectedGroups) : QString());
 }
 
 void TMainForm::MarkModified()
