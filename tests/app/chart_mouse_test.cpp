@@ -28,6 +28,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include "support/MessageCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -35,20 +37,6 @@
 #include <set>
 
 namespace {
-
-class TQuietSink : public THelpMessageSink
-{
-public:
-    TQuietSink() { Previous = SetHelpMessageSink(this); }
-    ~TQuietSink() override { SetHelpMessageSink(Previous); }
-    int Show(const THelpMessage &message) override
-    {
-        Shown.push_back(message);
-        return mrOk;
-    }
-    std::vector<THelpMessage> Shown;
-    THelpMessageSink *Previous = nullptr;
-};
 
 // The chart every test starts from, in file order.
 enum TPiece : size_t { BoxA, BoxB, BoxC, LineAC, FreeLine, TextT, TextU, Curve, PieceCount };
@@ -103,7 +91,7 @@ void WriteSmallChart(const QString &path)
     arc->Pen.Width = 1;
     ed.AddElement(arc);
     arc->UpdateBounds();
-    TQuietSink sink;
+    TMessageCapture sink;
     ASSERT_TRUE(SaveChartFile(path));
 }
 
@@ -118,7 +106,7 @@ protected:
         ChartFile = Dir.filePath(QStringLiteral("small.orc"));
         WriteSmallChart(ChartFile);
         Form = StartMainWindow({ChartFile}, Dir.filePath(QStringLiteral("OrrimberViewer.ini")),
-                               [this] { Sink = std::make_unique<TQuietSink>(); });
+                               [this] { Sink = std::make_unique<TMessageCapture>(); });
         ASSERT_EQ(W().Elements().size(), size_t(PieceCount));
         // Saving to compare bytes must not forget the steps to undo.
         W().History.SaveClearsHistory = false;
@@ -261,7 +249,7 @@ protected:
     QString ChartFile;
     int Saves = 0;
     std::unique_ptr<TMainForm> Form;
-    std::unique_ptr<TQuietSink> Sink;
+    std::unique_ptr<TMessageCapture> Sink;
 };
 
 std::array<int32_t, 4> BoxOf(const TChartElement *e)

@@ -22,30 +22,18 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include "support/MessageCapture.h"
+
 #include <gtest/gtest.h>
 
 namespace {
-
-class TQuietSink : public THelpMessageSink
-{
-public:
-    TQuietSink() { Previous = SetHelpMessageSink(this); }
-    ~TQuietSink() override { SetHelpMessageSink(Previous); }
-    int Show(const THelpMessage &message) override
-    {
-        Shown.push_back(message);
-        return mrOk;
-    }
-    std::vector<THelpMessage> Shown;
-    THelpMessageSink *Previous = nullptr;
-};
 
 void WriteChart(const QString &path, int count)
 {
     TChartEditor ed;
     TScopedEditor scope(ed);
     generatedchart::Generate(ed, count, 3);
-    TQuietSink sink;
+    TMessageCapture sink;
     ASSERT_TRUE(SaveChartFile(path));
 }
 
@@ -60,7 +48,7 @@ int ElementsInFile(const QString &path)
 {
     TChartEditor ed;
     TScopedEditor scope(ed);
-    TQuietSink sink;
+    TMessageCapture sink;
     const int code = OpenChartFile(path);
     return code == ocRead || code == ocReadAndRefreshed ? int(ed.Elements().size()) : -1;
 }
@@ -166,7 +154,7 @@ protected:
     }
     TMainForm &Make(const QStringList &args)
     {
-        Form = StartMainWindow(args, SettingsPath, [this] { Sink = std::make_unique<TQuietSink>(); });
+        Form = StartMainWindow(args, SettingsPath, [this] { Sink = std::make_unique<TMessageCapture>(); });
         return *Form;
     }
     void WriteSettings(const QByteArray &text)
@@ -180,7 +168,7 @@ protected:
     QString SettingsPath, Chart;
     QByteArray Original;
     std::unique_ptr<TMainForm> Form;
-    std::unique_ptr<TQuietSink> Sink;
+    std::unique_ptr<TMessageCapture> Sink;
 };
 
 TEST(Edition, SwitchIsTakenOutOfTheArgumentsAndTheSettingNamesTheEdition)

@@ -14,6 +14,7 @@
 #include "messages/MessageCatalogue.h"
 
 #include <QByteArray>
+#include <gtest/gtest.h>
 #include <QStringList>
 
 class TTestEditor : public TChartEditor
@@ -147,6 +148,18 @@ struct TEditBench
         WriteChart(out, const_cast<TTestEditor &>(Ed).Elements(), const_cast<TTestEditor &>(Ed).DbLinks(),
                    Ed.ChartSettings, nullptr, false);
         return out;
+    }
+
+    // Undo gives back the bytes from before the edit, redo the edited ones. (Call through
+    // ASSERT_NO_FATAL_FAILURE to stop at the first broken step.)
+    void ExpectUndoRedo(const QByteArray &before)
+    {
+        const QByteArray after = ChartBytes();
+        ASSERT_NE(after, before);
+        ASSERT_TRUE(Ed.History.Undo());
+        EXPECT_EQ(ChartBytes(), before);
+        ASSERT_TRUE(Ed.History.Redo());
+        EXPECT_EQ(ChartBytes(), after);
     }
 
     // Starts the history with the chart as it is now.

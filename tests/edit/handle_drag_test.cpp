@@ -51,17 +51,6 @@ struct THandleBench : TEditBench
         EXPECT_FALSE(tool.Running());
     }
 
-    // Undo gives back the bytes from before the edit, redo the edited ones.
-    void ExpectUndoRedo(const QByteArray &before)
-    {
-        const QByteArray after = ChartBytes();
-        ASSERT_NE(after, before);
-        ASSERT_TRUE(Ed.History.Undo());
-        EXPECT_EQ(ChartBytes(), before);
-        ASSERT_TRUE(Ed.History.Redo());
-        EXPECT_EQ(ChartBytes(), after);
-    }
-
     TChartImage *AddPicture(int32_t left, int32_t top, int32_t width, int32_t height, QSize picture)
     {
         auto *image = new TChartImage(-1);

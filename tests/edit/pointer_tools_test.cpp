@@ -35,16 +35,6 @@ struct PointerTools : TEditBench, ::testing::Test
         return v;
     }
 
-    // Undo gives the bytes before, redo the bytes after.
-    void ExpectUndoRedo(const QByteArray &before)
-    {
-        const QByteArray after = ChartBytes();
-        ASSERT_NE(after, before);
-        ASSERT_TRUE(Ed.History.Undo());
-        EXPECT_EQ(ChartBytes(), before);
-        ASSERT_TRUE(Ed.History.Redo());
-        EXPECT_EQ(ChartBytes(), after);
-    }
 };
 
 } // namespace
