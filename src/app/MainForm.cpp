@@ -190,6 +190,8 @@ TMainForm::~TMainForm()
 {
     qApp->removeEventFilter(this);
     ScrollTimer->stop();
+    // A drag still running lets go of its elements before they are freed.
+    Router->CancelGesture();
     if (InPlaceEditor && InPlaceEditor->IsEditing())
         InPlaceEditor->FinishEditingText(true);
     DeselectAll();
