@@ -6,6 +6,7 @@
 #include "chart/ChartArc.h"
 #include "chart/ChartGroup.h"
 #include "chart/Outline.h"
+#include "edit/CreateElementTool.h"
 #include "edit/commands/FormatCommands.h"
 
 #include <functional>
@@ -434,4 +435,26 @@ TEST(GetStyles, CheckedStylesBecomeTheDefaults)
     TakeDefaultStyles(c.Ed, CommonFormat(c.Ed), TStyleChoice{false, false, true});
     EXPECT_FALSE(c.Ed.DefaultWordWrap);
     EXPECT_EQ(c.Ed.DefaultTextFont.Size, 8); // the bench's default, untouched
+}
+
+TEST(FormatCommands, NewElementsTakeTheDefaultsChosenWithNothingSelected)
+{
+    TFormatBench b;
+    b.Ed.DeselectAll();
+    ApplyLineStyle(b.Ed, b.Last, {psDashDotCode, 3, clBlue});
+    ApplyFillPattern(b.Ed, b.Last, bsVerticalCode);
+    for (int tag : {ttLine, ttRectangle}) {
+        TCreateElementTool tool(b.Host, tag);
+        tool.Press(b.At(500, 500));
+        tool.Move(b.At(540, 530, TPointerButton::None));
+        tool.Release(b.At(580, 560));
+        ASSERT_NE(tool.Created, nullptr);
+        EXPECT_EQ(tool.Created->Pen.Style, psDashDotCode);
+        EXPECT_EQ(tool.Created->Pen.Width, 3);
+        EXPECT_EQ(tool.Created->Pen.Colour, clBlue);
+        if (tag == ttRectangle) {
+            EXPECT_EQ(tool.Created->Brush.Style, bsVerticalCode);
+            EXPECT_EQ(tool.Created->Brush.Colour, clWhite);
+        }
+    }
 }

@@ -20,9 +20,11 @@ void Open(QDialog &dialog)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
 }
 
+// A click in the middle of a push button, on the box of a check box.
 void Click(QAbstractButton *button)
 {
-    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    const QPoint at = qobject_cast<QCheckBox *>(button) ? QPoint(6, button->height() / 2) : button->rect().center();
+    QTest::mouseClick(button, Qt::LeftButton, {}, at);
 }
 
 // Types into a spin edit as a user does: everything selected first, then the digits.
@@ -77,7 +79,7 @@ TEST(FormatForms, LineStyleLeavesTheMixedStateWhenAPartIsChosen)
     form.Prime(QStringLiteral("Selection line style"), TCommonPen{});
     ASSERT_NO_FATAL_FAILURE(Open(form));
     EXPECT_TRUE(form.Mixed());
-    EXPECT_EQ(form.LineStyleList->currentRow(), -1);
+    EXPECT_EQ(form.SelectedRow(), -1);
     EXPECT_TRUE(form.WidthSpin->text().trimmed().isEmpty());
     TLineStyleChoice c = form.Choice();
     EXPECT_FALSE(c.Style || c.Width || c.Colour);
@@ -106,7 +108,7 @@ TEST(FormatForms, LineStyleLeavesTheMixedStateWhenAPartIsChosen)
     pen.Colour = clBlue;
     form.Prime(QStringLiteral("Default line style"), pen);
     ASSERT_NO_FATAL_FAILURE(Open(form));
-    EXPECT_EQ(list->currentRow(), 7);
+    EXPECT_EQ(form.SelectedRow(), 7);
     EXPECT_EQ(form.WidthSpin->value(), 3);
     form.SetColour(clBlue);
     EXPECT_FALSE(form.Choice().Colour);

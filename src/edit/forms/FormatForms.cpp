@@ -190,8 +190,8 @@ protected:
     {
         QPainter p(this);
         p.fillRect(rect(), palette().color(QPalette::Base));
-        const int row = Form->LineStyleList->currentRow();
-        if (Form->MixedState || row < 0)
+        const int row = Form->SelectedRow();
+        if (row < 0)
             return;
         TPenSpec pen;
         pen.Style = TLineStyleForm::StyleCodes[row];
@@ -232,8 +232,11 @@ TLineStyleForm::TLineStyleForm(QWidget *parent) : QDialog(parent)
     connect(Buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
-    connect(LineStyleList, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row >= 0)
+    // The mixed state is "no item selected": the list makes an item current when it takes the
+    // focus, but only a selection chooses a style.
+    LineStyleList->setSelectionMode(QAbstractItemView::SingleSelection);
+    connect(LineStyleList, &QListWidget::itemSelectionChanged, this, [this] {
+        if (SelectedRow() >= 0)
             LeaveMixed();
         Sample->update();
     });
@@ -280,17 +283,23 @@ void TLineStyleForm::Prime(const QString &title, const TCommonPen &pen)
         for (int i = 0; i < 8; ++i)
             if (StyleCodes[i] == *pen.Style)
                 row = i;
-        LineStyleList->setCurrentRow(row);
+        LineStyleList->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
         WidthSpin->setValue(std::clamp(pen.Width, 0, 1000));
     } else {
         MixedState = true;
-        LineStyleList->setCurrentRow(-1);
         LineStyleList->clearSelection();
+        LineStyleList->setCurrentRow(-1);
         WidthSpin->setMinimum(-1);
         WidthSpin->setValue(-1);
     }
     UpdateColourButton();
     Sample->update();
+}
+
+int TLineStyleForm::SelectedRow() const
+{
+    const QList<QListWidgetItem *> items = LineStyleList->selectedItems();
+    return items.isEmpty() ? -1 : LineStyleList->row(items.front());
 }
 
 void TLineStyleForm::LeaveMixed()
@@ -323,7 +332,7 @@ void TLineStyleForm::UpdateColourButton()
 TLineStyleChoice TLineStyleForm::Choice() const
 {
     TLineStyleChoice c;
-    const int row = LineStyleList->currentRow();
+    const int row = SelectedRow();
     if (row >= 0 && row < 8)
         c.Style = StyleCodes[row];
     if (WidthSpin->value() >= 0)

@@ -63,6 +63,8 @@ public:
     // What the user chose: a part still mixed is left out, and the colour only when changed.
     TLineStyleChoice Choice() const;
     bool Mixed() const { return MixedState; }
+    // The row of the selected style, -1 when none is.
+    int SelectedRow() const;
     // Chooses the colour as the colour dialog would (tests, and the button's dialog).
     void SetColour(TColour colour);
 
