@@ -3,6 +3,7 @@
 #include "snapshots/SnapshotDir.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <gtest/gtest.h>
 
 namespace {
