@@ -8,6 +8,7 @@
 #include "chart/Outline.h"
 #include "edit/CreateElementTool.h"
 #include "edit/commands/FormatCommands.h"
+#include "platform/SettingsModel.h"
 
 #include <functional>
 
@@ -457,4 +458,34 @@ TEST(FormatCommands, NewElementsTakeTheDefaultsChosenWithNothingSelected)
             EXPECT_EQ(tool.Created->Brush.Colour, clWhite);
         }
     }
+}
+
+TEST(FormatCommands, DefaultsComeFromAndGoBackToTheSettings)
+{
+    TFormatBench b;
+    TSettings s;
+    s.Align = 3;
+    s.Wrap = false;
+    s.TextRot = 2700;
+    s.BrushStyle = 1; // the first pattern item: backward diagonal
+    s.BrushColor = clSilver;
+    s.DefaultLine.Style = psDotCode;
+    s.DefaultLine.Width = 2;
+    TakeFormatDefaults(b.Ed, s);
+    EXPECT_EQ(b.Ed.DefaultTextAlignment, 1); // right
+    EXPECT_FALSE(b.Ed.DefaultWordWrap);
+    EXPECT_EQ(b.Ed.DefaultTextRotation, 2700);
+    EXPECT_EQ(b.Ed.DefaultFillStyle, bsBDiagonalCode);
+    EXPECT_EQ(b.Ed.DefaultLine, s.DefaultLine);
+
+    // Get styles takes a brush code; the settings keep the item's tag.
+    b.Ed.DefaultFillStyle = bsClearCode;
+    b.Ed.DefaultTextAlignment = 2;
+    TSettings back;
+    KeepFormatDefaults(b.Ed, back);
+    EXPECT_EQ(back.BrushStyle, 7);
+    EXPECT_EQ(back.Align, 2);
+    EXPECT_EQ(back.TextRot, 2700);
+    EXPECT_EQ(back.BrushColor, clSilver);
+    EXPECT_EQ(back.DefaultLine, s.DefaultLine);
 }

@@ -6,6 +6,7 @@
 #include "chart/FontMapping.h"
 #include "chart/Outline.h"
 #include "messages/MessageCatalogue.h"
+#include "platform/SettingsModel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -434,4 +435,29 @@ void TakeDefaultStyles(TChartEditor &ed, const TCommonFormat &f, const TStyleCho
         ed.DefaultFillStyle = f.Shapes.FillStyle;
     if (checked.FillColour && enabled.FillColour)
         ed.DefaultFillColour = f.Shapes.FillColour;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Settings
+
+void TakeFormatDefaults(TChartEditor &ed, const TSettings &s)
+{
+    ed.DefaultTextFont = s.TextFont;
+    ed.DefaultTextAlignment = AlignmentForTag(s.Align);
+    ed.DefaultWordWrap = s.Wrap;
+    ed.DefaultTextRotation = int16_t(((s.TextRot % 3600) + 3600) % 3600);
+    ed.DefaultLine = s.DefaultLine;
+    ed.DefaultFillStyle = PatternCodeForTag(s.BrushStyle);
+    ed.DefaultFillColour = s.BrushColor;
+}
+
+void KeepFormatDefaults(const TChartEditor &ed, TSettings &s)
+{
+    s.TextFont = ed.DefaultTextFont;
+    s.Align = TagForAlignment(ed.DefaultTextAlignment);
+    s.Wrap = ed.DefaultWordWrap;
+    s.TextRot = ed.DefaultTextRotation;
+    s.DefaultLine = ed.DefaultLine;
+    s.BrushStyle = PatternTagForCode(ed.DefaultFillStyle);
+    s.BrushColor = ed.DefaultFillColour;
 }

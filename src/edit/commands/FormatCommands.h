@@ -10,6 +10,7 @@
 
 class QPaintDevice;
 class TChartEditor;
+struct TSettings;
 
 // ---- what is remembered for Repeat format ----
 
@@ -157,3 +158,10 @@ TStyleChoice GetStylesEnabled(const TCommonFormat &f);
 void TakeDefaultStyles(TChartEditor &ed, const TCommonFormat &f, const TStyleChoice &checked);
 // The common font as a font record; mixed parts come from `fallback`.
 TFontSpec CommonFontSpec(const TFontFormat &font, const TFontSpec &fallback, int dpi);
+
+// ---- the defaults in the settings file ----
+
+// The editor's defaults for new elements from the settings (text font, alignment 1/2/3, wrap,
+// rotation, line style, fill pattern by its menu tag and fill colour), and back.
+void TakeFormatDefaults(TChartEditor &ed, const TSettings &s);
+void KeepFormatDefaults(const TChartEditor &ed, TSettings &s);
