@@ -96,6 +96,10 @@ public:
     uint8_t DefaultTextAlignment = 0; // 0 left, 1 right, 2 centre
     bool DefaultWordWrap = true;
     int16_t DefaultTextRotation = 0;
+    // ---- defaults for new lines and shapes ----
+    TPenSpec DefaultLine = [] { TPenSpec p; p.Width = 1; return p; }(); // solid, 1, black
+    uint8_t DefaultFillStyle = bsSolidCode; // a brush style code, not the pattern menu's tag
+    TColour DefaultFillColour = clWhite;
     // Regenerates linked texts; set by the data text formats, none without a database.
     TLinkedTextSource *LinkedTextSource = nullptr;
 

@@ -125,6 +125,14 @@ void TCreateElementTool::Release(const TPointerEvent &event)
     default:
         return;
     }
+    // A new line or shape takes the default line style, and a shape the default fill.
+    element->Pen = editor.DefaultLine;
+    if (element->Kind == ekShape) {
+        element->Brush.Style = editor.DefaultFillStyle;
+        element->FillColour = editor.DefaultFillColour;
+        if (editor.DefaultFillStyle != bsClearCode)
+            element->Brush.Colour = editor.DefaultFillColour;
+    }
     editor.TakeUndoSnapshot(QStringLiteral("add"));
     editor.AddElement(element);
     element->UpdateBounds();

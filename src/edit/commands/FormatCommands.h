@@ -1,0 +1,167 @@
+#pragma once
+// The Format commands: font, text alignment, word wrap, text rotation, line style, fill
+// pattern, repeat format and get styles. Each body acts on the selected elements, or, with
+// nothing selected, changes the default used for new elements instead. The undo snapshot is
+// the runner's: it is due only when something is selected (FormatChangesChart), with the label
+// named next to each body. The last format applied is remembered for Repeat format.
+#include "chart/ChartElement.h"
+
+#include <optional>
+
+class QPaintDevice;
+class TChartEditor;
+struct TSettings;
+
+// ---- what is remembered for Repeat format ----
+
+enum TFormatKind : int {
+    fkNone = 0,
+    fkFont = 1,
+    fkTextAlign = 2,
+    fkWrap = 3,
+    fkLineStyle = 4,       // style and width
+    fkLineStyleColour = 5, // style, width and line colour
+    fkPattern = 6,
+    fkLineColour = 7,      // set by the colour palette
+    fkFillColour = 8,      // set by the colour palette
+    fkRotation = 9,
+};
+
+struct TLastFormat
+{
+    int Kind = fkNone;
+    TFontSpec Font;            // fkFont; a colour of MixedColour keeps each text's colour
+    uint8_t Alignment = 0;     // fkTextAlign: element code
+    bool Wrap = false;         // fkWrap
+    uint8_t PenStyle = psSolidCode;
+    int32_t PenWidth = 1;      // fkLineStyle, fkLineStyleColour
+    TColour LineColour = clBlack; // fkLineStyleColour, fkLineColour
+    uint8_t FillStyle = bsSolidCode; // fkPattern: brush style code
+    TColour FillColour = clWhite;    // fkFillColour
+    int16_t Rotation = 0;      // fkRotation: tenths of a degree, counter-clockwise
+};
+
+// The caption of the Repeat format item: "&Repeat " and the kind's word ("format" for none).
+QString RepeatFormatCaption(int kind);
+
+// ---- the common format of the selection ----
+
+struct TCommonFormat
+{
+    bool FontSeen = false;     // some selected text reported its font
+    TFontFormat Font;
+    bool WrapSeen = false;
+    int32_t Wrap = 0;          // 0 off, 1 on, 2 mixed
+    bool AlignmentSeen = false;
+    uint8_t Alignment = 0;     // element code, 4 mixed
+    bool RotationSeen = false;
+    int32_t Rotation = 0;      // the first selected text's rotation
+    TFormatState Lines;        // straight and curved lines: their pen
+    TFormatState Shapes;       // shapes: their pen and fill
+    TFormatState Texts;        // texts: their font colour
+    // The common line height of the selected texts' fonts, -1 when it differs or none.
+    int32_t LineHeight() const { return FontSeen ? Font.LineHeight : -1; }
+};
+
+// Collects the common format over the selected elements in selection order (a selected group's
+// members are in the selection themselves). Pictures report no style.
+TCommonFormat CommonFormat(TChartEditor &ed, const QPaintDevice *canvas = nullptr);
+
+// The pen the line-style rules agree on: the lines' pen when uniform, else the shapes'.
+struct TCommonPen
+{
+    std::optional<uint8_t> Style;  // style and width come together, or neither (mixed)
+    int32_t Width = 0;
+    std::optional<TColour> Colour; // none when mixed
+};
+TCommonPen CommonPen(const TCommonFormat &f);
+
+// ---- the bodies ----
+
+// Whether a Format command changes the chart (and so needs its undo snapshot first): only
+// with a selection; without one it changes the defaults.
+bool FormatChangesChart(const TChartEditor &ed);
+
+// Font: every selected text takes the font; a colour of MixedColour keeps each text's own
+// colour. Without a selection the default text font. Undo label "font".
+inline constexpr const char *FontUndoLabel = "font";
+void ApplyFont(TChartEditor &ed, TLastFormat &last, const TFontSpec &font);
+// The font the font dialog starts with: the selection's common font (mixed parts from the
+// default text font, a mixed colour kept as MixedColour), or the default text font.
+TFontSpec FontToShow(const TChartEditor &ed, const TCommonFormat &f);
+
+// Text align: the element code (0 left, 1 right, 2 centre). Undo label "text align".
+inline constexpr const char *TextAlignUndoLabel = "text align";
+void ApplyTextAlignment(TChartEditor &ed, TLastFormat &last, uint8_t code);
+// The menu items' tags 1 left, 2 centre, 3 right, to the element code and back (0 for mixed).
+uint8_t AlignmentForTag(int tag);
+int TagForAlignment(uint8_t code);
+
+// Word wrap. Undo label "wrap".
+inline constexpr const char *WrapUndoLabel = "wrap";
+void ApplyWordWrap(TChartEditor &ed, TLastFormat &last, bool on);
+// What the toggle sets: off when every selected text wraps (or, without a selection, when the
+// default wraps), else on.
+bool WordWrapToggleValue(const TChartEditor &ed, const TCommonFormat &f);
+
+// Text rotation in tenths of a degree, counter-clockwise. Undo label "rotate".
+inline constexpr const char *RotateUndoLabel = "rotate";
+void ApplyTextRotation(TChartEditor &ed, TLastFormat &last, int16_t rotation);
+// The rotation dialog shows clockwise whole degrees 0 ... 359 and takes them back.
+int RotationShown(int32_t rotation);
+int16_t RotationTaken(int shown);
+// The rotation the dialog starts from: the selection's (first text's) or the default.
+int32_t RotationToShow(const TChartEditor &ed, const TCommonFormat &f);
+// The rotation dial, 121 x 121 pixels around (60, 60): a position counts while it lies less
+// than 60 pixels from the centre; its direction is the angle clockwise from the right in whole
+// degrees, rounded to a multiple of 45 (halves to even), 360 becoming 0; the centre gives 90.
+constexpr int DialSize = 121;
+bool DialInside(int x, int y);
+int DialAngle(int x, int y);
+
+// Line style. A value left out was left mixed in the dialog: each element keeps its own.
+// Undo label "style".
+struct TLineStyleChoice
+{
+    std::optional<uint8_t> Style;
+    std::optional<int32_t> Width;
+    std::optional<TColour> Colour; // only when the colour was changed
+};
+inline constexpr const char *StyleUndoLabel = "style";
+void ApplyLineStyle(TChartEditor &ed, TLastFormat &last, const TLineStyleChoice &choice);
+
+// Fill pattern: a brush style code. Undo label "pattern".
+inline constexpr const char *PatternUndoLabel = "pattern";
+void ApplyFillPattern(TChartEditor &ed, TLastFormat &last, uint8_t code);
+// The pattern items' tags 1 ... 8 (backward diagonal, cross, diagonal cross, forward
+// diagonal, horizontal, vertical, clear, solid) to brush style codes and back (0 for none).
+uint8_t PatternCodeForTag(int tag);
+int PatternTagForCode(uint8_t code);
+
+// Repeat format: the remembered format on every selected element; nothing without a
+// selection or a remembered kind (answers whether it applied). Undo label "format".
+inline constexpr const char *RepeatUndoLabel = "format";
+bool RepeatFormatApplies(const TChartEditor &ed, const TLastFormat &last);
+bool RepeatFormat(TChartEditor &ed, const TLastFormat &last);
+
+// ---- Get styles: the selection's common styles become the defaults (no undo step) ----
+
+struct TStyleChoice
+{
+    bool Font = false, TextAlignment = false, WordWrap = false, LineStyle = false,
+         LineColour = false, FillPattern = false, FillColour = false;
+    friend bool operator==(const TStyleChoice &, const TStyleChoice &) = default;
+};
+// Which boxes of the dialog are enabled: those the common format gives a single value for.
+TStyleChoice GetStylesEnabled(const TCommonFormat &f);
+// Takes each style that is checked and enabled as the default.
+void TakeDefaultStyles(TChartEditor &ed, const TCommonFormat &f, const TStyleChoice &checked);
+// The common font as a font record; mixed parts come from `fallback`.
+TFontSpec CommonFontSpec(const TFontFormat &font, const TFontSpec &fallback, int dpi);
+
+// ---- the defaults in the settings file ----
+
+// The editor's defaults for new elements from the settings (text font, alignment 1/2/3, wrap,
+// rotation, line style, fill pattern by its menu tag and fill colour), and back.
+void TakeFormatDefaults(TChartEditor &ed, const TSettings &s);
+void KeepFormatDefaults(const TChartEditor &ed, TSettings &s);
