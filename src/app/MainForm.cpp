@@ -9,6 +9,7 @@
 
 #include "app/BarIcons.h"
 #include "app/DrawingArea.h"
+#include "app/EditCommandWiring.h"
 #include "app/EditRouter.h"
 #include "app/NavControl.h"
 #include "app/TextOverForm.h"
@@ -132,6 +133,7 @@ TMainForm::TMainForm(const QStringList &arguments, const QString &settingsFile) 
     Router = std::make_unique<TEditRouter>(*this);
     setCentralWidget(DrawingAreaWidget);
     CreateMenus();
+    WireEditCommands(*this);
     CreateToolBar();
     CreateStatusBar();
 
@@ -1228,6 +1230,7 @@ void TMainForm::Undohistory1Click()
 
 void TMainForm::WalkHistory(const std::function<void()> &step)
 {
+    Router->PlacePendingPaste();
     const int before = History.CurrentState;
     step();
     // The chart shown is no longer the one last saved (or opened): closing asks again.
@@ -1252,6 +1255,7 @@ void TMainForm::Exit1Click()
 void TMainForm::ToolOfTag(int tag)
 {
     FinishEditingText();
+    Router->PlacePendingPaste();
     Router->CancelGesture();
     CurrentTool = (tag == 7 && CurrentTool == 7) ? 0 : tag;
     ToolCursor();
@@ -1554,11 +1558,28 @@ bool TMainForm::IsOwnWindow(const QWidget *window) const
     return window && (window == this || window == NavControl || window == TextOverForm);
 }
 
+bool TMainForm::PlacesPaste(QObject *watched, QEvent *event) const
+{
+    const QEvent::Type t = event->type();
+    if (t == QEvent::KeyPress || t == QEvent::ShortcutOverride) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        return key != Qt::Key_Escape && key != Qt::Key_Shift && key != Qt::Key_Control && key != Qt::Key_Alt &&
+               key != Qt::Key_Meta;
+    }
+    if (t != QEvent::MouseButtonPress)
+        return false;
+    auto *widget = qobject_cast<QWidget *>(watched);
+    return widget && widget != DrawingAreaWidget && !DrawingAreaWidget->isAncestorOf(widget);
+}
+
 bool TMainForm::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type t = event->type();
     if (Busy && IsUserInput(t))
         return RefusedWhileBusy(watched, event);
+    // A paste waiting for the mouse is placed by any key but Escape, or a press elsewhere.
+    if (Router && Router->PastePending() && PlacesPaste(watched, event))
+        Router->PlacePendingPaste();
     // A drag in the drawing area holds the chart: keys wait for its end, Escape cancels it.
     if (Router && Router->GestureRunning() &&
         (t == QEvent::KeyPress || t == QEvent::ShortcutOverride || t == QEvent::Shortcut)) {

@@ -1,0 +1,119 @@
+#include "app/EditCommandWiring.h"
+
+#include "app/EditRouter.h"
+#include "app/MainForm.h"
+#include "chart/forms/OrrimberEdit.h"
+#include "edit/commands/EditCommands.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+
+namespace {
+
+class TSystemClipboard : public TClipboardPort
+{
+public:
+    bool Put(QMimeData *data) override
+    {
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        if (!clipboard) {
+            delete data;
+            return false;
+        }
+        clipboard->setMimeData(data);
+        return true;
+    }
+    const QMimeData *Contents() const override
+    {
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        return clipboard ? clipboard->mimeData() : nullptr;
+    }
+};
+
+QStringList ItemsOf(const TEditCommand &row)
+{
+    return QString::fromLatin1(row.Items).split(u' ', Qt::SkipEmptyParts);
+}
+
+// While the in-place editor is open, the clipboard, delete and select-all commands act on it.
+void RunInEditor(TMainForm &form, TEditorAction action)
+{
+    TOrrimberEdit *editor = form.InPlaceEditor;
+    switch (action) {
+    case TEditorAction::Cut: editor->cut(); break;
+    case TEditorAction::Copy: editor->copy(); break;
+    case TEditorAction::Paste: editor->paste(); break;
+    case TEditorAction::SelectAll: editor->selectAll(); break;
+    case TEditorAction::Delete: {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+        QApplication::sendEvent(editor, &press);
+        break;
+    }
+    case TEditorAction::None: return;
+    }
+    form.UpdateCommandStates();
+}
+
+void Trigger(TMainForm &form, const TEditCommand &row)
+{
+    if (form.Busy)
+        return;
+    // Any command first places a paste that waits for the mouse.
+    form.Router->PlacePendingPaste();
+    if (form.InPlaceEditor && form.InPlaceEditor->IsEditing()) {
+        RunInEditor(form, row.InEditor);
+        return;
+    }
+    if (form.Router->GestureRunning())
+        return;
+    TSystemClipboard clipboard;
+    TCommandContext context{*form.Router, &clipboard};
+    RunEditCommand(row, context);
+    form.InvalidateDrawingArea();
+    if (context.PasteStarted)
+        form.Router->BeginPlacingPaste();
+}
+
+} // namespace
+
+void WireEditCommands(TMainForm &form)
+{
+    for (TCommandTable table : CommandTables()) {
+        for (const TEditCommand &row : table) {
+            const QStringList items = ItemsOf(row);
+            for (qsizetype i = 0; i < items.size(); ++i) {
+                auto *action = form.findChild<QAction *>(items[i]);
+                if (!action && i == 0) {
+                    auto *menu = form.findChild<QMenu *>(QLatin1String(row.Menu));
+                    if (!menu)
+                        continue;
+                    action = new QAction(QString::fromLatin1(row.Caption), &form);
+                    action->setObjectName(items[i]);
+                    menu->addAction(action);
+                }
+                if (!action)
+                    continue;
+                if (i == 0 && row.Keys && *row.Keys)
+                    action->setShortcuts(QKeySequence::listFromString(QString::fromLatin1(row.Keys), QKeySequence::PortableText));
+                QObject::connect(action, &QAction::triggered, &form, [&form, &row] { Trigger(form, row); });
+            }
+        }
+    }
+}
+
+void UpdateEditCommandStates(TMainForm &form)
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    const TCommandState state = CommandStateOf(form, false, clipboard ? clipboard->mimeData() : nullptr);
+    for (TCommandTable table : CommandTables())
+        for (const TEditCommand &row : table) {
+            const bool enabled = !row.Enabled || row.Enabled(state);
+            for (const QString &name : ItemsOf(row))
+                if (auto *action = form.findChild<QAction *>(name); action && action->isVisible())
+                    action->setEnabled(enabled);
+        }
+}

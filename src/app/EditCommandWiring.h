@@ -1,0 +1,10 @@
+#pragma once
+// Ties the window's menu items, pop-up items and buttons to the editing command tables by
+// name: one loop wires every row, and one walk gives each item its enabled state.
+class TMainForm;
+
+// Connects the items of every command row (making a row's menu item when the window has
+// none) and gives the menu items their keys.
+void WireEditCommands(TMainForm &form);
+// Enables each command's items by its row's rule (the in-place editor closed).
+void UpdateEditCommandStates(TMainForm &form);
