@@ -47,6 +47,8 @@ TCommandState CommandStateOf(TChartEditor &editor, bool editing, const QMimeData
         s.ClipboardHasChart = clipboard->hasFormat(QLatin1String(ChartMimeType));
         s.ClipboardHasText = clipboard->hasText();
         s.ClipboardHasImage = clipboard->hasImage();
+        for (const QString &format : clipboard->formats())
+            s.ClipboardHasImage = s.ClipboardHasImage || format.startsWith(QLatin1String("image/"));
     }
     return s;
 }
