@@ -411,7 +411,7 @@ TEST(EditCommands, PlainTextBecomesACappedTextAndAnOversizedPictureIsRefused)
     TMessageCapture messages;
     b.StartHistory();
     b.Clipboard.Data = std::make_unique<QMimeData>();
-    b.Clipboard.Data->setText(QString(MaxPastedText + 100, u'x'));
+    b.Clipboard.Data->setText(QStringLiteral("Dufresne ").repeated(MaxPastedText / 9 + 10));
     ASSERT_TRUE(b.Run("Paste1"));
     b.PlacePasteAt(200, 200);
     ASSERT_EQ(b.Ed.Elements().size(), 1u);
