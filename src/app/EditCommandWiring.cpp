@@ -82,6 +82,9 @@ void Trigger(TMainForm &form, const TEditCommand &row)
 
 void WireEditCommands(TMainForm &form)
 {
+    // Paste follows what the clipboard holds, whoever put it there.
+    if (QClipboard *clipboard = QGuiApplication::clipboard())
+        QObject::connect(clipboard, &QClipboard::dataChanged, &form, [&form] { form.UpdateCommandStates(); });
     for (TCommandTable table : CommandTables()) {
         for (const TEditCommand &row : table) {
             const QStringList items = ItemsOf(row);
