@@ -1,5 +1,6 @@
 #include "app/EditCommandWiring.h"
 
+#include "app/DrawingArea.h"
 #include "app/EditRouter.h"
 #include "app/MainForm.h"
 #include "chart/forms/OrrimberEdit.h"
@@ -119,4 +120,19 @@ void UpdateEditCommandStates(TMainForm &form)
                 if (auto *action = form.findChild<QAction *>(name); action && action->isVisible())
                     action->setEnabled(enabled);
         }
+}
+
+bool PlacesPendingPaste(const TMainForm &form, QObject *watched, QEvent *event)
+{
+    const QEvent::Type t = event->type();
+    if (t == QEvent::KeyPress || t == QEvent::ShortcutOverride) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        return key != Qt::Key_Escape && key != Qt::Key_Shift && key != Qt::Key_Control && key != Qt::Key_Alt &&
+               key != Qt::Key_Meta;
+    }
+    if (t != QEvent::MouseButtonPress)
+        return false;
+    auto *widget = qobject_cast<QWidget *>(watched);
+    QWidget *area = form.DrawingAreaWidget;
+    return widget && widget != area && !area->isAncestorOf(widget);
 }

@@ -1558,27 +1558,13 @@ bool TMainForm::IsOwnWindow(const QWidget *window) const
     return window && (window == this || window == NavControl || window == TextOverForm);
 }
 
-bool TMainForm::PlacesPaste(QObject *watched, QEvent *event) const
-{
-    const QEvent::Type t = event->type();
-    if (t == QEvent::KeyPress || t == QEvent::ShortcutOverride) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        return key != Qt::Key_Escape && key != Qt::Key_Shift && key != Qt::Key_Control && key != Qt::Key_Alt &&
-               key != Qt::Key_Meta;
-    }
-    if (t != QEvent::MouseButtonPress)
-        return false;
-    auto *widget = qobject_cast<QWidget *>(watched);
-    return widget && widget != DrawingAreaWidget && !DrawingAreaWidget->isAncestorOf(widget);
-}
-
 bool TMainForm::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type t = event->type();
     if (Busy && IsUserInput(t))
         return RefusedWhileBusy(watched, event);
     // A paste waiting for the mouse is placed by any key but Escape, or a press elsewhere.
-    if (Router && Router->PastePending() && PlacesPaste(watched, event))
+    if (Router && Router->PastePending() && PlacesPendingPaste(*this, watched, event))
         Router->PlacePendingPaste();
     // A drag in the drawing area holds the chart: keys wait for its end, Escape cancels it.
     if (Router && Router->GestureRunning() &&

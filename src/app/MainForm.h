@@ -316,7 +316,6 @@ public:
 
     // ---- the keyboard hook ----
     bool eventFilter(QObject *watched, QEvent *event) override;
-    bool PlacesPaste(QObject *watched, QEvent *event) const;
     bool DropLastUndoStep() override { return History.Undo(false); }
     // While busy: whether user input to `watched` is held back. The main window and its tool
     // windows take only the abort button and Escape; other windows answer.
