@@ -65,14 +65,15 @@ void Trigger(TMainForm &form, const TEditCommand &row)
         return;
     // Any command first places a paste that waits for the mouse.
     form.Router->PlacePendingPaste();
-    if (form.InPlaceEditor && form.InPlaceEditor->IsEditing()) {
+    const bool editing = form.InPlaceEditor && form.InPlaceEditor->IsEditing();
+    if (editing && !(row.Flags & cfRunWhileEditing)) {
         RunInEditor(form, row.InEditor);
         return;
     }
     if (form.Router->GestureRunning())
         return;
     TSystemClipboard clipboard;
-    TCommandContext context{*form.Router, &clipboard};
+    TCommandContext context{*form.Router, &clipboard, editing};
     RunEditCommand(row, context);
     form.InvalidateDrawingArea();
     if (context.PasteStarted)

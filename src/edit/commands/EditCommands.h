@@ -70,6 +70,7 @@ enum class TEditorAction : uint8_t { None, Cut, Copy, Paste, Delete, SelectAll }
 enum TCommandFlags : unsigned {
     cfNone = 0,
     cfOwnSnapshot = 1, // the body takes the snapshot itself (TCommandContext::Snapshot), or none
+    cfRunWhileEditing = 2, // the body runs with the in-place editor open (context.Editing set)
 };
 
 struct TEditCommand
