@@ -110,10 +110,10 @@ void WireEditCommands(TMainForm &form)
     }
 }
 
-void UpdateEditCommandStates(TMainForm &form)
+void UpdateEditCommandStates(TMainForm &form, bool editing)
 {
     QClipboard *clipboard = QGuiApplication::clipboard();
-    const TCommandState state = CommandStateOf(form, false, clipboard ? clipboard->mimeData() : nullptr);
+    const TCommandState state = CommandStateOf(form, editing, clipboard ? clipboard->mimeData() : nullptr);
     for (TCommandTable table : CommandTables())
         for (const TEditCommand &row : table) {
             const bool enabled = !row.Enabled || row.Enabled(state);

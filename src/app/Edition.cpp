@@ -190,6 +190,7 @@ void TMainForm::UpdateEditionCommandStates()
     Redo1->setEnabled(!editing && History.RedoEnabled);
     Undohistory1->setEnabled(History.HistoryCommandEnabled(editing));
     if (editing) {
+        UpdateEditCommandStates(*this, true);
         const bool selected = InPlaceEditor->textCursor().hasSelection();
         Cut1->setEnabled(selected);
         Copy1->setEnabled(selected);
@@ -200,7 +201,7 @@ void TMainForm::UpdateEditionCommandStates()
                 a->setEnabled(false);
         return;
     }
-    UpdateEditCommandStates(*this);
+    UpdateEditCommandStates(*this, false);
     const TSelectionFacts f = SelectionFacts(SelectionList);
     const std::pair<const char *, bool> rules[] = {
         {"Linestyle1", true},
