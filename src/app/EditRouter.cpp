@@ -14,6 +14,7 @@
 #include "edit/MoveSelectionTool.h"
 #include "edit/PageBlockTool.h"
 #include "edit/PanTool.h"
+#include "edit/PlacePasteTool.h"
 #include "edit/Selection.h"
 
 #include <QKeyEvent>
@@ -108,9 +109,20 @@ std::unique_ptr<TEditTool> TEditRouter::GestureFor(const TPointerEvent &event)
 
 void TEditRouter::Press(QMouseEvent *event)
 {
+    const TPointerEvent e = PointerEvent(event);
+    if (PastePending()) {
+        // The left release places the paste; another button places it at once.
+        if (e.Button == TPointerButton::Left && !Form.Busy) {
+            LeftDown = true;
+            ToolButton = TPointerButton::Left;
+            LastMove = e;
+            Tool->Move(e);
+            return;
+        }
+        PlacePendingPaste();
+    }
     if (Form.Busy || Tool)
         return;
-    const TPointerEvent e = PointerEvent(event);
     if (e.Button == TPointerButton::Middle) {
         Form.DrawingAreaMiddleClick(e.Pixel);
         return;
@@ -243,6 +255,41 @@ bool TEditRouter::Key(QKeyEvent *event)
         return NudgeSelection(*this, dx, dy);
     }
     return Form.DrawingAreaKey(key, mods);
+}
+
+void TEditRouter::BeginPlacingPaste()
+{
+    if (Tool || !Form.PastePending)
+        return;
+    Tool = std::make_unique<TPlacePasteTool>(*this);
+    // Until the button goes down the pointer only hovers: no auto-scroll at the edges.
+    ToolButton = TPointerButton::None;
+    const QPoint pixel = Form.DrawingAreaWidget->mapFromGlobal(QCursor::pos());
+    if (Form.DrawingAreaWidget->rect().contains(pixel)) {
+        TPointerEvent e;
+        e.Pixel = pixel;
+        e.Chart = TPointI{Form.Draw.cx(pixel.x()), Form.Draw.cy(pixel.y())};
+        LastMove = e;
+        Tool->Press(e);
+    }
+    Form.DrawingAreaWidget->setCursor(CursorOf(Tool->Cursor()));
+}
+
+bool TEditRouter::PastePending() const
+{
+    return dynamic_cast<const TPlacePasteTool *>(Tool.get()) != nullptr;
+}
+
+void TEditRouter::PlacePendingPaste()
+{
+    auto *paste = dynamic_cast<TPlacePasteTool *>(Tool.get());
+    if (!paste)
+        return;
+    paste->Place();
+    EndGesture();
+    StopAutoScroll();
+    Form.DrawingAreaWidget->unsetCursor();
+    Form.ToolCursor();
 }
 
 void TEditRouter::CancelGesture()

@@ -39,6 +39,11 @@ public:
     void CancelGesture();
     bool GestureRunning() const { return Tool != nullptr; }
     const TEditTool *CurrentGesture() const { return Tool.get(); }
+    // After a paste: the pasted elements follow the pointer until a left click places them.
+    void BeginPlacingPaste();
+    bool PastePending() const;
+    // Places a pending paste where it is now (any other command or press comes first).
+    void PlacePendingPaste();
     // The auto-scroll timer moved the view during a drag: the gesture follows the pointer.
     void ScrollTicked();
 

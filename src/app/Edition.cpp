@@ -1,5 +1,6 @@
 #include "app/Edition.h"
 #include "app/EditRouter.h"
+#include "app/EditCommandWiring.h"
 
 #include "app/BarIcons.h"
 #include "app/MainForm.h"
@@ -189,6 +190,7 @@ void TMainForm::UpdateEditionCommandStates()
     Redo1->setEnabled(!editing && History.RedoEnabled);
     Undohistory1->setEnabled(History.HistoryCommandEnabled(editing));
     if (editing) {
+        UpdateEditCommandStates(*this, true);
         const bool selected = InPlaceEditor->textCursor().hasSelection();
         Cut1->setEnabled(selected);
         Copy1->setEnabled(selected);
@@ -199,13 +201,13 @@ void TMainForm::UpdateEditionCommandStates()
                 a->setEnabled(false);
         return;
     }
+    UpdateEditCommandStates(*this, false);
     const TSelectionFacts f = SelectionFacts(SelectionList);
-    Paste1->setEnabled(ClipboardHolds(false));
     const std::pair<const char *, bool> rules[] = {
-        {"Sendtoback1", f.Any},       {"Bringtofront1", f.Any}, {"Group1", f.TopLevel > 1},
-        {"Ungroup1", f.HasGroup},     {"Unjoin1", f.HasJoins},  {"Linestyle1", true},
+        {"Linestyle1", true},
         // No format is remembered until the format commands exist.
-        {"Repeatformat1", false},     {"Getstyles1", f.Any},
+        {"Repeatformat1", false},
+        {"Getstyles1", f.Any},
     };
     for (const auto &[name, enabled] : rules)
         if (QAction *a = item(name))

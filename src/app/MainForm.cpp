@@ -9,6 +9,7 @@
 
 #include "app/BarIcons.h"
 #include "app/DrawingArea.h"
+#include "app/EditCommandWiring.h"
 #include "app/EditRouter.h"
 #include "app/NavControl.h"
 #include "app/TextOverForm.h"
@@ -132,6 +133,7 @@ TMainForm::TMainForm(const QStringList &arguments, const QString &settingsFile) 
     Router = std::make_unique<TEditRouter>(*this);
     setCentralWidget(DrawingAreaWidget);
     CreateMenus();
+    WireEditCommands(*this);
     CreateToolBar();
     CreateStatusBar();
 
@@ -1230,6 +1232,7 @@ void TMainForm::Undohistory1Click()
 
 void TMainForm::WalkHistory(const std::function<void()> &step)
 {
+    Router->PlacePendingPaste();
     const int before = History.CurrentState;
     step();
     // The chart shown is no longer the one last saved (or opened): closing asks again.
@@ -1254,6 +1257,7 @@ void TMainForm::Exit1Click()
 void TMainForm::ToolOfTag(int tag)
 {
     FinishEditingText();
+    Router->PlacePendingPaste();
     Router->CancelGesture();
     CurrentTool = (tag == 7 && CurrentTool == 7) ? 0 : tag;
     ToolCursor();
@@ -1561,6 +1565,9 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
     const QEvent::Type t = event->type();
     if (Busy && IsUserInput(t))
         return RefusedWhileBusy(watched, event);
+    // A paste waiting for the mouse is placed by any key but Escape, or a press elsewhere.
+    if (Router && Router->PastePending() && PlacesPendingPaste(*this, watched, event))
+        Router->PlacePendingPaste();
     // A drag in the drawing area holds the chart: keys wait for its end, Escape cancels it.
     if (Router && Router->GestureRunning() &&
         (t == QEvent::KeyPress || t == QEvent::ShortcutOverride || t == QEvent::Shortcut)) {

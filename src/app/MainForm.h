@@ -316,6 +316,7 @@ public:
 
     // ---- the keyboard hook ----
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool DropLastUndoStep() override { return History.Undo(false); }
     // While busy: whether user input to `watched` is held back. The main window and its tool
     // windows take only the abort button and Escape; other windows answer.
     bool RefusedWhileBusy(QObject *watched, QEvent *event);

@@ -144,6 +144,9 @@ public:
 
     // Main-window services used when in-place text editing ends.
     virtual void TakeUndoSnapshot(const QString &action) {}
+    // Steps back over the last undo snapshot for good (a cancelled paste): the chart from
+    // before it comes back and cannot be redone. Answers false when there was none.
+    virtual bool DropLastUndoStep() { return false; }
     virtual void MarkModified() {}
     virtual void UpdateCommandStates() {}
     // An element is about to be destroyed: forget every reference the window keeps to it

@@ -29,6 +29,7 @@ public:
         Snapshots << action;
         History.TakeSnapshotFor(action);
     }
+    bool DropLastUndoStep() override { return History.Undo(false); }
     void MarkModified() override { ++Modified; }
 };
 

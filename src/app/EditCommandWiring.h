@@ -1,0 +1,15 @@
+#pragma once
+// Ties the window's menu items, pop-up items and buttons to the editing command tables by
+// name: one loop wires every row, and one walk gives each item its enabled state.
+class QEvent;
+class QObject;
+class TMainForm;
+
+// Connects the items of every command row (making a row's menu item when the window has
+// none) and gives the menu items their keys.
+void WireEditCommands(TMainForm &form);
+// Enables each command's items by its row's rule.
+void UpdateEditCommandStates(TMainForm &form, bool editing);
+// Whether an event the window sees first places a paste waiting for the mouse: any key but
+// Escape (modifiers alone excepted), or a press outside the drawing area.
+bool PlacesPendingPaste(const TMainForm &form, QObject *watched, QEvent *event);
