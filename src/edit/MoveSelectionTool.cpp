@@ -17,31 +17,20 @@ void TMoveSelectionTool::Press(const TPointerEvent &event)
             o->Element->SyncOutline();
     for (std::vector<TOutline *> *list : {&editor.SelectionList, &editor.FollowerList})
         for (TOutline *o : *list)
-            Bases.push_back({o, o->Next});
+            Dragged.Bases.push_back({o, o->Next});
     if (!editor.SelectionList.empty())
-        Anchor = TPointI{editor.SelectionList.front()->Next.Left, editor.SelectionList.front()->Next.Top};
+        Dragged.Corner = TPointI{editor.SelectionList.front()->Next.Left, editor.SelectionList.front()->Next.Top};
 }
 
 void TMoveSelectionTool::Follow(const TPointerEvent &event)
 {
-    TPointI d{ClampInt32(int64_t(event.Chart.x) - Start.Chart.x), ClampInt32(int64_t(event.Chart.y) - Start.Chart.y)};
-    const TGridSnap grid = Host.Grid();
-    if (grid.On) {
-        const TPointI snapped = grid.Snap({ClampInt32(int64_t(Anchor.x) + d.x), ClampInt32(int64_t(Anchor.y) + d.y)});
-        d = {ClampInt32(int64_t(snapped.x) - Anchor.x), ClampInt32(int64_t(snapped.y) - Anchor.y)};
-    }
-    if (d == Delta)
-        return;
-    Delta = d;
-    for (const TBase &b : Bases)
-        PlaceOutline(*b.Outline, b.Geometry, d.x, d.y);
-    RedrawOutlines(Host.ChartEditor());
-    Host.OverlayChanged();
+    Dragged.Follow(Host, {ClampInt32(int64_t(event.Chart.x) - Start.Chart.x),
+                          ClampInt32(int64_t(event.Chart.y) - Start.Chart.y)});
 }
 
 void TMoveSelectionTool::Move(const TPointerEvent &event)
 {
-    if (Done || Bases.empty())
+    if (Done || Dragged.Bases.empty())
         return;
     if (!Dragging) {
         if ((event.Pixel - Start.Pixel).manhattanLength() < Threshold)
@@ -61,7 +50,7 @@ void TMoveSelectionTool::Release(const TPointerEvent &event)
         return;
     Follow(event);
     TChartEditor &editor = Host.ChartEditor();
-    if (Delta.x == 0 && Delta.y == 0) {
+    if (Dragged.Offset.x == 0 && Dragged.Offset.y == 0) {
         EraseOutlines(editor);
         RefreshHandles(editor);
         Host.OverlayChanged();
@@ -80,7 +69,7 @@ void TMoveSelectionTool::Cancel()
         return;
     TChartEditor &editor = Host.ChartEditor();
     EraseOutlines(editor);
-    for (const TBase &b : Bases)
+    for (const TDraggedOutlines::TBase &b : Dragged.Bases)
         b.Outline->Element->SyncOutline();
     RefreshHandles(editor);
     Host.OverlayChanged();

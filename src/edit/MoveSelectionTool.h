@@ -2,8 +2,8 @@
 // Dragging the selection with the pointer: the outlines of the selected elements and of their
 // follower lines move with the pointer (snapped to the grid when it is on) and the release
 // moves the elements as one undo step. A press without a drag changes nothing.
-#include "chart/Outline.h"
 #include "edit/EditTool.h"
+#include "edit/OutlineDrag.h"
 
 #include <vector>
 
@@ -20,19 +20,12 @@ public:
     bool Running() const override { return !Done; }
     TCursorShape Cursor() const override { return TCursorShape::SizeAll; }
     // How far the selection has been dragged, chart units.
-    TPointI Offset() const { return Delta; }
+    TPointI Offset() const { return Dragged.Offset; }
 
 private:
-    struct TBase
-    {
-        TOutline *Outline;
-        TOutlineGeometry Geometry;
-    };
     void Follow(const TPointerEvent &event);
     TPointerEvent Start;
-    std::vector<TBase> Bases;
-    TPointI Anchor{0, 0}; // the first selected element's corner, which the grid catches
-    TPointI Delta{0, 0};
+    TDraggedOutlines Dragged; // its corner: the first selected element's, which the grid catches
     bool Dragging = false;
     bool Done = false;
 };

@@ -86,6 +86,24 @@ void PlaceOutline(TOutline &outline, const TOutlineGeometry &base, int32_t dx, i
     }
 }
 
+bool TDraggedOutlines::Follow(TEditHost &host, TPointI offset)
+{
+    TPointI d = offset;
+    const TGridSnap grid = host.Grid();
+    if (grid.On) {
+        const TPointI snapped = grid.Snap({ClampInt32(int64_t(Corner.x) + d.x), ClampInt32(int64_t(Corner.y) + d.y)});
+        d = {ClampInt32(int64_t(snapped.x) - Corner.x), ClampInt32(int64_t(snapped.y) - Corner.y)};
+    }
+    if (d == Offset)
+        return false;
+    Offset = d;
+    for (const TBase &b : Bases)
+        PlaceOutline(*b.Outline, b.Geometry, d.x, d.y);
+    RedrawOutlines(host.ChartEditor());
+    host.OverlayChanged();
+    return true;
+}
+
 void StartOutlineDrag(TEditHost &host)
 {
     TChartEditor &editor = host.ChartEditor();

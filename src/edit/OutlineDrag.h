@@ -1,18 +1,35 @@
 #pragma once
 // The outlines of a drag: shown when it starts, moved with the pointer, erased when it ends,
 // and applied to their elements (CommitOutlines) when it is committed.
+#include "chart/Outline.h"
+
 #include <cstdint>
+#include <vector>
 
 class TChartEditor;
 class TEditHost;
-
-struct TOutlineGeometry;
-class TOutline;
 
 // Moves an outline's next geometry by (dx, dy), a curved line's circle with it.
 void ShiftOutline(TOutline &outline, int32_t dx, int32_t dy);
 // The same from a geometry kept at the start of a drag.
 void PlaceOutline(TOutline &outline, const TOutlineGeometry &base, int32_t dx, int32_t dy);
+
+// The outlines a drag moves, with their geometry at its start. Follow places them all moved by
+// `offset` (the grid, when on, catches `corner` moved by it) and draws them again; it answers
+// whether they moved since the last call.
+struct TDraggedOutlines
+{
+    struct TBase
+    {
+        TOutline *Outline;
+        TOutlineGeometry Geometry;
+    };
+    std::vector<TBase> Bases;
+    TPointI Corner{0, 0};
+    TPointI Offset{0, 0};
+
+    bool Follow(TEditHost &host, TPointI offset);
+};
 
 // Hides the handles and shows the outline of every element of the selection and follower
 // lists as it is now.

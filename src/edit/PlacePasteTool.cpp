@@ -14,7 +14,7 @@ TPlacePasteTool::TPlacePasteTool(TEditHost &host) : TEditTool(host)
     for (std::vector<TOutline *> *list : {&editor.SelectionList, &editor.FollowerList})
         for (TOutline *o : *list) {
             o->Element->SyncOutline();
-            Bases.push_back({o, o->Next});
+            Dragged.Bases.push_back({o, o->Next});
             if (!o->Follower && !o->Element->Group)
                 Pasted.push_back(o->Element);
         }
@@ -22,7 +22,7 @@ TPlacePasteTool::TPlacePasteTool(TEditHost &host) : TEditTool(host)
         const TChartElement *first = Pasted.front();
         Anchor = TPointI{ClampInt32(int64_t(first->Left) + first->Width / 2), ClampInt32(int64_t(first->Top) + first->Height / 2)};
         const TOutline *o = first->Outline;
-        Corner = o ? TPointI{o->Next.Left, o->Next.Top} : TPointI{first->Left, first->Top};
+        Dragged.Corner = o ? TPointI{o->Next.Left, o->Next.Top} : TPointI{first->Left, first->Top};
     }
 }
 
@@ -35,19 +35,7 @@ void TPlacePasteTool::Follow(const TPointerEvent &event)
 {
     if (Done)
         return;
-    TPointI d{ClampInt32(int64_t(event.Chart.x) - Anchor.x), ClampInt32(int64_t(event.Chart.y) - Anchor.y)};
-    const TGridSnap grid = Host.Grid();
-    if (grid.On) {
-        const TPointI snapped = grid.Snap({ClampInt32(int64_t(Corner.x) + d.x), ClampInt32(int64_t(Corner.y) + d.y)});
-        d = {ClampInt32(int64_t(snapped.x) - Corner.x), ClampInt32(int64_t(snapped.y) - Corner.y)};
-    }
-    if (d == Delta)
-        return;
-    Delta = d;
-    for (const TBase &b : Bases)
-        PlaceOutline(*b.Outline, b.Geometry, d.x, d.y);
-    RedrawOutlines(Host.ChartEditor());
-    Host.OverlayChanged();
+    Dragged.Follow(Host, {ClampInt32(int64_t(event.Chart.x) - Anchor.x), ClampInt32(int64_t(event.Chart.y) - Anchor.y)});
 }
 
 void TPlacePasteTool::Move(const TPointerEvent &event)
@@ -96,7 +84,7 @@ void TPlacePasteTool::Cancel()
 void TPlacePasteTool::Finish()
 {
     Done = true;
-    Bases.clear();
+    Dragged.Bases.clear();
     Pasted.clear();
     TChartEditor &editor = Host.ChartEditor();
     editor.PastePending = false;

@@ -5,6 +5,7 @@
 // the paste's undo step.
 #include "chart/Outline.h"
 #include "edit/EditTool.h"
+#include "edit/OutlineDrag.h"
 
 #include <vector>
 
@@ -26,17 +27,10 @@ public:
     void Place();
 
 private:
-    struct TBase
-    {
-        TOutline *Outline;
-        TOutlineGeometry Geometry;
-    };
     void Follow(const TPointerEvent &event);
     void Finish();
-    std::vector<TBase> Bases;
+    TDraggedOutlines Dragged; // its corner: the first pasted element's, which the grid catches
     std::vector<TChartElement *> Pasted;
     TPointI Anchor{0, 0}; // the first pasted element's centre, which follows the pointer
-    TPointI Corner{0, 0}; // its corner, which the grid catches
-    TPointI Delta{0, 0};
     bool Done = false;
 };

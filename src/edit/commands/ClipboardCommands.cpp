@@ -113,7 +113,10 @@ QMimeData *SelectionMimeData(TChartEditor &editor)
     return data;
 }
 
-bool CopySelection(TCommandContext &context)
+namespace {
+
+// Puts the selection on the clipboard; on failure message 1 is shown and false answered.
+bool PutSelectionOnClipboard(TCommandContext &context)
 {
     TChartEditor &ed = context.Editor();
     if (ed.SelectionList.empty())
@@ -124,28 +127,23 @@ bool CopySelection(TCommandContext &context)
         put = context.Clipboard->Put(data);
     else
         delete data;
-    if (!put) {
+    if (!put)
         ShowCopyFailed();
-        return false;
-    }
-    return false;
+    return put;
+}
+
+} // namespace
+
+bool CopySelection(TCommandContext &context)
+{
+    PutSelectionOnClipboard(context);
+    return false; // the chart is unchanged
 }
 
 bool CutSelection(TCommandContext &context)
 {
-    TChartEditor &ed = context.Editor();
-    if (ed.SelectionList.empty())
+    if (!PutSelectionOnClipboard(context))
         return false;
-    QMimeData *data = SelectionMimeData(ed);
-    bool put = false;
-    if (data && context.Clipboard)
-        put = context.Clipboard->Put(data);
-    else
-        delete data;
-    if (!put) {
-        ShowCopyFailed();
-        return false;
-    }
     context.Snapshot();
     return DeleteSelection(context);
 }
