@@ -26,6 +26,15 @@ TChartElement *TopElementAt(TChartEditor &editor, TPointI point, TChartText **te
     return nullptr;
 }
 
+std::vector<TChartElement *> SelectedTopLevel(const TChartEditor &editor)
+{
+    std::vector<TChartElement *> out;
+    for (const TOutline *o : editor.SelectionList)
+        if (o->Element && !o->Element->Group)
+            out.push_back(o->Element);
+    return out;
+}
+
 void RefreshHandles(TChartEditor &editor)
 {
     if (editor.SelectionList.size() == 1 && editor.SelectionList.front()->Element)

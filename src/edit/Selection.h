@@ -3,6 +3,8 @@
 // takes away), a frame, and nudging the selection with the arrow keys.
 #include "chart/ChartTypes.h"
 
+#include <vector>
+
 class TChartEditor;
 class TChartElement;
 class TChartText;
@@ -27,6 +29,9 @@ void SelectInFrame(TEditHost &host, const TRectI &frame, bool add);
 // Moves the selection with its follower lines by (dx, dy) chart units as one undo step.
 // Answers whether anything was selected to move.
 bool NudgeSelection(TEditHost &host, int32_t dx, int32_t dy);
+
+// The selected top-level elements in selection order (a selected group's members are left out).
+std::vector<TChartElement *> SelectedTopLevel(const TChartEditor &editor);
 
 // Places the handles of a single selected element, or takes them away otherwise.
 void RefreshHandles(TChartEditor &editor);

@@ -16,16 +16,6 @@
 
 namespace {
 
-// The selected top-level elements in selection order.
-std::vector<TChartElement *> SelectedTopLevel(const TChartEditor &editor)
-{
-    std::vector<TChartElement *> out;
-    for (const TOutline *o : editor.SelectionList)
-        if (o->Element && !o->Element->Group)
-            out.push_back(o->Element);
-    return out;
-}
-
 } // namespace
 
 bool DeleteSelection(TCommandContext &context)

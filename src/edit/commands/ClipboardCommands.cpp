@@ -13,6 +13,7 @@
 #include "chart/Outline.h"
 #include "edit/EditHost.h"
 #include "edit/OutlineDrag.h"
+#include "edit/Selection.h"
 #include "messages/HelpMessage.h"
 #include "messages/MessageCatalogue.h"
 
@@ -23,15 +24,6 @@
 #include <cmath>
 
 namespace {
-
-std::vector<TChartElement *> SelectedTopLevel(const TChartEditor &editor)
-{
-    std::vector<TChartElement *> out;
-    for (const TOutline *o : editor.SelectionList)
-        if (o->Element && !o->Element->Group)
-            out.push_back(o->Element);
-    return out;
-}
 
 void ShowCopyFailed()
 {
