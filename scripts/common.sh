@@ -4,7 +4,7 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
-  qt6-base-dev libgl-dev libfreeimage-dev libqpdf-dev
+  qt6-base-dev qt6-svg-dev libgl-dev libfreeimage-dev libqpdf-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-liberation2 poppler-utils python3 xvfb xauth xdotool libreadline-dev
 )
