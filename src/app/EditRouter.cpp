@@ -1,6 +1,7 @@
 #include "app/EditRouter.h"
 
 #include "app/DrawingArea.h"
+#include "app/FormatMenu.h"
 #include "app/MainForm.h"
 #include "app/ToolCursors.h"
 #include "chart/ChartElement.h"
@@ -454,6 +455,11 @@ void TEditRouter::BeginNewText(QPoint pixel, int width)
     Form.InPlaceEditor->BeginNewText(pixel.x(), pixel.y(), width);
     Form.History.ShowEditorUndoState(false);
     Form.UpdateCommandStates();
+}
+
+TFormatPort *TEditRouter::FormatPort()
+{
+    return Form.FormatMenu.get();
 }
 
 void TEditRouter::SelectionChanged()

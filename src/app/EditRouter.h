@@ -64,6 +64,7 @@ public:
     void ChoosePointer() override;
     void BeginNewText(QPoint pixel, int width) override;
     void SelectionChanged() override;
+    TFormatPort *FormatPort() override;
 
 private:
     TPointerEvent PointerEvent(QMouseEvent *event) const;

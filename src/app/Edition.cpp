@@ -4,8 +4,6 @@
 
 #include "app/BarIcons.h"
 #include "app/MainForm.h"
-#include "chart/ChartElement.h"
-#include "chart/Outline.h"
 #include "chart/forms/OrrimberEdit.h"
 
 #include <QAction>
@@ -139,42 +137,10 @@ void TMainForm::ApplyFullEdition()
 
 namespace {
 
-// What the selection holds, for the enabled states.
-struct TSelectionFacts
-{
-    bool Any = false;
-    int TopLevel = 0;
-    bool HasGroup = false;
-    bool HasJoins = false;
-};
-
-TSelectionFacts SelectionFacts(const std::vector<TOutline *> &selection)
-{
-    TSelectionFacts f;
-    f.Any = !selection.empty();
-    for (const TOutline *o : selection) {
-        const TChartElement *e = o->Element;
-        if (!e)
-            continue;
-        if (!e->Group)
-            ++f.TopLevel;
-        f.HasGroup = f.HasGroup || e->Kind == ekGroup;
-        if (!e->Joins.empty())
-            f.HasJoins = true;
-        else if (auto *line = dynamic_cast<const TChart1D *>(e); line && (line->StartBox || line->EndBox))
-            f.HasJoins = true;
-    }
-    return f;
-}
-
-bool ClipboardHolds(bool textOnly)
+bool ClipboardHasText()
 {
     const QMimeData *data = QApplication::clipboard()->mimeData();
-    if (!data)
-        return false;
-    if (textOnly)
-        return data->hasText();
-    return data->hasText() || data->hasImage() || data->hasFormat(QStringLiteral("application/x-orrimberv2"));
+    return data && data->hasText();
 }
 
 } // namespace
@@ -184,32 +150,16 @@ void TMainForm::UpdateEditionCommandStates()
     if (!FullEdition)
         return;
     const bool editing = InPlaceEditor && InPlaceEditor->IsEditing();
-    auto item = [this](const char *name) { return findChild<QAction *>(QLatin1String(name)); };
     // The undo label follows the editor's own undo state while it is open.
     Undo1->setEnabled(History.UndoEnabled);
     Redo1->setEnabled(!editing && History.RedoEnabled);
     Undohistory1->setEnabled(History.HistoryCommandEnabled(editing));
+    UpdateEditCommandStates(*this, editing);
     if (editing) {
-        UpdateEditCommandStates(*this, true);
         const bool selected = InPlaceEditor->textCursor().hasSelection();
         Cut1->setEnabled(selected);
         Copy1->setEnabled(selected);
-        Paste1->setEnabled(ClipboardHolds(true));
+        Paste1->setEnabled(ClipboardHasText());
         Selectall1->setEnabled(!InPlaceEditor->document()->isEmpty());
-        for (const char *name : {"Group1", "Ungroup1", "Unjoin1", "Linestyle1", "Repeatformat1", "Getstyles1"})
-            if (QAction *a = item(name))
-                a->setEnabled(false);
-        return;
     }
-    UpdateEditCommandStates(*this, false);
-    const TSelectionFacts f = SelectionFacts(SelectionList);
-    const std::pair<const char *, bool> rules[] = {
-        {"Linestyle1", true},
-        // No format is remembered until the format commands exist.
-        {"Repeatformat1", false},
-        {"Getstyles1", f.Any},
-    };
-    for (const auto &[name, enabled] : rules)
-        if (QAction *a = item(name))
-            a->setEnabled(enabled);
 }

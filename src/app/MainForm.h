@@ -36,6 +36,7 @@ class TLinkExpander;
 class THelpMessageSink;
 class TDrawingArea;
 class TEditRouter;
+class TFormatMenu;
 class TNavControl;
 class TOrrimberEdit;
 class TPageSetupForm;
@@ -132,6 +133,8 @@ public:
     TDrawingArea *DrawingAreaWidget = nullptr;
     // Mouse and keys of the drawing area: the edit tools and their state.
     std::unique_ptr<TEditRouter> Router;
+    // The Format menu's items, dialogs and remembered format.
+    std::unique_ptr<TFormatMenu> FormatMenu;
     TNavControl *NavControl = nullptr;
     TTextOverForm *TextOverForm = nullptr;
     TPageSetupForm *PageSetupForm = nullptr;

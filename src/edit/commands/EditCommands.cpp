@@ -4,6 +4,7 @@
 #include "chart/ChartElement.h"
 #include "chart/Outline.h"
 #include "edit/EditHost.h"
+#include "edit/commands/FormatCommands.h"
 
 #include <QMimeData>
 #include <array>
@@ -21,7 +22,7 @@ void TCommandContext::Snapshot() const
         Editor().TakeUndoSnapshot(QString::fromLatin1(Row->UndoLabel));
 }
 
-TCommandState CommandStateOf(TChartEditor &editor, bool editing, const QMimeData *clipboard)
+TCommandState CommandStateOf(TChartEditor &editor, bool editing, const QMimeData *clipboard, TFormatPort *port)
 {
     TCommandState s;
     s.Editing = editing;
@@ -50,6 +51,7 @@ TCommandState CommandStateOf(TChartEditor &editor, bool editing, const QMimeData
         for (const QString &format : clipboard->formats())
             s.ClipboardHasImage = s.ClipboardHasImage || format.startsWith(QLatin1String("image/"));
     }
+    AddFormatState(s, editor, port);
     return s;
 }
 
@@ -121,7 +123,7 @@ TCommandTable EditCommandTable()
 std::vector<TCommandTable> CommandTables()
 {
     // Each file of commands adds its table here.
-    return {EditCommandTable()};
+    return {EditCommandTable(), FormatCommandTable()};
 }
 
 const TEditCommand *FindEditCommand(const QString &item)
@@ -137,7 +139,7 @@ bool RunEditCommand(const TEditCommand &row, TCommandContext &context)
 {
     TChartEditor &ed = context.Editor();
     const QMimeData *clip = context.Clipboard ? context.Clipboard->Contents() : nullptr;
-    if (row.Enabled && !row.Enabled(CommandStateOf(ed, context.Editing, clip)))
+    if (row.Enabled && !row.Enabled(CommandStateOf(ed, context.Editing, clip, context.Host.FormatPort())))
         return false;
     context.Row = &row;
     if (row.UndoLabel && !(row.Flags & cfOwnSnapshot))
