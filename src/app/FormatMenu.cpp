@@ -4,6 +4,7 @@
 #include "chart/ChartText.h"
 #include "chart/FontMapping.h"
 #include "chart/forms/OrrimberEdit.h"
+#include "edit/commands/EditCommands.h"
 #include "edit/forms/FormatForms.h"
 #include "platform/GdiCanvas.h"
 
@@ -13,6 +14,7 @@
 #include <QPainter>
 #include <QProxyStyle>
 #include <QStyleOptionMenuItem>
+#include <span>
 
 const char *const PatternItemNames[8] = {"PatBDiag", "PatCross", "PatDCross", "PatFDiag",
                                          "PatHor",   "PatVert",  "PatClear",  "PatSolid"};
@@ -79,11 +81,29 @@ public:
     }
 };
 
-QAction *Item(QMenu *menu, const char *name, const QString &caption)
+// An item named as its command row, with the row's caption.
+QAction *Item(QMenu *menu, const char *name)
 {
-    auto *action = menu->addAction(caption);
+    const TEditCommand *row = FindEditCommand(QLatin1String(name));
+    auto *action = menu->addAction(row ? QString::fromLatin1(row->Caption) : QString());
     action->setObjectName(QLatin1String(name));
     return action;
+}
+
+// A submenu of radio items; mixed values check none of them.
+QMenu *RadioSubmenu(QMenu *menu, const char *name, const QString &caption, std::span<const char *const> items)
+{
+    QMenu *sub = menu->addMenu(caption);
+    sub->setObjectName(QLatin1String(name));
+    sub->menuAction()->setObjectName(QLatin1String(name));
+    auto *group = new QActionGroup(sub);
+    group->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    for (const char *item : items) {
+        QAction *a = Item(sub, item);
+        a->setCheckable(true);
+        group->addAction(a);
+    }
+    return sub;
 }
 
 } // namespace
@@ -105,45 +125,16 @@ TFormatMenu::TFormatMenu(TMainForm &form) : Form(form)
 
 void TFormatMenu::CreateItems(QMenu *menu)
 {
-    Item(menu, "Font1", QStringLiteral("&Font..."));
-
-    QMenu *align = menu->addMenu(QStringLiteral("Text &align"));
-    align->setObjectName(QStringLiteral("Textalign1"));
-    align->menuAction()->setObjectName(QStringLiteral("Textalign1"));
-    auto *alignGroup = new QActionGroup(menu);
-    // Mixed alignments check none of them.
-    alignGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
-    const std::pair<const char *, const char *> alignItems[] = {
-        {"Left1", "&Left"}, {"Centre1", "&Centre"}, {"Right1", "&Right"}};
-    for (int tag = 1; tag <= 3; ++tag) {
-        QAction *a = Item(align, alignItems[tag - 1].first, QString::fromLatin1(alignItems[tag - 1].second));
-        a->setData(tag);
-        a->setCheckable(true);
-        alignGroup->addAction(a);
-    }
-
-    Item(menu, "Wordwrap1", QStringLiteral("&Word wrap"))->setCheckable(true);
-    Item(menu, "Textrotation1", QStringLiteral("&Text rotation..."));
-    Item(menu, "Linestyle1", QStringLiteral("&Line style..."));
-
-    QMenu *pattern = menu->addMenu(QStringLiteral("&Pattern"));
-    pattern->setObjectName(QStringLiteral("Pattern1"));
-    pattern->menuAction()->setObjectName(QStringLiteral("Pattern1"));
-    auto *patternGroup = new QActionGroup(menu);
-    patternGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
-    const char *const patternCaptions[8] = {"&Backward diagonal", "&Cross",    "&Diagonal cross", "&Forward diagonal",
-                                            "&Horizontal",        "&Vertical", "C&lear",          "&Solid"};
-    for (int tag = 1; tag <= 8; ++tag) {
-        QAction *a = Item(pattern, PatternItemNames[tag - 1], QString::fromLatin1(patternCaptions[tag - 1]));
-        a->setData(tag);
-        a->setCheckable(true);
-        patternGroup->addAction(a);
-    }
-    DrawPatternItems(pattern);
-
+    static const char *const alignItems[] = {"Left1", "Centre1", "Right1"};
+    Item(menu, "Font1");
+    RadioSubmenu(menu, "Textalign1", QStringLiteral("Text &align"), alignItems);
+    Item(menu, "Wordwrap1")->setCheckable(true);
+    Item(menu, "Textrotation1");
+    Item(menu, "Linestyle1");
+    DrawPatternItems(RadioSubmenu(menu, "Pattern1", QStringLiteral("&Pattern"), PatternItemNames));
     menu->addSeparator()->setObjectName(QStringLiteral("N50"));
-    Item(menu, "Repeatformat1", RepeatFormatCaption(fkNone))->setEnabled(false);
-    Item(menu, "Getstyles1", QStringLiteral("&Get styles..."));
+    Item(menu, "Repeatformat1")->setEnabled(false);
+    Item(menu, "Getstyles1");
 }
 
 void TFormatMenu::EnableLastFormat(int kind)
