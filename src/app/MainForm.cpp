@@ -10,6 +10,7 @@
 #include "app/BarIcons.h"
 #include "app/DrawingArea.h"
 #include "app/EditCommandWiring.h"
+#include "app/DrawingAreaPopup.h"
 #include "app/EditRouter.h"
 #include "app/NavControl.h"
 #include "app/TextOverForm.h"
@@ -133,6 +134,7 @@ TMainForm::TMainForm(const QStringList &arguments, const QString &settingsFile) 
     Router = std::make_unique<TEditRouter>(*this);
     setCentralWidget(DrawingAreaWidget);
     CreateMenus();
+    DrawingAreaPopup = new TDrawingAreaPopup(*this);
     WireEditCommands(*this);
     CreateToolBar();
     CreateStatusBar();
@@ -1245,6 +1247,11 @@ void TMainForm::WalkHistory(const std::function<void()> &step)
 void TMainForm::TakeUndoSnapshot(const QString &action)
 {
     History.TakeSnapshotFor(action);
+}
+
+void TMainForm::TakeUndoSnapshotOf(const QString &action, const QString &detail)
+{
+    History.TakeSnapshotFor(action, detail);
 }
 void TMainForm::Prefs1Click() {}
 void TMainForm::Magnifier1Click() {}

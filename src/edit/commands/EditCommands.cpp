@@ -4,6 +4,8 @@
 #include "chart/ChartElement.h"
 #include "chart/Outline.h"
 #include "edit/EditHost.h"
+#include "edit/commands/ImageImport.h"
+#include "edit/commands/ScaleCommands.h"
 
 #include <QMimeData>
 #include <array>
@@ -121,7 +123,7 @@ TCommandTable EditCommandTable()
 std::vector<TCommandTable> CommandTables()
 {
     // Each file of commands adds its table here.
-    return {EditCommandTable()};
+    return {EditCommandTable(), ScaleCommandTable(), ImageCommandTable()};
 }
 
 const TEditCommand *FindEditCommand(const QString &item)
