@@ -89,15 +89,17 @@ TEST_F(EditPopupWindow, ScaleToFitIsFilledInWithTheKeyboard)
         EXPECT_FALSE(form->PageSelRB->isEnabled()) << "no pages are selected";
         Key(form, Qt::Key_F, Qt::AltModifier); // "&Fit into"
         EXPECT_TRUE(form->NewPageRB->isChecked());
-        Key(form, Qt::Key_K, Qt::AltModifier); // "&Keep aspect ratio" off
-        EXPECT_FALSE(form->RatioCB->isChecked());
         Key(form, Qt::Key_Tab);
         EXPECT_TRUE(form->WideSpin->hasFocus());
         Type(form->WideSpin, QStringLiteral("2"));
         Key(form, Qt::Key_Tab);
         Type(form->TallSpin, QStringLiteral("1"));
-        Key(form, Qt::Key_Return);
+        Key(form, Qt::Key_K, Qt::AltModifier); // "&Keep aspect ratio" off
     });
+    // A mnemonic clicks its button a moment later, as a user sees it go down and up.
+    user.Then(QStringLiteral("the aspect ratio let go"),
+              [] { return Dialog<TScaleForm>() && !Dialog<TScaleForm>()->RatioCB->isChecked(); },
+              [] { Key(Dialog<TScaleForm>(), Qt::Key_Return); });
     ASSERT_TRUE(user.Finish([&] { return !Modal() && w->History.UndoLabel == QStringLiteral("scale"); }))
         << user.Failure.toStdString();
     // The boxes span 420 x 60 and now fill two pages across and one down.
