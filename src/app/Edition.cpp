@@ -38,12 +38,12 @@ void TMainForm::ApplyEdition()
     Save1->setShortcuts({QKeySequence(Qt::Key_F2), QKeySequence(Qt::CTRL | Qt::Key_S)});
     Undo1->setShortcuts({QKeySequence(Qt::ALT | Qt::Key_Backspace), QKeySequence(Qt::CTRL | Qt::Key_Z)});
     Redo1->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
-    // There is no scanner support here: the item exists for its name, hidden and disabled.
+    // There is no scanner support here: the command exists for its name, hidden, disabled and
+    // in no menu.
     auto *scan = new QAction(QStringLiteral("Image from &scanner..."), this);
     scan->setObjectName(QStringLiteral("Imagefromscanner1"));
     scan->setVisible(false);
     scan->setEnabled(false);
-    Edit1->addAction(scan);
     if (FullEdition)
         ApplyFullEdition();
     else
