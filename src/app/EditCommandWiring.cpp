@@ -112,6 +112,12 @@ void WireEditCommands(TMainForm &form)
     }
 }
 
+void WireEditItem(TMainForm &form, QAction *item)
+{
+    if (const TEditCommand *row = FindEditCommand(item->objectName()))
+        QObject::connect(item, &QAction::triggered, &form, [&form, row] { Trigger(form, *row); });
+}
+
 void UpdateEditCommandStates(TMainForm &form, bool editing)
 {
     QClipboard *clipboard = QGuiApplication::clipboard();

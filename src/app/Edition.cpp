@@ -36,6 +36,12 @@ void TMainForm::ApplyEdition()
     Save1->setShortcuts({QKeySequence(Qt::Key_F2), QKeySequence(Qt::CTRL | Qt::Key_S)});
     Undo1->setShortcuts({QKeySequence(Qt::ALT | Qt::Key_Backspace), QKeySequence(Qt::CTRL | Qt::Key_Z)});
     Redo1->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    // There is no scanner support here: the command exists for its name, hidden, disabled and
+    // in no menu.
+    auto *scan = new QAction(QStringLiteral("Image from &scanner..."), this);
+    scan->setObjectName(QStringLiteral("Imagefromscanner1"));
+    scan->setVisible(false);
+    scan->setEnabled(false);
     if (FullEdition)
         ApplyFullEdition();
     else
@@ -130,6 +136,48 @@ void TMainForm::ApplyFullEdition()
     ToolBar->insertAction(CloseBtn, EnlargeBtn);
     ToolBar->insertSeparator(CloseBtn)->setObjectName(QStringLiteral("Space6"));
     SaveBtn->setEnabled(false);
+    AddEditButtons();
+}
+
+// The editing buttons, after Find and before the zoom buttons: each is wired to its command's row and takes the enabled
+// state of its menu item, which the in-place editor may change after the rows' rules ran.
+void TMainForm::AddEditButtons()
+{
+    struct TEditButton
+    {
+        const char *Name, *Text, *MenuItem, *Theme;
+        TBarGlyph Glyph;
+    };
+    static constexpr TEditButton Buttons[] = {
+        {"CutBtn", "Cut", "Cut1", "edit-cut", TBarGlyph::Cut},
+        {"CopyBtn", "Copy", "Copy1", "edit-copy", TBarGlyph::Copy},
+        {"PasteBtn", "Paste", "Paste1", "edit-paste", TBarGlyph::Paste},
+        {"DelBtn", "Delete", "Delete1", "edit-delete", TBarGlyph::Delete},
+        {"SelAllBtn", "Select all", "Selectall1", "edit-select-all", TBarGlyph::SelectAll},
+        {nullptr, nullptr, nullptr, nullptr, TBarGlyph::Group},
+        {"GroupBtn", "Group", "Group1", "object-group", TBarGlyph::Group},
+        {"UngroupBtn", "Ungroup", "Ungroup1", "object-ungroup", TBarGlyph::Ungroup},
+        {"UnjoinBtn", "Unjoin", "Unjoin1", "", TBarGlyph::Unjoin},
+    };
+    QAction *before = ZoomInBtn; // after Find and its separator
+    for (const TEditButton &b : Buttons) {
+        if (!b.Name) {
+            ToolBar->insertSeparator(before)->setObjectName(QStringLiteral("Space8"));
+            continue;
+        }
+        QAction *item = findChild<QAction *>(QLatin1String(b.MenuItem));
+        auto *btn = new QAction(BarIcon(QLatin1String(b.Theme), b.Glyph), QLatin1String(b.Text), this);
+        btn->setObjectName(QLatin1String(b.Name));
+        btn->setToolTip(QLatin1String(b.Text));
+        WireEditItem(*this, btn);
+        ToolBar->insertAction(before, btn);
+        if (!item)
+            continue;
+        item->setIcon(btn->icon());
+        btn->setEnabled(item->isEnabled());
+        connect(item, &QAction::changed, btn, [item, btn] { btn->setEnabled(item->isEnabled()); });
+    }
+    ToolBar->insertSeparator(before)->setObjectName(QStringLiteral("Space7"));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "app/BarIcons.h"
 #include "app/DrawingArea.h"
 #include "app/EditCommandWiring.h"
+#include "app/DrawingAreaPopup.h"
 #include "app/EditRouter.h"
 #include "app/FormatMenu.h"
 #include "app/NavControl.h"
@@ -134,6 +135,7 @@ TMainForm::TMainForm(const QStringList &arguments, const QString &settingsFile) 
     Router = std::make_unique<TEditRouter>(*this);
     setCentralWidget(DrawingAreaWidget);
     CreateMenus();
+    DrawingAreaPopup = new TDrawingAreaPopup(*this);
     WireEditCommands(*this);
     CreateToolBar();
     CreateStatusBar();
@@ -1243,6 +1245,11 @@ void TMainForm::WalkHistory(const std::function<void()> &step)
 void TMainForm::TakeUndoSnapshot(const QString &action)
 {
     History.TakeSnapshotFor(action);
+}
+
+void TMainForm::TakeUndoSnapshotOf(const QString &action, const QString &detail)
+{
+    History.TakeSnapshotFor(action, detail);
 }
 void TMainForm::Prefs1Click() {}
 void TMainForm::Magnifier1Click() {}

@@ -5,6 +5,8 @@
 #include "chart/Outline.h"
 #include "edit/EditHost.h"
 #include "edit/commands/FormatCommands.h"
+#include "edit/commands/ImageImport.h"
+#include "edit/commands/ScaleCommands.h"
 
 #include <QMimeData>
 #include <array>
@@ -123,7 +125,7 @@ TCommandTable EditCommandTable()
 std::vector<TCommandTable> CommandTables()
 {
     // Each file of commands adds its table here.
-    return {EditCommandTable(), FormatCommandTable()};
+    return {EditCommandTable(), FormatCommandTable(), ScaleCommandTable(), ImageCommandTable()};
 }
 
 const TEditCommand *FindEditCommand(const QString &item)
