@@ -1,5 +1,6 @@
 #include "app/DrawingAreaPopup.h"
 
+#include "app/FormatMenu.h"
 #include "app/MainForm.h"
 #include "chart/ChartElement.h"
 #include "chart/ChartText.h"
@@ -7,8 +8,6 @@
 #include "chart/forms/OrrimberEdit.h"
 #include "edit/commands/FormatCommands.h"
 
-#include <QPainter>
-#include <QPixmap>
 #include <string_view>
 
 namespace {
@@ -91,23 +90,6 @@ constexpr TPopupItem Layout[] = {
     {"Redo2", "&Redo", pTop, TShow::Twin, "Redo1"},
 };
 
-// The pattern of a pattern item's tag (backward diagonal, cross, diagonal cross, forward
-// diagonal, horizontal, vertical, clear, solid), drawn as its picture.
-QIcon PatternIcon(int tag)
-{
-    static constexpr Qt::BrushStyle Styles[] = {Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern,
-                                                Qt::FDiagPattern, Qt::HorPattern,   Qt::VerPattern,
-                                                Qt::NoBrush,      Qt::SolidPattern};
-    QPixmap pixmap(32, 16);
-    pixmap.fill(Qt::white);
-    QPainter p(&pixmap);
-    p.setPen(QPen(Qt::black, 1));
-    p.setBrush(QBrush(Qt::black, Styles[tag - 1]));
-    p.drawRect(0, 0, 31, 15);
-    p.end();
-    return QIcon(pixmap);
-}
-
 } // namespace
 
 TDrawingAreaPopup::TDrawingAreaPopup(TMainForm &form) : QMenu(&form), Form(form)
@@ -132,11 +114,12 @@ TDrawingAreaPopup::TDrawingAreaPopup(TMainForm &form) : QMenu(&form), Form(form)
         }
         a->setObjectName(QString::fromLatin1(row.Name));
         if (row.Pattern) {
-            a->setIcon(PatternIcon(row.Pattern));
             a->setData(row.Pattern);
             a->setCheckable(true);
         }
     }
+    // The pattern items show their hatch as the Format menu's do.
+    DrawPatternItems(menus[pPattern]);
     for (const char *name : {"Left4", "Centre4", "Right4", "Wordwrap2"})
         Item(QLatin1String(name))->setCheckable(true);
     Item(QStringLiteral("Left4"))->setData(1);
@@ -180,9 +163,8 @@ void TDrawingAreaPopup::DrawingAreaPopupPopup()
         }
         item->setVisible(shown);
         item->setEnabled(shown);
-        // Checks and changing captions follow the menu's items.
-        if (menuItem && item->isCheckable() && menuItem->isCheckable())
-            item->setChecked(menuItem->isChecked());
+        // The command rows check these items with their menu twins; changing captions follow
+        // the menu's items here.
         if (menuItem && (row.Twin == std::string_view("Repeatformat1") || row.Twin == std::string_view("Undo1") ||
                          row.Twin == std::string_view("Redo1")))
             item->setText(menuItem->text());

@@ -300,6 +300,9 @@ TEST_F(FormatMenuWindow, ChecksFollowTheSelectionTheEditorAndTheDefaults)
     Select({Box(0)});
     Trigger("PatCross");
     EXPECT_TRUE(checked({"PatCross"})) << "a box reports no alignment or wrap";
+    // The pop-up's twins carry the same checks.
+    EXPECT_TRUE(Item("PatCross2")->isChecked());
+    EXPECT_FALSE(Item("PatSolid2")->isChecked());
     Select({Box(0), Box(1)});
     EXPECT_TRUE(checked({})) << "mixed patterns check none";
     Select({Text(0)});
