@@ -154,3 +154,21 @@ bool PlacesPendingPaste(const TMainForm &form, QObject *watched, QEvent *event)
     QWidget *area = form.DrawingAreaWidget;
     return widget && widget != area && !area->isAncestorOf(widget);
 }
+
+QAction *AddCommandItem(QMenu *menu, const char *name)
+{
+    const TEditCommand *row = FindEditCommand(QLatin1String(name));
+    auto *action = menu->addAction(row ? QString::fromLatin1(row->Caption) : QString());
+    action->setObjectName(QLatin1String(name));
+    return action;
+}
+
+void AddCommandItems(QMenu *menu, std::initializer_list<const char *> names)
+{
+    for (const char *name : names) {
+        if (name[0] == '-')
+            menu->addSeparator();
+        else
+            AddCommandItem(menu, name);
+    }
+}

@@ -2,7 +2,11 @@
 // Ties the window's menu items, pop-up items and buttons to the editing command tables by
 // name: one loop wires every row, and one walk gives each item its enabled state.
 class QAction;
+#include <initializer_list>
+
+class QAction;
 class QEvent;
+class QMenu;
 class QObject;
 class TMainForm;
 
@@ -17,3 +21,8 @@ void UpdateEditCommandStates(TMainForm &form, bool editing);
 // Whether an event the window sees first places a paste waiting for the mouse: any key but
 // Escape (modifiers alone excepted), or a press outside the drawing area.
 bool PlacesPendingPaste(const TMainForm &form, QObject *watched, QEvent *event);
+
+// Adds to `menu` the item named `name`, with the caption of the command row that names it.
+QAction *AddCommandItem(QMenu *menu, const char *name);
+// Adds command items in order; "-" adds a separator.
+void AddCommandItems(QMenu *menu, std::initializer_list<const char *> names);

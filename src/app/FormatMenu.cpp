@@ -1,5 +1,6 @@
 #include "app/FormatMenu.h"
 
+#include "app/EditCommandWiring.h"
 #include "app/MainForm.h"
 #include "chart/ChartText.h"
 #include "chart/FontMapping.h"
@@ -81,15 +82,6 @@ public:
     }
 };
 
-// An item named as its command row, with the row's caption.
-QAction *Item(QMenu *menu, const char *name)
-{
-    const TEditCommand *row = FindEditCommand(QLatin1String(name));
-    auto *action = menu->addAction(row ? QString::fromLatin1(row->Caption) : QString());
-    action->setObjectName(QLatin1String(name));
-    return action;
-}
-
 // A submenu of radio items; mixed values check none of them.
 QMenu *RadioSubmenu(QMenu *menu, const char *name, const QString &caption, std::span<const char *const> items)
 {
@@ -99,7 +91,7 @@ QMenu *RadioSubmenu(QMenu *menu, const char *name, const QString &caption, std::
     auto *group = new QActionGroup(sub);
     group->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
     for (const char *item : items) {
-        QAction *a = Item(sub, item);
+        QAction *a = AddCommandItem(sub, item);
         a->setCheckable(true);
         group->addAction(a);
     }
@@ -126,15 +118,15 @@ TFormatMenu::TFormatMenu(TMainForm &form) : Form(form)
 void TFormatMenu::CreateItems(QMenu *menu)
 {
     static const char *const alignItems[] = {"Left1", "Centre1", "Right1"};
-    Item(menu, "Font1");
+    AddCommandItem(menu, "Font1");
     RadioSubmenu(menu, "Textalign1", QStringLiteral("Text &align"), alignItems);
-    Item(menu, "Wordwrap1")->setCheckable(true);
-    Item(menu, "Textrotation1");
-    Item(menu, "Linestyle1");
+    AddCommandItem(menu, "Wordwrap1")->setCheckable(true);
+    AddCommandItem(menu, "Textrotation1");
+    AddCommandItem(menu, "Linestyle1");
     DrawPatternItems(RadioSubmenu(menu, "Pattern1", QStringLiteral("&Pattern"), PatternItemNames));
     menu->addSeparator()->setObjectName(QStringLiteral("N50"));
-    Item(menu, "Repeatformat1")->setEnabled(false);
-    Item(menu, "Getstyles1");
+    AddCommandItem(menu, "Repeatformat1")->setEnabled(false);
+    AddCommandItem(menu, "Getstyles1");
 }
 
 void TFormatMenu::EnableLastFormat(int kind)

@@ -287,11 +287,9 @@ void TMainForm::CreateMenus()
 
     Align1 = bar->addMenu(QStringLiteral("&Align"));
     Align1->setObjectName(QStringLiteral("Align1"));
-    AddItem(Align1, QStringLiteral("Sendtoback1"), QStringLiteral("Send to &back"), nullptr, QKeySequence(Qt::CTRL | Qt::Key_B));
-    AddItem(Align1, QStringLiteral("Bringtofront1"), QStringLiteral("Bring to &front"), nullptr, QKeySequence(Qt::CTRL | Qt::Key_F));
-    AddItem(Align1, QStringLiteral("Group1"), QStringLiteral("&Group"), nullptr, QKeySequence(Qt::CTRL | Qt::Key_G));
-    AddItem(Align1, QStringLiteral("Ungroup1"), QStringLiteral("&Ungroup"), nullptr, QKeySequence(Qt::CTRL | Qt::Key_U));
-    AddItem(Align1, QStringLiteral("Unjoin1"), QStringLiteral("Un&join"), nullptr, QKeySequence(Qt::CTRL | Qt::Key_J));
+    AddCommandItems(Align1, {"Bringtofront1", "Sendtoback1", "Bringforward1", "Sendbackward1", "-", "Left2",
+                             "Centre2", "Right2", "-", "Top1", "Middle1", "Bottom1", "-", "Spacehorizontal1",
+                             "Spacevertical1", "Centrearcs1", "-", "Group1", "Ungroup1", "Unjoin1"});
 
     Tools1 = bar->addMenu(QStringLiteral("&Tools"));
     Tools1->setObjectName(QStringLiteral("Tools1"));
