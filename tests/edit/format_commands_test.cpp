@@ -189,6 +189,52 @@ TEST(FormatCommands, ValuesLeftMixedStayAsEachElementHadThem)
     EXPECT_EQ(b.Plain->Font.Size, 14);
 }
 
+TEST(FormatCommands, FontPartsShownMixedAndLeftAloneStayAsEachTextHadThem)
+{
+    TFormatBench b;
+    b.Plain->SetFont(TFormatBench::Font(QStringLiteral("Times New Roman"), 8, fsUnderlineBit, clBlack));
+    b.SelectAllOf({b.Bold, b.Plain});
+    const TCommonFormat common = CommonFormat(b.Ed);
+    const TFontSpec shown = FontToShow(b.Ed, common);
+
+    // OK without touching anything: the faces, sizes, weights and underline were mixed and
+    // left as the dialog showed them, so each text keeps its own.
+    TFontSpec chosen = shown;
+    EXPECT_EQ(FontPartsLeftMixed(common, shown, chosen).Any(), true);
+    const QByteArray before = b.ChartBytes();
+    b.Run(FontUndoLabel, [&] { ApplyFont(b.Ed, b.Last, chosen, FontPartsLeftMixed(common, shown, chosen)); });
+    EXPECT_EQ(b.Bold->Font.Name, QStringLiteral("Arial"));
+    EXPECT_EQ(b.Plain->Font.Name, QStringLiteral("Times New Roman"));
+    EXPECT_EQ(b.Bold->Font.Size, 10);
+    EXPECT_EQ(b.Plain->Font.Size, 8);
+    EXPECT_EQ(b.Bold->Font.Style, fsBoldBit);
+    EXPECT_EQ(b.Plain->Font.Style, fsUnderlineBit);
+    EXPECT_EQ(b.ChartBytes(), before) << "nothing was changed";
+
+    // A part the user changed applies to every text; the parts left alone still stay.
+    chosen.Size = 20;
+    chosen.Height = -27;
+    chosen.Style |= fsStrikeOutBit;
+    const TFontKeep keep = FontPartsLeftMixed(common, shown, chosen);
+    const QByteArray unchanged = b.ChartBytes();
+    EXPECT_FALSE(keep.Size);
+    EXPECT_FALSE(keep.StrikeOut) << "strike-out was common (off), so the choice applies";
+    b.Run(FontUndoLabel, [&] { ApplyFont(b.Ed, b.Last, chosen, keep); });
+    EXPECT_EQ(b.Bold->Font.Size, 20);
+    EXPECT_EQ(b.Plain->Font.Size, 20);
+    EXPECT_EQ(b.Plain->Font.Name, QStringLiteral("Times New Roman"));
+    EXPECT_EQ(b.Bold->Font.Style, fsBoldBit | fsStrikeOutBit);
+    EXPECT_EQ(b.Plain->Font.Style, fsUnderlineBit | fsStrikeOutBit);
+    ASSERT_NO_FATAL_FAILURE(b.ExpectUndoRedo(unchanged));
+
+    // Repeat format keeps the same parts on the next selection.
+    b.Plain->SetFont(TFormatBench::Font(QStringLiteral("Courier New"), 9, 0, clBlack));
+    b.SelectAllOf({b.Plain});
+    ASSERT_TRUE(RepeatFormat(b.Ed, b.Last));
+    EXPECT_EQ(b.Plain->Font.Name, QStringLiteral("Courier New"));
+    EXPECT_EQ(b.Plain->Font.Size, 20);
+}
+
 TEST(FormatCommands, RepeatFormatAfterAFontChangeWithNothingSelectedFontsTheNextSelection)
 {
     TFormatBench b;

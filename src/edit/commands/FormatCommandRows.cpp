@@ -38,11 +38,13 @@ bool FontBody(TCommandContext &c)
         return false;
     }
     TChartEditor &ed = c.Editor();
-    const auto font = port->ChooseFont(FontToShow(ed, CommonFormat(ed)));
+    const TCommonFormat common = CommonFormat(ed);
+    const TFontSpec shown = FontToShow(ed, common);
+    const auto font = port->ChooseFont(shown);
     if (!font)
         return false;
     const bool chart = BeginChange(c);
-    ApplyFont(ed, port->LastFormat(), *font);
+    ApplyFont(ed, port->LastFormat(), *font, FontPartsLeftMixed(common, shown, *font));
     return Remember(*port, chart);
 }
 

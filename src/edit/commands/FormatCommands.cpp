@@ -50,16 +50,53 @@ void Finish(TChartEditor &ed)
     ed.MarkModified();
 }
 
-void SetFontOn(TChartElement *e, const TFontSpec &font)
+// Whether every text has the same one of regular, bold, italic and bold italic: only then is
+// the style shown.
+bool OneStyle(const TFontFormat &font)
 {
-    if (font.Colour != MixedColour) {
+    const int states[] = {font.Regular, font.Bold, font.Italic, font.BoldItalic};
+    int ones = 0, mixed = 0;
+    for (int state : states) {
+        ones += state == 1;
+        mixed += state == 2;
+    }
+    return ones == 1 && mixed == 0;
+}
+
+void SetFontOn(TChartElement *e, const TFontSpec &font, const TFontKeep &keep)
+{
+    if (font.Colour != MixedColour && !keep.Any()) {
         e->SetFont(font);
         return;
     }
-    ForEachLeaf(e, [&font](TChartElement *leaf) {
-        TFontSpec own = font;
-        own.Colour = leaf->Kind == ekText ? static_cast<TChartText *>(leaf)->Font.Colour : clBlack;
-        leaf->SetFont(own);
+    ForEachLeaf(e, [&font, &keep](TChartElement *leaf) {
+        TFontSpec out = font;
+        if (leaf->Kind != ekText) {
+            if (out.Colour == MixedColour)
+                out.Colour = clBlack;
+            leaf->SetFont(out);
+            return;
+        }
+        const TFontSpec &own = static_cast<TChartText *>(leaf)->Font;
+        if (out.Colour == MixedColour)
+            out.Colour = own.Colour;
+        if (keep.Name) {
+            out.Name = own.Name;
+            out.Charset = own.Charset;
+            out.Pitch = own.Pitch;
+        }
+        if (keep.Size) {
+            out.Height = own.Height;
+            out.Size = own.Size;
+        }
+        auto keepBits = [&out, &own](uint8_t bits) { out.Style = uint8_t((out.Style & ~bits) | (own.Style & bits)); };
+        if (keep.Weight)
+            keepBits(fsBoldBit | fsItalicBit);
+        if (keep.Underline)
+            keepBits(fsUnderlineBit);
+        if (keep.StrikeOut)
+            keepBits(fsStrikeOutBit);
+        leaf->SetFont(out);
     });
 }
 
@@ -184,11 +221,11 @@ bool FormatChangesChart(const TChartEditor &ed)
     return !ed.SelectionList.empty();
 }
 
-void ApplyFont(TChartEditor &ed, TLastFormat &last, const TFontSpec &font)
+void ApplyFont(TChartEditor &ed, TLastFormat &last, const TFontSpec &font, const TFontKeep &keep)
 {
     if (FormatChangesChart(ed)) {
         for (TChartElement *e : Targets(ed))
-            SetFontOn(e, font);
+            SetFontOn(e, font, keep);
         Finish(ed);
     } else {
         TFontSpec def = font;
@@ -198,6 +235,22 @@ void ApplyFont(TChartEditor &ed, TLastFormat &last, const TFontSpec &font)
     }
     last.Kind = fkFont;
     last.Font = font;
+    last.FontKeep = FormatChangesChart(ed) ? keep : TFontKeep{};
+}
+
+TFontKeep FontPartsLeftMixed(const TCommonFormat &f, const TFontSpec &shown, const TFontSpec &chosen)
+{
+    TFontKeep keep;
+    if (!f.FontSeen)
+        return keep;
+    const TFontFormat &font = f.Font;
+    keep.Name = font.Name.isEmpty() && chosen.Name == shown.Name;
+    keep.Size = font.Size == 0 && chosen.Size == shown.Size && chosen.Height == shown.Height;
+    const uint8_t weight = fsBoldBit | fsItalicBit;
+    keep.Weight = !OneStyle(font) && (chosen.Style & weight) == (shown.Style & weight);
+    keep.Underline = font.Underline == 2 && (chosen.Style & fsUnderlineBit) == (shown.Style & fsUnderlineBit);
+    keep.StrikeOut = font.StrikeOut == 2 && (chosen.Style & fsStrikeOutBit) == (shown.Style & fsStrikeOutBit);
+    return keep;
 }
 
 TFontSpec FontToShow(const TChartEditor &ed, const TCommonFormat &f)
@@ -372,7 +425,7 @@ bool RepeatFormat(TChartEditor &ed, const TLastFormat &last)
         return false;
     for (TChartElement *e : Targets(ed)) {
         switch (last.Kind) {
-        case fkFont: SetFontOn(e, last.Font); break;
+        case fkFont: SetFontOn(e, last.Font, last.FontKeep); break;
         case fkTextAlign: e->SetAlignment(last.Alignment); break;
         case fkWrap: e->SetWordWrap(last.Wrap); break;
         case fkLineStyle: e->SetPen(last.PenStyle, last.PenWidth); break;
@@ -422,15 +475,8 @@ TFontSpec CommonFontSpec(const TFontFormat &font, const TFontSpec &fallback, int
         out.Colour = font.Colour;
     if (font.Charset >= 0 && font.Charset <= 255)
         out.Charset = uint8_t(font.Charset);
-    // A style shown only when it is the one style every text has.
-    const int states[] = {font.Regular, font.Bold, font.Italic, font.BoldItalic};
-    int ones = 0, mixed = 0;
-    for (int s : states) {
-        ones += s == 1;
-        mixed += s == 2;
-    }
     uint8_t style = out.Style;
-    if (ones == 1 && mixed == 0) {
+    if (OneStyle(font)) {
         style &= uint8_t(~(fsBoldBit | fsItalicBit));
         if (font.Bold == 1 || font.BoldItalic == 1)
             style |= fsBoldBit;

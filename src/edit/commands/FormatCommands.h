@@ -28,10 +28,24 @@ enum TFormatKind : int {
     fkRotation = 9,
 };
 
+// The parts of a font that each text keeps: those the font dialog showed as mixed and the
+// user left as shown. (The dialog cannot show a mixed face, size or style; it shows the
+// default's, and OK without touching them must not make every text alike.)
+struct TFontKeep
+{
+    bool Name = false;      // with its character set and pitch
+    bool Size = false;
+    bool Weight = false;    // bold and italic
+    bool Underline = false;
+    bool StrikeOut = false;
+    bool Any() const { return Name || Size || Weight || Underline || StrikeOut; }
+};
+
 struct TLastFormat
 {
     int Kind = fkNone;
     TFontSpec Font;            // fkFont; a colour of MixedColour keeps each text's colour
+    TFontKeep FontKeep;        // fkFont: the parts each text keeps
     uint8_t Alignment = 0;     // fkTextAlign: element code
     bool Wrap = false;         // fkWrap
     uint8_t PenStyle = psSolidCode;
@@ -86,7 +100,10 @@ bool FormatChangesChart(const TChartEditor &ed);
 // Font: every selected text takes the font; a colour of MixedColour keeps each text's own
 // colour. Without a selection the default text font. Undo label "font".
 inline constexpr const char *FontUndoLabel = "font";
-void ApplyFont(TChartEditor &ed, TLastFormat &last, const TFontSpec &font);
+void ApplyFont(TChartEditor &ed, TLastFormat &last, const TFontSpec &font, const TFontKeep &keep = {});
+// Which parts of `chosen` the texts keep as they are: those mixed in the selection (`f`) whose
+// value the user left as the dialog showed it (`shown`).
+TFontKeep FontPartsLeftMixed(const TCommonFormat &f, const TFontSpec &shown, const TFontSpec &chosen);
 // The font the font dialog starts with: the selection's common font (mixed parts from the
 // default text font, a mixed colour kept as MixedColour), or the default text font.
 TFontSpec FontToShow(const TChartEditor &ed, const TCommonFormat &f);
