@@ -8,6 +8,7 @@
 #include "edit/EditHost.h"
 #include "edit/PlacePasteTool.h"
 #include "edit/commands/EditCommands.h"
+#include "edit/commands/SelectionPicture.h"
 #include "messages/MessageCatalogue.h"
 #include "../tests/app/GeneratedChart.h"
 
@@ -81,7 +82,8 @@ void BM_SelectAllTwentyThousand(benchmark::State &state)
 }
 BENCHMARK(BM_SelectAllTwentyThousand)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// The chart data, the PNG and SVG pictures (and no text: several elements are selected).
+// The chart data and the PNG picture (no SVG: the selection is over MaxSvgElements; no text:
+// several elements are selected).
 void BM_CopyTwentyThousand(benchmark::State &state)
 {
     TBench b;
@@ -92,15 +94,35 @@ void BM_CopyTwentyThousand(benchmark::State &state)
         b.Run("Copy1");
         state.PauseTiming();
         const QMimeData *data = b.Clipboard.Data.get();
-        if (!data || !data->hasFormat(QStringLiteral("image/png")) || !data->hasFormat(QStringLiteral("image/svg+xml")))
-            state.SkipWithError("the copy lacks a picture");
+        if (!data || !data->hasFormat(QStringLiteral("image/png")))
+            state.SkipWithError("the copy lacks its picture");
         state.counters["chart_bytes"] = double(data ? data->data(QLatin1String(ChartMimeType)).size() : 0);
-        state.counters["svg_bytes"] = double(data ? data->data(QStringLiteral("image/svg+xml")).size() : 0);
         b.Clipboard.Data.reset();
         state.ResumeTiming();
     }
 }
 BENCHMARK(BM_CopyTwentyThousand)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The largest selection that still gets its SVG picture: MaxSvgElements elements.
+void BM_CopyLargestWithSvg(benchmark::State &state)
+{
+    TBench b;
+    generatedchart::Generate(b.Ed, 20000);
+    b.Ed.History.ClearUndoCache();
+    for (int64_t i = 0; i < MaxSvgElements; ++i)
+        b.Ed.Elements()[size_t(i)]->Select(false, false);
+    for (auto _ : state) {
+        b.Run("Copy1");
+        state.PauseTiming();
+        const QMimeData *data = b.Clipboard.Data.get();
+        if (!data || !data->hasFormat(QStringLiteral("image/png")) || !data->hasFormat(QStringLiteral("image/svg+xml")))
+            state.SkipWithError("the copy lacks a picture");
+        state.counters["svg_bytes"] = double(data ? data->data(QStringLiteral("image/svg+xml")).size() : 0);
+        b.Clipboard.Data.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_CopyLargestWithSvg)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Reading the chart data, the undo step, adding the elements as a pending paste and placing it
 // with the mouse; undone between the rounds.

@@ -2,6 +2,7 @@
 
 #include "chart/ChartEditor.h"
 #include "chart/ChartElement.h"
+#include "chart/ChartGroup.h"
 #include "edit/Selection.h"
 
 #include <QBuffer>
@@ -66,6 +67,18 @@ void PaintSelection(TChartEditor &editor, const TSelectionBox &box, QPainter &pa
     d.SetClip(clip[0], clip[1], clip[2], clip[3]);
 }
 
+// The elements drawn for `elements`: each, and the members of groups at every depth.
+int64_t DrawnCount(const std::vector<TChartElement *> &elements)
+{
+    int64_t count = 0;
+    for (const TChartElement *e : elements) {
+        ++count;
+        if (e->Kind == ekGroup)
+            count += DrawnCount(static_cast<const TChartGroup *>(e)->Children);
+    }
+    return count;
+}
+
 } // namespace
 
 QImage SelectionPicture(TChartEditor &editor)
@@ -78,7 +91,8 @@ QImage SelectionPicture(TChartEditor &editor)
     const double scale = area > double(MaxPictureArea) ? std::sqrt(area / double(MaxPictureArea)) : 1.0;
     const int w = std::max(1, int(std::ceil(double(box->Width) / scale)));
     const int h = std::max(1, int(std::ceil(double(box->Height) / scale)));
-    QImage picture(w, h, QImage::Format_ARGB32_Premultiplied);
+    // Opaque: the PNG then holds three bytes a pixel, which it writes faster.
+    QImage picture(w, h, QImage::Format_RGB32);
     if (picture.isNull())
         return {};
     picture.fill(Qt::white);
@@ -90,7 +104,7 @@ QImage SelectionPicture(TChartEditor &editor)
 QByteArray SelectionSvg(TChartEditor &editor)
 {
     const std::optional<TSelectionBox> box = SelectionBox(editor);
-    if (!box || box->Width > INT32_MAX || box->Height > INT32_MAX)
+    if (!box || box->Width > INT32_MAX || box->Height > INT32_MAX || DrawnCount(box->Elements) > MaxSvgElements)
         return {};
     const int w = int(box->Width), h = int(box->Height);
     QByteArray svg;

@@ -10,7 +10,11 @@ class TChartEditor;
 // A null image when nothing is selected.
 QImage SelectionPicture(TChartEditor &editor);
 // The same picture as an SVG document at full size (one unit a chart unit); empty when nothing
-// is selected or it could not be written.
+// is selected, when the selection draws more than MaxSvgElements elements, or when it could
+// not be written.
 QByteArray SelectionSvg(TChartEditor &editor);
 
-inline constexpr int64_t MaxPictureArea = 16LL * 1024 * 1024; // pixels of the copied bitmap
+// Both pictures are made at every copy, so they stay bounded: the bitmap in pixels, the SVG
+// (whose writing costs some 30 microseconds an element) in elements.
+inline constexpr int64_t MaxPictureArea = 4LL * 1024 * 1024; // pixels of the copied bitmap
+inline constexpr int64_t MaxSvgElements = 5000;               // elements drawn, group members included
