@@ -53,10 +53,13 @@ struct TBench
     TBenchHost Host{Ed};
     TBenchClipboard Clipboard;
 
-    TBench()
+    // A generated chart of about `elements` elements, with no undo step yet.
+    explicit TBench(int elements)
     {
         LoadLanguageTable(LangEnglish);
         Ed.Draw.S = 1.0f;
+        generatedchart::Generate(Ed, elements);
+        Ed.History.ClearUndoCache();
     }
     void Run(const char *item)
     {
@@ -68,9 +71,7 @@ struct TBench
 // Each of select all, copy and paste of the 20,000 elements is timed on its own.
 void BM_SelectAllTwentyThousand(benchmark::State &state)
 {
-    TBench b;
-    generatedchart::Generate(b.Ed, 20000);
-    b.Ed.History.ClearUndoCache();
+    TBench b(20000);
     for (auto _ : state) {
         b.Run("Selectall1");
         state.PauseTiming();
@@ -82,45 +83,39 @@ void BM_SelectAllTwentyThousand(benchmark::State &state)
 }
 BENCHMARK(BM_SelectAllTwentyThousand)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// The chart data and the PNG picture (no SVG: the selection is over MaxSvgElements; no text:
-// several elements are selected).
-void BM_CopyTwentyThousand(benchmark::State &state)
+// Copies the selection once a round; `svg` tells whether the SVG picture must be there.
+void TimeCopies(benchmark::State &state, TBench &b, bool svg)
 {
-    TBench b;
-    generatedchart::Generate(b.Ed, 20000);
-    b.Ed.History.ClearUndoCache();
-    b.Run("Selectall1");
     for (auto _ : state) {
         b.Run("Copy1");
         state.PauseTiming();
         const QMimeData *data = b.Clipboard.Data.get();
-        if (!data || !data->hasFormat(QStringLiteral("image/png")))
-            state.SkipWithError("the copy lacks its picture");
+        if (!data || !data->hasFormat(QStringLiteral("image/png")) || data->hasFormat(QStringLiteral("image/svg+xml")) != svg)
+            state.SkipWithError("the copy's pictures are not the expected ones");
         state.counters["chart_bytes"] = double(data ? data->data(QLatin1String(ChartMimeType)).size() : 0);
+        state.counters["svg_bytes"] = double(data ? data->data(QStringLiteral("image/svg+xml")).size() : 0);
         b.Clipboard.Data.reset();
         state.ResumeTiming();
     }
+}
+
+// The chart data and the PNG picture (no SVG: the selection is over MaxSvgElements; no text:
+// several elements are selected).
+void BM_CopyTwentyThousand(benchmark::State &state)
+{
+    TBench b(20000);
+    b.Run("Selectall1");
+    TimeCopies(state, b, false);
 }
 BENCHMARK(BM_CopyTwentyThousand)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The largest selection that still gets its SVG picture: MaxSvgElements elements.
 void BM_CopyLargestWithSvg(benchmark::State &state)
 {
-    TBench b;
-    generatedchart::Generate(b.Ed, 20000);
-    b.Ed.History.ClearUndoCache();
+    TBench b(20000);
     for (int64_t i = 0; i < MaxSvgElements; ++i)
         b.Ed.Elements()[size_t(i)]->Select(false, false);
-    for (auto _ : state) {
-        b.Run("Copy1");
-        state.PauseTiming();
-        const QMimeData *data = b.Clipboard.Data.get();
-        if (!data || !data->hasFormat(QStringLiteral("image/png")) || !data->hasFormat(QStringLiteral("image/svg+xml")))
-            state.SkipWithError("the copy lacks a picture");
-        state.counters["svg_bytes"] = double(data ? data->data(QStringLiteral("image/svg+xml")).size() : 0);
-        b.Clipboard.Data.reset();
-        state.ResumeTiming();
-    }
+    TimeCopies(state, b, true);
 }
 BENCHMARK(BM_CopyLargestWithSvg)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -128,9 +123,7 @@ BENCHMARK(BM_CopyLargestWithSvg)->Unit(benchmark::kMillisecond)->Iterations(5);
 // with the mouse; undone between the rounds.
 void BM_PasteTwentyThousand(benchmark::State &state)
 {
-    TBench b;
-    generatedchart::Generate(b.Ed, 20000);
-    b.Ed.History.ClearUndoCache();
+    TBench b(20000);
     b.Run("Selectall1");
     b.Run("Copy1");
     b.Ed.DeselectAll();
@@ -155,9 +148,7 @@ BENCHMARK(BM_PasteTwentyThousand)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_AlignFiveThousandBoxes(benchmark::State &state)
 {
-    TBench b;
-    generatedchart::Generate(b.Ed, 20000);
-    b.Ed.History.ClearUndoCache();
+    TBench b(20000);
     for (auto _ : state) {
         state.PauseTiming();
         b.Ed.DeselectAll();
