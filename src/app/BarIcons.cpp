@@ -45,6 +45,34 @@ void Tree(QPainter &p, bool ancestors)
     p.drawRect(QRectF(10, bottom, 5, 4));
 }
 
+// Two small boxes whose joining line is cut in the middle.
+void UnjoinedBoxes(QPainter &p)
+{
+    p.setPen(QPen(Ink, 1));
+    p.setBrush(Paper);
+    p.drawRect(QRectF(1.5, 1.5, 5, 4));
+    p.drawRect(QRectF(9.5, 10.5, 5, 4));
+    p.setPen(QPen(QColor(40, 110, 200), 1.4, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(4, 5.5), QPointF(6.4, 7));
+    p.drawLine(QPointF(9.6, 9), QPointF(12, 10.5));
+    p.setPen(QPen(QColor(200, 40, 40), 1.2, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(6.5, 9.5), QPointF(9.5, 6.5));
+}
+
+// Three boxes, framed together (a group) or with the frame broken open.
+void GroupedBoxes(QPainter &p, bool ungrouped)
+{
+    p.setPen(QPen(Ink, 1));
+    p.setBrush(QColor(250, 215, 120));
+    p.drawRect(QRectF(3.5, 3.5, 4, 3));
+    p.setBrush(Paper);
+    p.drawRect(QRectF(8.5, 5.5, 4, 3));
+    p.drawRect(QRectF(4.5, 9.5, 5, 3));
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(40, 110, 200), 1, ungrouped ? Qt::DashLine : Qt::SolidLine));
+    p.drawRect(QRectF(1.5, 1.5, 13, 13));
+}
+
 void DrawGlyph(QPainter &p, TBarGlyph glyph)
 {
     switch (glyph) {
@@ -189,6 +217,52 @@ void DrawGlyph(QPainter &p, TBarGlyph glyph)
         p.drawLine(QPointF(8, 10.8), QPointF(8, 14.5));
         p.drawLine(QPointF(1.5, 8), QPointF(5.2, 8));
         p.drawLine(QPointF(10.8, 8), QPointF(14.5, 8));
+        break;
+    case TBarGlyph::Cut:
+        // Scissors: two blades crossing above two rings.
+        p.setPen(QPen(Ink, 1.3, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(5, 1.5), QPointF(10.5, 10));
+        p.drawLine(QPointF(11, 1.5), QPointF(5.5, 10));
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(QColor(200, 40, 40), 1.4));
+        p.drawEllipse(QPointF(4.5, 12), 2.3, 2.3);
+        p.drawEllipse(QPointF(11.5, 12), 2.3, 2.3);
+        break;
+    case TBarGlyph::Copy:
+        Page(p, QRectF(1.5, 1.5, 8, 10));
+        Page(p, QRectF(6.5, 4.5, 8, 10));
+        p.drawLine(QPointF(8.5, 8), QPointF(12.5, 8));
+        p.drawLine(QPointF(8.5, 10.5), QPointF(12.5, 10.5));
+        break;
+    case TBarGlyph::Paste:
+        p.setPen(QPen(QColor(120, 80, 30), 1));
+        p.setBrush(QColor(200, 150, 80));
+        p.drawRoundedRect(QRectF(1.5, 2.5, 10, 12), 1, 1);
+        p.setBrush(QColor(170, 170, 180));
+        p.drawRect(QRectF(4, 1.5, 5, 2.5));
+        Page(p, QRectF(7.5, 6.5, 7, 8));
+        break;
+    case TBarGlyph::Delete:
+        p.setPen(QPen(QColor(200, 40, 40), 2.2, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(3.5, 3.5), QPointF(12.5, 12.5));
+        p.drawLine(QPointF(12.5, 3.5), QPointF(3.5, 12.5));
+        break;
+    case TBarGlyph::SelectAll:
+        p.setPen(QPen(Ink, 1));
+        p.setBrush(QColor(210, 225, 245));
+        p.drawRect(QRectF(4.5, 4.5, 7, 7));
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(Ink, 1, Qt::DotLine));
+        p.drawRect(QRectF(1.5, 1.5, 13, 13));
+        break;
+    case TBarGlyph::Group:
+        GroupedBoxes(p, false);
+        break;
+    case TBarGlyph::Ungroup:
+        GroupedBoxes(p, true);
+        break;
+    case TBarGlyph::Unjoin:
+        UnjoinedBoxes(p);
         break;
     case TBarGlyph::PreviousImport:
         Tree(p, false);

@@ -22,7 +22,15 @@ enum class TBarGlyph {
     ImportAncestors,
     ImportWheel,
     PreviousImport,
-    New
+    New,
+    Cut,
+    Copy,
+    Paste,
+    Delete,
+    SelectAll,
+    Group,
+    Ungroup,
+    Unjoin
 };
 
 // `themeName` is a freedesktop icon name, or empty for pictures no theme has.

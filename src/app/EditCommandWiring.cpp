@@ -102,6 +102,8 @@ void WireEditCommands(TMainForm &form)
                 }
                 if (!action)
                     continue;
+                if (row.Checked)
+                    action->setCheckable(true);
                 if (i == 0 && row.Keys && *row.Keys)
                     action->setShortcuts(QKeySequence::listFromString(QString::fromLatin1(row.Keys), QKeySequence::PortableText));
                 QObject::connect(action, &QAction::triggered, &form, [&form, &row] { Trigger(form, row); });
@@ -110,16 +112,31 @@ void WireEditCommands(TMainForm &form)
     }
 }
 
+void WireEditItem(TMainForm &form, QAction *item)
+{
+    if (const TEditCommand *row = FindEditCommand(item->objectName()))
+        QObject::connect(item, &QAction::triggered, &form, [&form, row] { Trigger(form, *row); });
+}
+
 void UpdateEditCommandStates(TMainForm &form, bool editing)
 {
     QClipboard *clipboard = QGuiApplication::clipboard();
-    const TCommandState state = CommandStateOf(form, editing, clipboard ? clipboard->mimeData() : nullptr);
+    const TCommandState state =
+        CommandStateOf(form, editing, clipboard ? clipboard->mimeData() : nullptr, form.Router->FormatPort());
     for (TCommandTable table : CommandTables())
         for (const TEditCommand &row : table) {
             const bool enabled = !row.Enabled || row.Enabled(state);
-            for (const QString &name : ItemsOf(row))
-                if (auto *action = form.findChild<QAction *>(name); action && action->isVisible())
+            const bool checked = row.Checked && row.Checked(state);
+            for (const QString &name : ItemsOf(row)) {
+                auto *action = form.findChild<QAction *>(name);
+                if (!action)
+                    continue;
+                // The checks are copied to hidden pop-up items too, ready for when they show.
+                if (row.Checked)
+                    action->setChecked(checked);
+                if (action->isVisible())
                     action->setEnabled(enabled);
+            }
         }
 }
 

@@ -1,6 +1,8 @@
 #include "app/EditRouter.h"
 
 #include "app/DrawingArea.h"
+#include "app/FormatMenu.h"
+#include "app/DrawingAreaPopup.h"
 #include "app/MainForm.h"
 #include "app/ToolCursors.h"
 #include "chart/ChartElement.h"
@@ -16,7 +18,11 @@
 #include "edit/PanTool.h"
 #include "edit/PlacePasteTool.h"
 #include "edit/Selection.h"
+#include "edit/forms/ScaleForm.h"
 
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -136,6 +142,7 @@ void TEditRouter::Press(QMouseEvent *event)
             return; // the press that completes a double-click
     } else if (e.Button == TPointerButton::Right) {
         RightDown = true;
+        RightPressPixel = e.Pixel;
         SavedCursor = Form.DrawingAreaWidget->cursor();
     } else {
         return;
@@ -211,6 +218,20 @@ void TEditRouter::ReleaseAt(const TPointerEvent &e)
     if (pan && !panned && Form.CurrentTool != ttPointer)
         ChoosePointer();
     ShowCursorFor(e);
+    // A right click that did not move opens the pop-up (on release, so that a press can pan).
+    const bool still = (e.Pixel - RightPressPixel).manhattanLength() < QApplication::startDragDistance();
+    if (pan && !panned && still && EditingTools && !Form.Busy)
+        OpenPopup(e);
+}
+
+void TEditRouter::OpenPopup(const TPointerEvent &e)
+{
+    // A right click on an element outside the selection makes it the selection, as a left
+    // click would; elsewhere the selection stays for the commands.
+    TChartElement *hit = TopElementAt(Form, e.Chart);
+    if (hit && !hit->IsSelected())
+        SelectByClick(*this, hit, false);
+    Form.DrawingAreaPopup->Open(Form.DrawingAreaWidget->mapToGlobal(e.Pixel));
 }
 
 void TEditRouter::DoubleClick(QMouseEvent *event)
@@ -456,8 +477,32 @@ void TEditRouter::BeginNewText(QPoint pixel, int width)
     Form.UpdateCommandStates();
 }
 
+TFormatPort *TEditRouter::FormatPort()
+{
+    return Form.FormatMenu.get();
+}
+
 void TEditRouter::SelectionChanged()
 {
     Form.InvalidateDrawingArea();
     Form.UpdateCommandStates();
+}
+
+std::optional<TScaleChoice> TEditRouter::AskScale(const TScaleOffer &offer)
+{
+    if (!ScaleForm)
+        ScaleForm = new TScaleForm(&Form);
+    ScaleForm->Prime(offer);
+    if (ScaleForm->exec() != QDialog::Accepted)
+        return std::nullopt;
+    return ScaleForm->Choice();
+}
+
+QString TEditRouter::AskImageFile(const QStringList &filters)
+{
+    const QString path = QFileDialog::getOpenFileName(&Form, QStringLiteral("Image from file"), ImageFolder,
+                                                      filters.join(QStringLiteral(";;")));
+    if (!path.isEmpty())
+        ImageFolder = QFileInfo(path).absolutePath();
+    return path;
 }

@@ -6,6 +6,8 @@
 // requests to the window. The main window owns one and stays out of the gestures.
 #include "edit/EditHost.h"
 #include "edit/EditTool.h"
+#include "edit/commands/ImageImport.h"
+#include "edit/commands/ScaleCommands.h"
 
 #include <QCursor>
 #include <memory>
@@ -15,8 +17,9 @@ class QKeyEvent;
 class QMouseEvent;
 class QPainter;
 class TMainForm;
+class TScaleForm;
 
-class TEditRouter : public TEditHost
+class TEditRouter : public TEditHost, public TScalePort, public TImageFilePort
 {
 public:
     explicit TEditRouter(TMainForm &form);
@@ -64,10 +67,18 @@ public:
     void ChoosePointer() override;
     void BeginNewText(QPoint pixel, int width) override;
     void SelectionChanged() override;
+    TFormatPort *FormatPort() override;
+
+    // ---- the dialogs the commands ask for ----
+    std::optional<TScaleChoice> AskScale(const TScaleOffer &offer) override;
+    QString AskImageFile(const QStringList &filters) override;
+    // Made on first use and kept, so that it shows the last choice again.
+    TScaleForm *ScaleForm = nullptr;
 
 private:
     TPointerEvent PointerEvent(QMouseEvent *event) const;
     void ReleaseAt(const TPointerEvent &event);
+    void OpenPopup(const TPointerEvent &event);
     std::unique_ptr<TEditTool> GestureFor(const TPointerEvent &event);
     void EndGesture();
     void StopAutoScroll();
@@ -81,4 +92,7 @@ private:
     TPointerEvent LastMove;
     QCursor SavedCursor;
     std::optional<TPointerEvent> DeferredRelease;
+    // Where the right button went down: a release there opens the pop-up menu.
+    QPoint RightPressPixel;
+    QString ImageFolder; // where the picture open dialog starts
 };

@@ -4,8 +4,6 @@
 
 #include "app/BarIcons.h"
 #include "app/MainForm.h"
-#include "chart/ChartElement.h"
-#include "chart/Outline.h"
 #include "chart/forms/OrrimberEdit.h"
 
 #include <QAction>
@@ -38,6 +36,12 @@ void TMainForm::ApplyEdition()
     Save1->setShortcuts({QKeySequence(Qt::Key_F2), QKeySequence(Qt::CTRL | Qt::Key_S)});
     Undo1->setShortcuts({QKeySequence(Qt::ALT | Qt::Key_Backspace), QKeySequence(Qt::CTRL | Qt::Key_Z)});
     Redo1->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    // There is no scanner support here: the command exists for its name, hidden, disabled and
+    // in no menu.
+    auto *scan = new QAction(QStringLiteral("Image from &scanner..."), this);
+    scan->setObjectName(QStringLiteral("Imagefromscanner1"));
+    scan->setVisible(false);
+    scan->setEnabled(false);
     if (FullEdition)
         ApplyFullEdition();
     else
@@ -132,6 +136,48 @@ void TMainForm::ApplyFullEdition()
     ToolBar->insertAction(CloseBtn, EnlargeBtn);
     ToolBar->insertSeparator(CloseBtn)->setObjectName(QStringLiteral("Space6"));
     SaveBtn->setEnabled(false);
+    AddEditButtons();
+}
+
+// The editing buttons, after Find and before the zoom buttons: each is wired to its command's row and takes the enabled
+// state of its menu item, which the in-place editor may change after the rows' rules ran.
+void TMainForm::AddEditButtons()
+{
+    struct TEditButton
+    {
+        const char *Name, *Text, *MenuItem, *Theme;
+        TBarGlyph Glyph;
+    };
+    static constexpr TEditButton Buttons[] = {
+        {"CutBtn", "Cut", "Cut1", "edit-cut", TBarGlyph::Cut},
+        {"CopyBtn", "Copy", "Copy1", "edit-copy", TBarGlyph::Copy},
+        {"PasteBtn", "Paste", "Paste1", "edit-paste", TBarGlyph::Paste},
+        {"DelBtn", "Delete", "Delete1", "edit-delete", TBarGlyph::Delete},
+        {"SelAllBtn", "Select all", "Selectall1", "edit-select-all", TBarGlyph::SelectAll},
+        {nullptr, nullptr, nullptr, nullptr, TBarGlyph::Group},
+        {"GroupBtn", "Group", "Group1", "object-group", TBarGlyph::Group},
+        {"UngroupBtn", "Ungroup", "Ungroup1", "object-ungroup", TBarGlyph::Ungroup},
+        {"UnjoinBtn", "Unjoin", "Unjoin1", "", TBarGlyph::Unjoin},
+    };
+    QAction *before = ZoomInBtn; // after Find and its separator
+    for (const TEditButton &b : Buttons) {
+        if (!b.Name) {
+            ToolBar->insertSeparator(before)->setObjectName(QStringLiteral("Space8"));
+            continue;
+        }
+        QAction *item = findChild<QAction *>(QLatin1String(b.MenuItem));
+        auto *btn = new QAction(BarIcon(QLatin1String(b.Theme), b.Glyph), QLatin1String(b.Text), this);
+        btn->setObjectName(QLatin1String(b.Name));
+        btn->setToolTip(QLatin1String(b.Text));
+        WireEditItem(*this, btn);
+        ToolBar->insertAction(before, btn);
+        if (!item)
+            continue;
+        item->setIcon(btn->icon());
+        btn->setEnabled(item->isEnabled());
+        connect(item, &QAction::changed, btn, [item, btn] { btn->setEnabled(item->isEnabled()); });
+    }
+    ToolBar->insertSeparator(before)->setObjectName(QStringLiteral("Space7"));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -139,42 +185,10 @@ void TMainForm::ApplyFullEdition()
 
 namespace {
 
-// What the selection holds, for the enabled states.
-struct TSelectionFacts
-{
-    bool Any = false;
-    int TopLevel = 0;
-    bool HasGroup = false;
-    bool HasJoins = false;
-};
-
-TSelectionFacts SelectionFacts(const std::vector<TOutline *> &selection)
-{
-    TSelectionFacts f;
-    f.Any = !selection.empty();
-    for (const TOutline *o : selection) {
-        const TChartElement *e = o->Element;
-        if (!e)
-            continue;
-        if (!e->Group)
-            ++f.TopLevel;
-        f.HasGroup = f.HasGroup || e->Kind == ekGroup;
-        if (!e->Joins.empty())
-            f.HasJoins = true;
-        else if (auto *line = dynamic_cast<const TChart1D *>(e); line && (line->StartBox || line->EndBox))
-            f.HasJoins = true;
-    }
-    return f;
-}
-
-bool ClipboardHolds(bool textOnly)
+bool ClipboardHasText()
 {
     const QMimeData *data = QApplication::clipboard()->mimeData();
-    if (!data)
-        return false;
-    if (textOnly)
-        return data->hasText();
-    return data->hasText() || data->hasImage() || data->hasFormat(QStringLiteral("application/x-orrimberv2"));
+    return data && data->hasText();
 }
 
 } // namespace
@@ -184,32 +198,16 @@ void TMainForm::UpdateEditionCommandStates()
     if (!FullEdition)
         return;
     const bool editing = InPlaceEditor && InPlaceEditor->IsEditing();
-    auto item = [this](const char *name) { return findChild<QAction *>(QLatin1String(name)); };
     // The undo label follows the editor's own undo state while it is open.
     Undo1->setEnabled(History.UndoEnabled);
     Redo1->setEnabled(!editing && History.RedoEnabled);
     Undohistory1->setEnabled(History.HistoryCommandEnabled(editing));
+    UpdateEditCommandStates(*this, editing);
     if (editing) {
-        UpdateEditCommandStates(*this, true);
         const bool selected = InPlaceEditor->textCursor().hasSelection();
         Cut1->setEnabled(selected);
         Copy1->setEnabled(selected);
-        Paste1->setEnabled(ClipboardHolds(true));
+        Paste1->setEnabled(ClipboardHasText());
         Selectall1->setEnabled(!InPlaceEditor->document()->isEmpty());
-        for (const char *name : {"Group1", "Ungroup1", "Unjoin1", "Linestyle1", "Repeatformat1", "Getstyles1"})
-            if (QAction *a = item(name))
-                a->setEnabled(false);
-        return;
     }
-    UpdateEditCommandStates(*this, false);
-    const TSelectionFacts f = SelectionFacts(SelectionList);
-    const std::pair<const char *, bool> rules[] = {
-        {"Linestyle1", true},
-        // No format is remembered until the format commands exist.
-        {"Repeatformat1", false},
-        {"Getstyles1", f.Any},
-    };
-    for (const auto &[name, enabled] : rules)
-        if (QAction *a = item(name))
-            a->setEnabled(enabled);
 }

@@ -10,7 +10,9 @@
 #include "app/BarIcons.h"
 #include "app/DrawingArea.h"
 #include "app/EditCommandWiring.h"
+#include "app/DrawingAreaPopup.h"
 #include "app/EditRouter.h"
+#include "app/FormatMenu.h"
 #include "app/NavControl.h"
 #include "app/TextOverForm.h"
 #include "chart/ChartElement.h"
@@ -133,6 +135,7 @@ TMainForm::TMainForm(const QStringList &arguments, const QString &settingsFile) 
     Router = std::make_unique<TEditRouter>(*this);
     setCentralWidget(DrawingAreaWidget);
     CreateMenus();
+    DrawingAreaPopup = new TDrawingAreaPopup(*this);
     WireEditCommands(*this);
     CreateToolBar();
     CreateStatusBar();
@@ -279,12 +282,8 @@ void TMainForm::CreateMenus()
 
     Format1 = bar->addMenu(QStringLiteral("Fo&rmat"));
     Format1->setObjectName(QStringLiteral("Format1"));
-    AddItem(Format1, QStringLiteral("Font1"), QStringLiteral("&Font..."));
-    AddItem(Format1, QStringLiteral("Wordwrap1"), QStringLiteral("&Word wrap"));
-    AddItem(Format1, QStringLiteral("Textrotation1"), QStringLiteral("Text &rotation..."));
-    AddItem(Format1, QStringLiteral("Linestyle1"), QStringLiteral("&Line style..."));
-    AddItem(Format1, QStringLiteral("Repeatformat1"), QStringLiteral("R&epeat format"), nullptr, QKeySequence(Qt::Key_F4));
-    AddItem(Format1, QStringLiteral("Getstyles1"), QStringLiteral("&Get styles"));
+    FormatMenu = std::make_unique<TFormatMenu>(*this);
+    FormatMenu->CreateItems(Format1);
 
     Align1 = bar->addMenu(QStringLiteral("&Align"));
     Align1->setObjectName(QStringLiteral("Align1"));
@@ -707,7 +706,7 @@ void TMainForm::ApplySettings()
     History.SaveClearsHistory = s.ClearUndo;
     History.UndoLevels = s.UndoSpin;
     History.ApplyUndoLevels();
-    DefaultTextFont = s.TextFont;
+    TakeFormatDefaults(*this, s);
     PageSetup.Inches = s.Inches;
     PageSetup.AcrossThenDown = s.AccDown;
     PageSetup.PrintBlank = s.Blank;
@@ -868,6 +867,7 @@ void TMainForm::WriteSettingsOnClose()
         s.Height = g.height();
     }
     s.ImpSetup = ImportProfiles.LoadedName();
+    KeepFormatDefaults(*this, s);
     QString error;
     if (!SettingsStore->Write(s, &error, [this](TIniFile &ini) { WriteImportOptions(ImportOptions, ini); }))
         ShowHelpMessage(FillMessage(MsgText[62], error), MsgInfo[62], MsgDo[62], 0, mbOK, mkError);
@@ -1245,6 +1245,11 @@ void TMainForm::WalkHistory(const std::function<void()> &step)
 void TMainForm::TakeUndoSnapshot(const QString &action)
 {
     History.TakeSnapshotFor(action);
+}
+
+void TMainForm::TakeUndoSnapshotOf(const QString &action, const QString &detail)
+{
+    History.TakeSnapshotFor(action, detail);
 }
 void TMainForm::Prefs1Click() {}
 void TMainForm::Magnifier1Click() {}

@@ -35,7 +35,9 @@ class TDialogHelpMessageSink;
 class TLinkExpander;
 class THelpMessageSink;
 class TDrawingArea;
+class TDrawingAreaPopup;
 class TEditRouter;
+class TFormatMenu;
 class TNavControl;
 class TOrrimberEdit;
 class TPageSetupForm;
@@ -132,6 +134,10 @@ public:
     TDrawingArea *DrawingAreaWidget = nullptr;
     // Mouse and keys of the drawing area: the edit tools and their state.
     std::unique_ptr<TEditRouter> Router;
+    // The Format menu's items, dialogs and remembered format.
+    std::unique_ptr<TFormatMenu> FormatMenu;
+    // The drawing area's pop-up menu; the full edition opens it on a right click.
+    TDrawingAreaPopup *DrawingAreaPopup = nullptr;
     TNavControl *NavControl = nullptr;
     TTextOverForm *TextOverForm = nullptr;
     TPageSetupForm *PageSetupForm = nullptr;
@@ -255,6 +261,7 @@ public:
     void ForgetElement(TChartElement *element) override;
     void TextEditClosed(bool cancelled) override;
     void TakeUndoSnapshot(const QString &action) override;
+    void TakeUndoSnapshotOf(const QString &action, const QString &detail) override;
     // Runs an undo, redo or jump through the history and marks the chart modified when the live
     // state changed.
     void WalkHistory(const std::function<void()> &step);
@@ -390,6 +397,7 @@ private:
     void ApplyEdition();
     void ApplyViewerConfiguration();
     void ApplyFullEdition();
+    void AddEditButtons();
     void UpdateEditionCommandStates();
     void PlaceWindow();
     void ReadSettings();

@@ -144,6 +144,8 @@ public:
 
     // Main-window services used when in-place text editing ends.
     virtual void TakeUndoSnapshot(const QString &action) {}
+    // The same with the step's detail given, where it is not the selection (an imported file).
+    virtual void TakeUndoSnapshotOf(const QString &action, const QString &detail) { TakeUndoSnapshot(action); }
     // Steps back over the last undo snapshot for good (a cancelled paste): the chart from
     // before it comes back and cannot be redone. Answers false when there was none.
     virtual bool DropLastUndoStep() { return false; }

@@ -109,13 +109,18 @@ void TUndoHistory::CopyElementList(int labelNumber, const QString &detail)
 
 void TUndoHistory::TakeSnapshotFor(const QString &action)
 {
+    TakeSnapshotFor(action, DescribeSelection(Ed));
+}
+
+void TUndoHistory::TakeSnapshotFor(const QString &action, const QString &detail)
+{
     QString label = action;
     for (const TLabelWord &w : LabelWords)
         if (action == QLatin1String(w.Word)) {
             label = Label(w.Number);
             break;
         }
-    TakeSnapshot(label, DescribeSelection(Ed));
+    TakeSnapshot(label, detail);
 }
 
 void TUndoHistory::TakeSnapshot(const QString &action, const QString &detail)

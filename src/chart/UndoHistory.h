@@ -55,6 +55,8 @@ public:
     // For TChartEditor::TakeUndoSnapshot: the English operation word ("edit", "add", ...) is
     // turned into the loaded language's label; the detail describes the selection.
     void TakeSnapshotFor(const QString &action);
+    // The same with the detail given.
+    void TakeSnapshotFor(const QString &action, const QString &detail);
 
     // Steps back one state. From code (cancelling a paste) the undone step is dropped and
     // cannot be redone. Answers whether it moved.

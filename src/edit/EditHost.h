@@ -7,6 +7,7 @@
 #include <QString>
 
 class TChartEditor;
+class TFormatPort;
 
 struct TGridSnap
 {
@@ -45,4 +46,7 @@ public:
     // Which elements are selected changed: their marks are repainted and the commands that
     // depend on the selection are updated.
     virtual void SelectionChanged() {}
+    // The window's side of the Format commands (their dialogs, the in-place editor, the
+    // format Repeat format applies); none without a window.
+    virtual TFormatPort *FormatPort() { return nullptr; }
 };

@@ -9,6 +9,7 @@
 #include "chart/OutlineDrawing.h"
 #include "edit/EditHost.h"
 #include "edit/OutlineDrag.h"
+#include "edit/commands/FormatCommands.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -554,6 +555,12 @@ void THandleDragTool::Release(const TPointerEvent &event)
         Commit();
         Finish();
         Ed.MarkModified();
+        // A turn by the handle can be repeated on other texts, as the rotation dialog's can.
+        if (TFormatPort *port = Host.FormatPort(); port && Mode == TMode::TextTurn && Element->Kind == ekText) {
+            port->LastFormat().Kind = fkRotation;
+            port->LastFormat().Rotation = static_cast<TChartText *>(Element)->Rotation;
+            port->EnableLastFormat(fkRotation);
+        }
     }
     Host.ShowStatus(QStringLiteral(" X:%1  Y:%2").arg(event.Chart.x).arg(event.Chart.y));
     Mode = TMode::None;

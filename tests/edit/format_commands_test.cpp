@@ -7,6 +7,8 @@
 #include "chart/ChartGroup.h"
 #include "chart/Outline.h"
 #include "edit/CreateElementTool.h"
+#include "edit/HandleDragTool.h"
+#include "edit/commands/EditCommands.h"
 #include "edit/commands/FormatCommands.h"
 #include "platform/SettingsModel.h"
 
@@ -488,4 +490,77 @@ TEST(FormatCommands, DefaultsComeFromAndGoBackToTheSettings)
     EXPECT_EQ(back.TextRot, 2700);
     EXPECT_EQ(back.BrushColor, clSilver);
     EXPECT_EQ(back.DefaultLine, s.DefaultLine);
+}
+
+namespace {
+
+// The window's side without a window: no dialog is asked here, the kinds shown are recorded.
+class TRecordingPort : public TFormatPort
+{
+public:
+    TLastFormat &LastFormat() override { return Last; }
+    void EnableLastFormat(int kind) override { Shown << RepeatFormatCaption(kind); }
+    std::optional<TFontSpec> ChooseFont(const TFontSpec &) override { return std::nullopt; }
+    std::optional<int16_t> ChooseRotation(const QString &, int32_t) override { return std::nullopt; }
+    std::optional<TLineStyleChoice> ChooseLineStyle(const QString &, const TCommonPen &) override { return std::nullopt; }
+    std::optional<TStyleChoice> ChooseStyles(const TStyleChoice &) override { return std::nullopt; }
+    TFontSpec EditorFont() override { return {}; }
+    void SetEditorFont(const TFontSpec &) override {}
+    uint8_t EditorAlignment() const override { return 0; }
+    void SetEditorAlignment(uint8_t) override {}
+    bool EditorWordWrap() const override { return false; }
+    void SetEditorWordWrap(bool) override {}
+
+    TLastFormat Last;
+    QStringList Shown;
+};
+
+class TPortHost : public TFakeHost
+{
+public:
+    using TFakeHost::TFakeHost;
+    TFormatPort *FormatPort() override { return &Port; }
+    TRecordingPort Port;
+};
+
+} // namespace
+
+TEST(FormatCommands, ATextTurnedByItsHandleIsRememberedForRepeatFormat)
+{
+    TFormatBench b;
+    TPortHost host(b.Ed);
+    host.SnapHandles = true; // the pointer is the handle's point
+    b.Ed.WindowImage = QImage(800, 600, QImage::Format_RGB32);
+    b.Plain->SetWordWrap(true);
+    b.SelectAllOf({b.Plain});
+    b.Plain->PlaceHandles();
+    // Handle 4 sits on corner 3 and turns the text about corner 0: a quarter turn clockwise.
+    const TPointI pivot{b.Plain->Left + b.Plain->Corners[0].x, b.Plain->Top + b.Plain->Corners[0].y};
+    const TPointI pressed{b.Plain->Left + b.Plain->Corners[3].x, b.Plain->Top + b.Plain->Corners[3].y};
+    const TPointI to{pivot.x - (pressed.y - pivot.y), pivot.y + (pressed.x - pivot.x)};
+    THandleDragTool tool(host, htBR);
+    tool.Press(b.At(pressed.x, pressed.y, TPointerButton::Right));
+    tool.Move(b.At(to.x, to.y, TPointerButton::None));
+    tool.Release(b.At(to.x, to.y, TPointerButton::Right));
+    const int16_t turned = b.Plain->Rotation;
+    ASSERT_NE(turned, 0);
+    EXPECT_EQ(host.Port.Last.Kind, fkRotation);
+    EXPECT_EQ(host.Port.Last.Rotation, turned);
+    EXPECT_EQ(host.Port.Shown, QStringList{QStringLiteral("&Repeat text rotate")});
+
+    // The Repeat format row turns the next selection the same way, in one undo step.
+    b.SelectAllOf({b.Bold});
+    TCommandContext context{host};
+    const QByteArray before = b.ChartBytes();
+    const qsizetype snapshots = b.Ed.Snapshots.size();
+    EXPECT_TRUE(RunEditCommand(QStringLiteral("Repeatformat1"), context));
+    EXPECT_EQ(b.Bold->Rotation, turned);
+    EXPECT_EQ(b.Ed.Snapshots.size(), snapshots + 1);
+    EXPECT_EQ(b.Ed.Snapshots.back(), QStringLiteral("format"));
+    ASSERT_NO_FATAL_FAILURE(b.ExpectUndoRedo(before));
+
+    // Without a selection there is nothing to repeat on: no snapshot.
+    b.Ed.DeselectAll();
+    EXPECT_FALSE(RunEditCommand(QStringLiteral("Repeatformat1"), context));
+    EXPECT_EQ(b.Ed.Snapshots.size(), snapshots + 1);
 }

@@ -4,6 +4,9 @@
 #include "chart/ChartElement.h"
 #include "chart/Outline.h"
 #include "edit/EditHost.h"
+#include "edit/commands/FormatCommands.h"
+#include "edit/commands/ImageImport.h"
+#include "edit/commands/ScaleCommands.h"
 
 #include <QMimeData>
 #include <array>
@@ -21,7 +24,7 @@ void TCommandContext::Snapshot() const
         Editor().TakeUndoSnapshot(QString::fromLatin1(Row->UndoLabel));
 }
 
-TCommandState CommandStateOf(TChartEditor &editor, bool editing, const QMimeData *clipboard)
+TCommandState CommandStateOf(TChartEditor &editor, bool editing, const QMimeData *clipboard, TFormatPort *port)
 {
     TCommandState s;
     s.Editing = editing;
@@ -50,6 +53,7 @@ TCommandState CommandStateOf(TChartEditor &editor, bool editing, const QMimeData
         for (const QString &format : clipboard->formats())
             s.ClipboardHasImage = s.ClipboardHasImage || format.startsWith(QLatin1String("image/"));
     }
+    AddFormatState(s, editor, port);
     return s;
 }
 
@@ -121,7 +125,7 @@ TCommandTable EditCommandTable()
 std::vector<TCommandTable> CommandTables()
 {
     // Each file of commands adds its table here.
-    return {EditCommandTable()};
+    return {EditCommandTable(), FormatCommandTable(), ScaleCommandTable(), ImageCommandTable()};
 }
 
 const TEditCommand *FindEditCommand(const QString &item)
@@ -137,7 +141,7 @@ bool RunEditCommand(const TEditCommand &row, TCommandContext &context)
 {
     TChartEditor &ed = context.Editor();
     const QMimeData *clip = context.Clipboard ? context.Clipboard->Contents() : nullptr;
-    if (row.Enabled && !row.Enabled(CommandStateOf(ed, context.Editing, clip)))
+    if (row.Enabled && !row.Enabled(CommandStateOf(ed, context.Editing, clip, context.Host.FormatPort())))
         return false;
     context.Row = &row;
     if (row.UndoLabel && !(row.Flags & cfOwnSnapshot))

@@ -15,6 +15,7 @@ class QMimeData;
 class TChartEditor;
 class TChartElement;
 class TEditHost;
+class TFormatPort;
 struct TDBLink;
 
 // What the window lends the clipboard commands.
@@ -40,12 +41,20 @@ struct TCommandState
     bool HasJoins = false;     // a selected element with a join
     bool HasElements = false;  // the chart holds any element
     bool ClipboardHasChart = false, ClipboardHasText = false, ClipboardHasImage = false;
+    // What the checkable Format items show: the in-place editor's settings while it is open,
+    // else the selection's common values, else the defaults; -1 when mixed or not reported.
+    int TextAlignment = -1;     // element code: 0 left, 1 right, 2 centre
+    int WordWrap = -1;          // 0 off, 1 on
+    int FillStyle = -1;         // brush style code
+    int LastFormatKind = 0;     // what Repeat format would apply (TFormatKind)
 };
 
 // The private clipboard type of chart data.
 extern const char *const ChartMimeType; // "application/x-orrimberv2"
 
-TCommandState CommandStateOf(TChartEditor &editor, bool editing, const QMimeData *clipboard);
+// `port`, when there is one, adds the remembered format and the in-place editor's settings.
+TCommandState CommandStateOf(TChartEditor &editor, bool editing, const QMimeData *clipboard,
+                             TFormatPort *port = nullptr);
 
 struct TEditCommand;
 
@@ -89,12 +98,17 @@ struct TEditCommand
     bool (*Run)(TCommandContext &context);
     unsigned Flags = cfNone;
     TEditorAction InEditor = TEditorAction::None;
+    // For an item shown with a check mark or radio dot: whether it is checked; none for a
+    // plain item.
+    bool (*Checked)(const TCommandState &state) = nullptr;
 };
 
 using TCommandTable = std::span<const TEditCommand>;
 
 // The tables of this file: the clipboard, selection, grouping, stacking and alignment commands.
 TCommandTable EditCommandTable();
+// The Format commands (FormatCommandRows.cpp).
+TCommandTable FormatCommandTable();
 // Every table the window wires.
 std::vector<TCommandTable> CommandTables();
 // The row whose items include `item`, or none.

@@ -5,6 +5,7 @@
 #include "chart/ChartText.h"
 #include "chart/FontMapping.h"
 #include "chart/Outline.h"
+#include "edit/commands/EditCommands.h"
 #include "messages/MessageCatalogue.h"
 #include "platform/SettingsModel.h"
 
@@ -86,7 +87,10 @@ QString RepeatFormatCaption(int kind)
 // ---------------------------------------------------------------------------------------------
 // The common format
 
-TCommonFormat CommonFormat(TChartEditor &ed, const QPaintDevice *canvas)
+namespace {
+
+// The common format; fonts (which cost a measurement each) only when asked for.
+TCommonFormat CollectFormat(TChartEditor &ed, const QPaintDevice *canvas, bool fonts)
 {
     TCommonFormat f;
     for (const TOutline *o : ed.SelectionList) {
@@ -94,9 +98,9 @@ TCommonFormat CommonFormat(TChartEditor &ed, const QPaintDevice *canvas)
         // A group's members are listed themselves; asking the group too would count them twice.
         if (!e || e->Kind == ekGroup)
             continue;
-        if (f.FontSeen)
+        if (fonts && f.FontSeen)
             e->MergeFontFormat(canvas, f.Font);
-        else
+        else if (fonts)
             f.FontSeen = e->GetFontFormat(canvas, f.Font);
         if (f.WrapSeen)
             e->MergeWordWrap(f.Wrap);
@@ -124,6 +128,32 @@ TCommonFormat CommonFormat(TChartEditor &ed, const QPaintDevice *canvas)
         }
     }
     return f;
+}
+
+} // namespace
+
+TCommonFormat CommonFormat(TChartEditor &ed, const QPaintDevice *canvas)
+{
+    return CollectFormat(ed, canvas, true);
+}
+
+void AddFormatState(TCommandState &state, TChartEditor &ed, TFormatPort *port)
+{
+    state.LastFormatKind = port ? port->LastFormat().Kind : fkNone;
+    if (ed.SelectionList.empty()) {
+        state.TextAlignment = ed.DefaultTextAlignment;
+        state.WordWrap = ed.DefaultWordWrap ? 1 : 0;
+        state.FillStyle = ed.DefaultFillStyle;
+    } else {
+        const TCommonFormat f = CollectFormat(ed, nullptr, false);
+        state.TextAlignment = f.AlignmentSeen && f.Alignment <= 2 ? f.Alignment : -1;
+        state.WordWrap = f.WrapSeen && f.Wrap != 2 ? f.Wrap : -1;
+        state.FillStyle = f.Shapes.Seen && !f.Shapes.FillStyleDiffers ? f.Shapes.FillStyle : -1;
+    }
+    if (state.Editing && port) {
+        state.TextAlignment = port->EditorAlignment();
+        state.WordWrap = port->EditorWordWrap() ? 1 : 0;
+    }
 }
 
 TCommonPen CommonPen(const TCommonFormat &f)

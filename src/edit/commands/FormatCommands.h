@@ -10,6 +10,7 @@
 
 class QPaintDevice;
 class TChartEditor;
+struct TCommandState;
 struct TSettings;
 
 // ---- what is remembered for Repeat format ----
@@ -165,3 +166,35 @@ TFontSpec CommonFontSpec(const TFontFormat &font, const TFontSpec &fallback, int
 // rotation, line style, fill pattern by its menu tag and fill colour), and back.
 void TakeFormatDefaults(TChartEditor &ed, const TSettings &s);
 void KeepFormatDefaults(const TChartEditor &ed, TSettings &s);
+
+// ---- the window's side ----
+
+// What the window lends the Format commands: their dialogs, the in-place text editor and the
+// format remembered for Repeat format (it lives for the run).
+class TFormatPort
+{
+public:
+    virtual ~TFormatPort() = default;
+
+    virtual TLastFormat &LastFormat() = 0;
+    // After the remembered format changed: Repeat format names its kind ("&Repeat font").
+    virtual void EnableLastFormat(int kind) = 0;
+
+    // The dialogs; each answers nothing when cancelled.
+    virtual std::optional<TFontSpec> ChooseFont(const TFontSpec &start) = 0;
+    virtual std::optional<int16_t> ChooseRotation(const QString &title, int32_t rotation) = 0;
+    virtual std::optional<TLineStyleChoice> ChooseLineStyle(const QString &title, const TCommonPen &pen) = 0;
+    virtual std::optional<TStyleChoice> ChooseStyles(const TStyleChoice &enabled) = 0;
+
+    // The in-place editor while it is open: its font in chart units (the edited text's own
+    // until the font is changed), alignment (element code) and wrap.
+    virtual TFontSpec EditorFont() = 0;
+    virtual void SetEditorFont(const TFontSpec &font) = 0;
+    virtual uint8_t EditorAlignment() const = 0;
+    virtual void SetEditorAlignment(uint8_t code) = 0;
+    virtual bool EditorWordWrap() const = 0;
+    virtual void SetEditorWordWrap(bool on) = 0;
+};
+
+// Adds to the command state what the Format items show and whether a format is remembered.
+void AddFormatState(TCommandState &state, TChartEditor &ed, TFormatPort *port);

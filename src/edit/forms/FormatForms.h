@@ -19,6 +19,8 @@ class TRotDial;
 
 class TTextRotForm : public QDialog
 {
+    Q_OBJECT
+
 public:
     explicit TTextRotForm(QWidget *parent = nullptr);
     // Primes the dialog: its title and the rotation shown (tenths, counter-clockwise).
@@ -55,6 +57,8 @@ private:
 
 class TLineStyleForm : public QDialog
 {
+    Q_OBJECT
+
 public:
     explicit TLineStyleForm(QWidget *parent = nullptr);
     // Primes the dialog with a pen; a part left out shows mixed (no style, empty width, the
@@ -95,6 +99,8 @@ QString LineStyleName(uint8_t code);
 
 class TGetStylesForm : public QDialog
 {
+    Q_OBJECT
+
 public:
     explicit TGetStylesForm(QWidget *parent = nullptr);
     // Enables the boxes the selection gives a single value for; a disabled box is unchecked.
