@@ -2,6 +2,7 @@
 // and the text of a single text element; a paste adds its elements as a pending paste that the mouse
 // places.
 #include "edit/commands/EditCommands.h"
+#include "edit/commands/PictureLimits.h"
 #include "edit/commands/SelectionPicture.h"
 
 #include "chart/ChartArc.h"
@@ -118,7 +119,7 @@ QImage ClipboardPicture(const QMimeData &data, bool &refused)
         if (!reader.canRead())
             continue;
         const QSize size = reader.size();
-        if (!size.isValid() || int64_t(size.width()) * size.height() > MaxPastedImageArea) {
+        if (!PictureSizeAllowed(size)) {
             refused = true;
             return {};
         }
@@ -129,7 +130,9 @@ QImage ClipboardPicture(const QMimeData &data, bool &refused)
     // An image put by this process (or converted by Qt) comes decoded already.
     if (data.hasImage()) {
         const QImage image = qvariant_cast<QImage>(data.imageData());
-        if (int64_t(image.width()) * image.height() > MaxPastedImageArea) {
+        if (image.isNull())
+            return {};
+        if (!PictureSizeAllowed(image.size())) {
             refused = true;
             return {};
         }

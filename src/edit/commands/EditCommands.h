@@ -149,10 +149,11 @@ bool PasteClipboard(TCommandContext &context);
 // written.
 QMimeData *SelectionMimeData(TChartEditor &editor);
 inline constexpr qsizetype MaxPastedText = 64 * 1024;              // characters
-// A pasted picture is judged before it is decoded: by its encoded size and by the pixels its
-// header claims (4 bytes each once decoded, so at most 128 MiB).
-inline constexpr int64_t MaxPastedImageArea = 32LL * 1024 * 1024;  // pixels
-inline constexpr qsizetype MaxPastedImageBytes = 128LL * 1024 * 1024;
+// A pasted or imported picture is judged before it is decoded: by its encoded size and by the
+// pixels its header claims. 40 Mi pixels take 160 MiB once decoded (4 bytes each): a photo of a
+// 40-megapixel camera comes in, a 200 MB picture does not.
+inline constexpr int64_t MaxPastedImageArea = 40LL * 1024 * 1024;  // pixels
+inline constexpr qsizetype MaxPastedImageBytes = 256LL * 1024 * 1024;
 // Reads what a paste would add from clipboard content, in paste order; empty when nothing can
 // be pasted. `refusedImage` is set when a picture was too large; `links` gets the database
 // links of pasted chart data, which MergePastedLinks then maps into the chart's.
