@@ -6,7 +6,7 @@ PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-svg-dev libgl-dev libfreeimage-dev libqpdf-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-liberation fonts-liberation2 poppler-utils python3 xvfb xauth xdotool libreadline-dev
+  fonts-liberation fonts-liberation2 poppler-utils python3 xvfb xauth xdotool xclip libreadline-dev
 )
 
 install_missing() {

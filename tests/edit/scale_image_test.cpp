@@ -339,7 +339,8 @@ TEST(ImageFromFile, AFileTooLargeOrBrokenIsRefusedWithMessage59AndNothingChanges
 
 TEST(ImageFromFile, PasteAndImportShareOneSizeLimit)
 {
-    EXPECT_TRUE(PictureSizeAllowed(8000, 8000));
+    EXPECT_TRUE(PictureSizeAllowed(8000, 5000));
+    EXPECT_FALSE(PictureSizeAllowed(8000, 8000));
     EXPECT_FALSE(PictureSizeAllowed(8193, 8192));
     EXPECT_FALSE(PictureSizeAllowed(0, 10));
     EXPECT_FALSE(PictureSizeAllowed(QSize()));

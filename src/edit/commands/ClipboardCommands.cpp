@@ -1,7 +1,9 @@
-// Copy, cut and paste: chart data under a private type, a PNG picture of the selection and the
-// text of a single text element; a paste adds its elements as a pending paste that the mouse
+// Copy, cut and paste: chart data under a private type, PNG and SVG pictures of the selection
+// and the text of a single text element; a paste adds its elements as a pending paste that the mouse
 // places.
 #include "edit/commands/EditCommands.h"
+#include "edit/commands/PictureLimits.h"
+#include "edit/commands/SelectionPicture.h"
 
 #include "chart/ChartArc.h"
 #include "chart/ChartEditor.h"
@@ -20,8 +22,6 @@
 #include <QBuffer>
 #include <QImageReader>
 #include <QMimeData>
-#include <QPainter>
-#include <cmath>
 
 namespace {
 
@@ -38,52 +38,6 @@ void ShowImageTooLarge()
 
 } // namespace
 
-QImage SelectionPicture(TChartEditor &editor)
-{
-    const std::vector<TChartElement *> elements = SelectedTopLevel(editor);
-    if (elements.empty())
-        return {};
-    int64_t left = INT64_MAX, top = INT64_MAX, right = INT64_MIN, bottom = INT64_MIN;
-    int64_t margin = 6;
-    for (const TChartElement *e : elements) {
-        left = std::min<int64_t>(left, e->ExtentLeft());
-        top = std::min<int64_t>(top, e->ExtentTop());
-        right = std::max<int64_t>(right, e->ExtentRight());
-        bottom = std::max<int64_t>(bottom, e->ExtentBottom());
-        if (e->Kind != ekGroup)
-            margin = std::max<int64_t>(margin, e->Pen.Width / 2);
-    }
-    const int64_t width = right - left + 2 * margin, height = bottom - top + 2 * margin;
-    if (width <= 0 || height <= 0)
-        return {};
-    // A very large selection gives a smaller picture rather than a huge allocation.
-    const double area = double(width) * double(height);
-    const double scale = area > double(MaxPictureArea) ? std::sqrt(area / double(MaxPictureArea)) : 1.0;
-    const int w = std::max(1, int(std::ceil(double(width) / scale)));
-    const int h = std::max(1, int(std::ceil(double(height) / scale)));
-    QImage picture(w, h, QImage::Format_ARGB32_Premultiplied);
-    if (picture.isNull())
-        return {};
-    picture.fill(Qt::white);
-    QPainter painter(&picture);
-    TDrawContext &d = editor.Draw;
-    QPainter *const savedCanvas = d.OutputCanvas;
-    const TOutputTransform savedOut = d.Out;
-    const int32_t clip[4] = {d.ClipLeft, d.ClipTop, d.ClipRight, d.ClipBottom};
-    d.OutputCanvas = &painter;
-    d.Out = TOutputTransform{ClampInt32(left), ClampInt32(top), int32_t(std::lround(margin / scale)),
-                             int32_t(std::lround(margin / scale)), scale, scale};
-    d.SetClip(0, 0, w, h);
-    for (TChartElement *e : elements) {
-        e->Draw();
-        editor.StepBusy();
-    }
-    d.OutputCanvas = savedCanvas;
-    d.Out = savedOut;
-    d.SetClip(clip[0], clip[1], clip[2], clip[3]);
-    return picture;
-}
-
 QMimeData *SelectionMimeData(TChartEditor &editor)
 {
     QByteArray bytes;
@@ -99,6 +53,9 @@ QMimeData *SelectionMimeData(TChartEditor &editor)
         if (picture.save(&buffer, "PNG"))
             data->setData(QStringLiteral("image/png"), png);
     }
+    const QByteArray svg = SelectionSvg(editor);
+    if (!svg.isEmpty())
+        data->setData(QStringLiteral("image/svg+xml"), svg);
     const std::vector<TChartElement *> top = SelectedTopLevel(editor);
     if (top.size() == 1 && top.front()->Kind == ekText)
         data->setText(static_cast<TChartText *>(top.front())->Text);
@@ -162,7 +119,7 @@ QImage ClipboardPicture(const QMimeData &data, bool &refused)
         if (!reader.canRead())
             continue;
         const QSize size = reader.size();
-        if (!size.isValid() || int64_t(size.width()) * size.height() > MaxPastedImageArea) {
+        if (!PictureSizeAllowed(size)) {
             refused = true;
             return {};
         }
@@ -173,7 +130,9 @@ QImage ClipboardPicture(const QMimeData &data, bool &refused)
     // An image put by this process (or converted by Qt) comes decoded already.
     if (data.hasImage()) {
         const QImage image = qvariant_cast<QImage>(data.imageData());
-        if (int64_t(image.width()) * image.height() > MaxPastedImageArea) {
+        if (image.isNull())
+            return {};
+        if (!PictureSizeAllowed(image.size())) {
             refused = true;
             return {};
         }

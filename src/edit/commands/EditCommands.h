@@ -144,16 +144,16 @@ bool CutSelection(TCommandContext &context);
 bool PasteClipboard(TCommandContext &context);
 
 // ---- clipboard pieces ----
-// The clipboard content of the selection: chart data, a PNG picture and, for a single text,
-// its plain text. Answers none when the chart data could not be written.
+// The clipboard content of the selection: chart data, PNG and SVG pictures (SelectionPicture.h)
+// and, for a single text, its plain text. Answers none when the chart data could not be
+// written.
 QMimeData *SelectionMimeData(TChartEditor &editor);
-// The picture of the selected top-level elements with a margin; scaled down to stay below
-// MaxPictureArea pixels. A null image when nothing is selected.
-QImage SelectionPicture(TChartEditor &editor);
 inline constexpr qsizetype MaxPastedText = 64 * 1024;              // characters
-inline constexpr int64_t MaxPastedImageArea = 64LL * 1024 * 1024;  // pixels
+// A pasted or imported picture is judged before it is decoded: by its encoded size and by the
+// pixels its header claims. 40 Mi pixels take 160 MiB once decoded (4 bytes each): a photo of a
+// 40-megapixel camera comes in, a 200 MB picture does not.
+inline constexpr int64_t MaxPastedImageArea = 40LL * 1024 * 1024;  // pixels
 inline constexpr qsizetype MaxPastedImageBytes = 256LL * 1024 * 1024;
-inline constexpr int64_t MaxPictureArea = 16LL * 1024 * 1024;      // pixels of the copied picture
 // Reads what a paste would add from clipboard content, in paste order; empty when nothing can
 // be pasted. `refusedImage` is set when a picture was too large; `links` gets the database
 // links of pasted chart data, which MergePastedLinks then maps into the chart's.
