@@ -48,6 +48,14 @@ inline bool HasKeyboard(const QWidget *w)
 // As HasKeyboard; a window that is on screen, not behind a modal dialog and without the
 // keyboard is asked for it, as a user clicks into a window before typing (again at most once
 // a second while it does not come).
+// Whether `w` is shown and its window is on screen, so that a click can reach it (a menu
+// is visible some time before X maps its window).
+inline bool OnScreen(const QWidget *w)
+{
+    const QWidget *top = w ? w->window() : nullptr;
+    return top && w->isVisible() && top->windowHandle() && top->windowHandle()->isExposed();
+}
+
 inline bool TakeKeyboard(QWidget *w)
 {
     if (HasKeyboard(w))

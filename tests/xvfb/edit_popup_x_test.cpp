@@ -62,8 +62,7 @@ TEST_F(EditPopupWindow, ARightClickOnASelectedBoxOpensThePopupAndDeleteTakesItAw
     ASSERT_TRUE(QTest::qWaitFor([&] { return w->SelectionList.size() == 1; }, 30000));
     Click(area, box, Qt::NoModifier, Qt::RightButton);
     TDrawingAreaPopup *popup = w->DrawingAreaPopup;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return popup->isVisible() && popup->windowHandle() &&
-                                             popup->windowHandle()->isExposed(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return OnScreen(popup); }, 30000));
     QAction *del = popup->Item(QStringLiteral("Delete2"));
     ASSERT_TRUE(del->isVisible());
     EXPECT_FALSE(popup->Item(QStringLiteral("Group2"))->isVisible());

@@ -57,7 +57,7 @@ TEST_F(FormatMenuX, LineStyleDialogAndPatternSubmenuThroughTheMenu)
     user.Then(QStringLiteral("select everything"), menuClosed, [&] { Key(w.get(), Qt::Key_A, Qt::ControlModifier); });
     user.Then(QStringLiteral("the Format menu"), [&] { return menuClosed() && w->SelectionList.size() == 2; },
               [&] { Key(w.get(), Qt::Key_R, Qt::AltModifier); });
-    user.Then(QStringLiteral("Line style..."), [&] { return format->isVisible(); },
+    user.Then(QStringLiteral("Line style..."), [&] { return OnScreen(format); },
               [&] { Click(format, format->actionGeometry(lineStyle).center()); });
     user.Then(QStringLiteral("the line-style dialog"), DialogReady<TLineStyleForm>, [&] {
         auto *form = qobject_cast<TLineStyleForm *>(Modal());
@@ -70,9 +70,9 @@ TEST_F(FormatMenuX, LineStyleDialogAndPatternSubmenuThroughTheMenu)
     }, [&] { Key(Modal(), Qt::Key_Return); });
     user.Then(QStringLiteral("the Format menu again"), [&] { return menuClosed() && line->Pen.Style == psDashCode; },
               [&] { Key(w.get(), Qt::Key_R, Qt::AltModifier); });
-    user.Then(QStringLiteral("the Pattern submenu"), [&] { return format->isVisible(); },
+    user.Then(QStringLiteral("the Pattern submenu"), [&] { return OnScreen(format); },
               [&] { Click(format, format->actionGeometry(pattern->menuAction()).center()); });
-    user.Then(QStringLiteral("Cross"), [&] { return pattern->isVisible(); },
+    user.Then(QStringLiteral("Cross"), [&] { return OnScreen(pattern); },
               [&] { Click(pattern, pattern->actionGeometry(cross).center()); });
     ASSERT_TRUE(user.Finish([&] { return box->Brush.Style == bsCrossCode && menuClosed(); })) << user.Failure.toStdString();
 
