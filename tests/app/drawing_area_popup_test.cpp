@@ -15,6 +15,7 @@
 #include "chart/forms/OrrimberEdit.h"
 #include "support/MessageCapture.h"
 
+#include "TestElements.h"
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -30,22 +31,11 @@ namespace {
 // A box, a text and a free line.
 void WriteChart(const QString &path)
 {
-    TChartEditor ed;
-    TScopedEditor scope(ed);
-    auto *box = new TChartShape(-1);
-    box->Left = 40, box->Top = 40, box->Width = 120, box->Height = 60;
-    ed.AddElement(box);
-    auto *text = new TChartText(-1);
-    text->Left = 300, text->Top = 40, text->Width = text->TextWidth = 150;
-    text->Text = QStringLiteral("Marie Dufresne");
-    text->Measure();
-    ed.AddElement(text);
-    auto *line = new TChartLine(-1);
-    line->X1 = 40, line->Y1 = 300, line->X2 = 300, line->Y2 = 300;
-    ed.AddElement(line);
-    for (TChartElement *e : ed.Elements())
-        e->UpdateBounds();
-    ASSERT_TRUE(SaveChartFile(path));
+    ASSERT_TRUE(SaveTestChart(path, [](TChartEditor &ed) {
+        AddTestBox(ed, 40, 40, 120, 60);
+        AddTestText(ed, 300, 40, QStringLiteral("Marie Dufresne"), 150);
+        AddTestLine(ed, 40, 300, 300, 300);
+    }));
 }
 
 class DrawingAreaPopupWindow : public ::testing::Test

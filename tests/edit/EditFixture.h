@@ -12,6 +12,7 @@
 #include "edit/EditHost.h"
 #include "edit/EditTool.h"
 #include "messages/MessageCatalogue.h"
+#include "TestElements.h"
 
 #include <QByteArray>
 #include <gtest/gtest.h>
@@ -107,39 +108,12 @@ struct TEditBench
 
     TChartShape *AddBox(int32_t left, int32_t top, int32_t width = 100, int32_t height = 50)
     {
-        auto *box = new TChartShape(-1);
-        box->Left = left;
-        box->Top = top;
-        box->Width = width;
-        box->Height = height;
-        Ed.AddElement(box);
-        box->UpdateBounds();
-        return box;
+        return AddTestBox(Ed, left, top, width, height);
     }
-
-    TChartLine *AddLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
-    {
-        auto *line = new TChartLine(-1);
-        line->X1 = x1;
-        line->Y1 = y1;
-        line->X2 = x2;
-        line->Y2 = y2;
-        Ed.AddElement(line);
-        line->UpdateBounds();
-        return line;
-    }
-
+    TChartLine *AddLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2) { return AddTestLine(Ed, x1, y1, x2, y2); }
     TChartText *AddText(int32_t left, int32_t top, const QString &text, int32_t width = 200)
     {
-        auto *t = new TChartText(-1);
-        t->Left = left;
-        t->Top = top;
-        t->Width = width;
-        t->Text = text;
-        Ed.AddElement(t);
-        t->Measure();
-        t->UpdateBounds();
-        return t;
+        return AddTestText(Ed, left, top, text, width);
     }
 
     // The chart as a chart file holds it.

@@ -14,6 +14,7 @@
 #include "xvfb/RealUser.h"
 #include "xvfb/RealXFixture.h"
 
+#include "TestElements.h"
 #include <QFile>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -26,29 +27,12 @@ using ChartMouse = RealX;
 // Two boxes, a free line under them and a text, all on the grid's 20-unit lines.
 void WriteSmallChart(const QString &path)
 {
-    TChartEditor ed;
-    TScopedEditor scope(ed);
-    for (int32_t left : {100, 400}) {
-        auto *box = new TChartShape(-1);
-        box->Left = left;
-        box->Top = 100;
-        box->Width = 120;
-        box->Height = 60;
-        ed.AddElement(box);
-    }
-    auto *line = new TChartLine(-1);
-    line->X1 = 100, line->Y1 = 300, line->X2 = 300, line->Y2 = 300;
-    ed.AddElement(line);
-    auto *text = new TChartText(-1);
-    text->Left = 100;
-    text->Top = 400;
-    text->Width = text->TextWidth = 200;
-    text->Text = QStringLiteral("Old name");
-    text->Measure();
-    ed.AddElement(text);
-    for (TChartElement *e : ed.Elements())
-        e->UpdateBounds();
-    ASSERT_TRUE(SaveChartFile(path));
+    ASSERT_TRUE(SaveTestChart(path, [](TChartEditor &ed) {
+        AddTestBox(ed, 100, 100, 120, 60);
+        AddTestBox(ed, 400, 100, 120, 60);
+        AddTestLine(ed, 100, 300, 300, 300);
+        AddTestText(ed, 100, 400, QStringLiteral("Old name"));
+    }));
 }
 
 // The first box's left and top as the file holds them.

@@ -11,6 +11,7 @@
 #include "xvfb/RealUser.h"
 #include "xvfb/RealXFixture.h"
 
+#include "TestElements.h"
 #include <QCheckBox>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -23,18 +24,10 @@ using namespace realuser;
 
 void WriteTwoBoxes(const QString &path)
 {
-    TChartEditor ed;
-    TScopedEditor scope(ed);
-    for (int32_t left : {100, 400}) {
-        auto *box = new TChartShape(-1);
-        box->Left = left;
-        box->Top = 100;
-        box->Width = 120;
-        box->Height = 60;
-        ed.AddElement(box);
-        box->UpdateBounds();
-    }
-    ASSERT_TRUE(SaveChartFile(path));
+    ASSERT_TRUE(SaveTestChart(path, [](TChartEditor &ed) {
+        AddTestBox(ed, 100, 100, 120, 60);
+        AddTestBox(ed, 400, 100, 120, 60);
+    }));
 }
 
 class EditPopupWindow : public RealX

@@ -10,6 +10,7 @@
 #include "xvfb/RealUser.h"
 #include "xvfb/RealXFixture.h"
 
+#include "TestElements.h"
 #include <QMenu>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -21,17 +22,10 @@ using FormatMenuX = RealX;
 
 void WriteBoxAndLine(const QString &path)
 {
-    TChartEditor ed;
-    TScopedEditor scope(ed);
-    auto *box = new TChartShape(-1);
-    box->Left = 100, box->Top = 100, box->Width = 120, box->Height = 60;
-    ed.AddElement(box);
-    auto *line = new TChartLine(-1);
-    line->X1 = 100, line->Y1 = 300, line->X2 = 300, line->Y2 = 300;
-    ed.AddElement(line);
-    for (TChartElement *e : ed.Elements())
-        e->UpdateBounds();
-    ASSERT_TRUE(SaveChartFile(path));
+    ASSERT_TRUE(SaveTestChart(path, [](TChartEditor &ed) {
+        AddTestBox(ed, 100, 100, 120, 60);
+        AddTestLine(ed, 100, 300, 300, 300);
+    }));
 }
 
 TEST_F(FormatMenuX, LineStyleDialogAndPatternSubmenuThroughTheMenu)
