@@ -1,7 +1,12 @@
 // The metafile writer: the file's structure (header, record sizes, handles, end record) and
 // the records that chart drawing turns into, with their coordinates.
+#include "chart/ChartLine.h"
+#include "chart/ChartShape.h"
+#include "chart/ChartText.h"
 #include "output/EmfWriter.h"
 #include "platform/GdiCanvas.h"
+#include "platform/StyleTypes.h"
+#include "support/ChartCanvas.h"
 
 #include <QDir>
 #include <QFile>
@@ -395,6 +400,67 @@ TEST(EmfWriter, ObjectsAreReplacedAcrossClipsWithoutSelectingDeletedOnes)
     EXPECT_EQ(OfType(recs, EMR_SAVEDC).size(), 3u);
     EXPECT_EQ(OfType(recs, EMR_RESTOREDC).size(), 3u);
     EXPECT_EQ(OfType(recs, EMR_DELETEOBJECT).size(), 3u);
+}
+
+TEST(EmfWriter, ChartElementsDrawIntoTheMetafileThroughTheOutputCanvas)
+{
+    TChartCanvas canvas;
+    TChartEditor &ed = canvas.Ed;
+    auto *box = new TChartShape(-1);
+    box->Left = 100;
+    box->Top = 50;
+    box->Width = 80;
+    box->Height = 40;
+    box->SetFillColour(clBlack);
+    box->SetFillStyle(bsCrossCode);
+    ed.AddElement(box);
+    auto *line = new TChartLine(-1);
+    line->X1 = 100;
+    line->Y1 = 120;
+    line->X2 = 200;
+    line->Y2 = 120;
+    line->Pen.Style = 1;
+    line->Pen.Width = 1;
+    ed.AddElement(line);
+    auto *text = new TChartText(-1);
+    text->Text = QStringLiteral("Anna Smith");
+    text->Left = 100;
+    text->Top = 140;
+    text->Width = 150;
+    text->Height = 20;
+    text->TextWidth = 150;
+    text->Measure();
+    ed.AddElement(text);
+
+    // As the selection's picture: source origin at the box, a margin of 6.
+    const QByteArray emf = Draw(QSize(170, 130), [&](QPainter &p) {
+        ed.Draw.DisplayThickLines = false;
+        ed.Draw.OutputCanvas = &p;
+        ed.Draw.Out = TOutputTransform{100, 50, 6, 6, 1.0, 1.0};
+        ed.Draw.SetClip(0, 0, 170, 130);
+        for (TChartElement *e : ed.Elements())
+            e->Draw();
+        ed.Draw.OutputCanvas = nullptr;
+    });
+    const auto recs = Walk(emf);
+    const auto brushes = OfType(recs, EMR_CREATEBRUSHINDIRECT);
+    ASSERT_FALSE(brushes.empty());
+    EXPECT_EQ(brushes[0].U32(12), 2u); // hatched
+    EXPECT_EQ(brushes[0].U32(20), 4u); // HS_CROSS
+    const auto rects = OfType(recs, EMR_RECTANGLE);
+    ASSERT_FALSE(rects.empty());
+    EXPECT_EQ(rects.back().I32(8), 6);
+    EXPECT_EQ(rects.back().I32(12), 6);
+    EXPECT_EQ(rects.back().I32(16), 86);
+    EXPECT_EQ(rects.back().I32(20), 46);
+    bool dashed = false;
+    for (const TRec &pen : OfType(recs, EMR_CREATEPEN))
+        dashed = dashed || pen.U32(12) == 1;
+    EXPECT_TRUE(dashed);
+    QString written;
+    for (const TRec &t : OfType(recs, EMR_EXTTEXTOUTW))
+        written += t.Utf16(int(t.U32(48)), int(t.U32(44)));
+    EXPECT_TRUE(written.contains(QStringLiteral("Anna"))) << written.toStdString();
 }
 
 TEST(EmfWriter, SaveReportsFailure)
