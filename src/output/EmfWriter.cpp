@@ -367,11 +367,7 @@ public:
             TextColour = colour;
             Emit(TRecord(EMR_SETTEXTCOLOR).U32(colour));
         }
-        if (!BkModeSet) {
-            BkModeSet = true;
-            Emit(TRecord(EMR_SETBKMODE).U32(TRANSPARENT_MODE));
-            Emit(TRecord(EMR_SETTEXTALIGN).U32(TA_BASELINE));
-        }
+        EnsureModes();
         // Character advances in device pixels, rounded on the running total so that a long
         // string does not drift from where Qt would put its end.
         const QFontMetricsF metrics(item.font(), paintDevice());
@@ -428,6 +424,9 @@ public:
         const int x = Px(dest.left() + 0.5), y = Px(dest.top() + 0.5);
         const int cx = std::max(1, Px(dest.right() + 0.5) - x), cy = std::max(1, Px(dest.bottom() + 0.5) - y);
         const int w = dib.width(), h = dib.height();
+        // A record's size is 32 bits, and a byte array holds less than 2 GB.
+        if (int64_t(w) * h * 4 > int64_t(std::numeric_limits<int>::max()) - 4096)
+            return;
         const uint32_t bitsSize = uint32_t(w) * uint32_t(h) * 4;
         TRecord rec(EMR_STRETCHDIBITS);
         rec.Rect(Box(x, y, x + cx - 1, y + cy - 1));
@@ -623,8 +622,20 @@ private:
         }
     }
 
+    // Transparent background (hatches and text leave what lies below them, as in Qt) and
+    // text placed by its baseline, set again after a restored state may have undone them.
+    void EnsureModes()
+    {
+        if (BkModeSet)
+            return;
+        BkModeSet = true;
+        Emit(TRecord(EMR_SETBKMODE).U32(TRANSPARENT_MODE));
+        Emit(TRecord(EMR_SETTEXTALIGN).U32(TA_BASELINE));
+    }
+
     void Use(const QPen &pen, const QBrush &brush)
     {
+        EnsureModes();
         SelectPen(pen);
         SelectBrush(brush);
     }

@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QtEndian>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <set>
@@ -192,6 +193,13 @@ const TCase kCases[] = {
          EXPECT_EQ(brushes[0].U32(12), 2u);        // BS_HATCHED
          EXPECT_EQ(brushes[0].U32(16), 0x302010u); // COLORREF is 0x00BBGGRR
          EXPECT_EQ(brushes[0].U32(20), 3u);        // HS_BDIAGONAL
+         // The hatch's gaps stay transparent, as in Qt: set before the first figure.
+         const auto first = std::find_if(all.begin(), all.end(), [](const TRec &x) {
+             return x.Type == EMR_RECTANGLE || x.Type == EMR_SETBKMODE;
+         });
+         ASSERT_NE(first, all.end());
+         EXPECT_EQ(first->Type, EMR_SETBKMODE);
+         EXPECT_EQ(first->U32(8), 1u); // TRANSPARENT
      }},
     {"hatch styles map one to one",
      [](QPainter &p) {
