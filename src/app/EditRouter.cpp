@@ -214,13 +214,14 @@ void TEditRouter::ReleaseAt(const TPointerEvent &e)
     const auto *pan = dynamic_cast<const TPanTool *>(Tool.get());
     const bool panned = pan && pan->Moved();
     EndGesture();
-    // A right click without panning leaves a drawing tool.
-    if (pan && !panned && Form.CurrentTool != ttPointer)
+    // A right click without panning leaves a drawing tool; with the pointer, one that did not
+    // move opens the pop-up (on release, so that a press can pan).
+    const bool leavesTool = pan && !panned && Form.CurrentTool != ttPointer;
+    if (leavesTool)
         ChoosePointer();
     ShowCursorFor(e);
-    // A right click that did not move opens the pop-up (on release, so that a press can pan).
     const bool still = (e.Pixel - RightPressPixel).manhattanLength() < QApplication::startDragDistance();
-    if (pan && !panned && still && EditingTools && !Form.Busy)
+    if (pan && !panned && !leavesTool && still && EditingTools && !Form.Busy)
         OpenPopup(e);
 }
 

@@ -11,6 +11,7 @@
 #include "chart/ChartLine.h"
 #include "chart/ChartShape.h"
 #include "chart/ChartText.h"
+#include "edit/CreateElementTool.h"
 #include "chart/Outline.h"
 #include "chart/forms/OrrimberEdit.h"
 #include "support/MessageCapture.h"
@@ -174,6 +175,15 @@ TEST_F(DrawingAreaPopupWindow, ARightDragPansWithoutItAndTheViewerNeverOpensIt)
     // A small wobble does not pan, and is no click either.
     RightClick(600, 500, QPoint(10, 0));
     EXPECT_FALSE(Popup()->isVisible());
+    // With a drawing tool, a right click only goes back to the pointer.
+    W().Rectangle1->trigger();
+    ASSERT_EQ(W().CurrentTool, ttRectangle);
+    RightClick(600, 500);
+    EXPECT_EQ(W().CurrentTool, ttPointer);
+    EXPECT_FALSE(Popup()->isVisible());
+    RightClick(600, 500);
+    EXPECT_TRUE(Popup()->isVisible()) << "with the pointer, the next right click opens it";
+    Popup()->close();
     Form.reset();
 
     ASSERT_NO_FATAL_FAILURE(Start(false));
