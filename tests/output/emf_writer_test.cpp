@@ -8,6 +8,7 @@
 #include "platform/StyleTypes.h"
 #include "support/ChartCanvas.h"
 
+#include <array>
 #include <QDir>
 #include <QFile>
 #include <QPainter>
@@ -25,14 +26,28 @@ using namespace emf;
 struct TRec {
     uint32_t Type = 0;
     QByteArray Bytes; // the whole record, type and size included
-    int32_t I32(int offset) const { return qFromLittleEndian<int32_t>(Bytes.constData() + offset); }
-    uint32_t U32(int offset) const { return qFromLittleEndian<uint32_t>(Bytes.constData() + offset); }
-    int16_t I16(int offset) const { return qFromLittleEndian<int16_t>(Bytes.constData() + offset); }
-    QString Utf16(int offset, int count) const
+
+    // A little-endian value at `offset`; a read past the record fails the test.
+    template <class T> T Get(qsizetype offset) const
+    {
+        std::array<char, sizeof(T)> raw{};
+        if (offset < 0 || offset + qsizetype(sizeof(T)) > Bytes.size()) {
+            ADD_FAILURE() << "a read of " << sizeof(T) << " bytes at " << offset << " past a record of " << Bytes.size();
+            return T{};
+        }
+        for (size_t i = 0; i < sizeof(T); ++i)
+            raw[i] = Bytes.at(offset + qsizetype(i));
+        return qFromLittleEndian<T>(raw.data());
+    }
+    int32_t I32(qsizetype offset) const { return Get<int32_t>(offset); }
+    uint32_t U32(qsizetype offset) const { return Get<uint32_t>(offset); }
+    int16_t I16(qsizetype offset) const { return Get<int16_t>(offset); }
+    uint16_t U16(qsizetype offset) const { return Get<uint16_t>(offset); }
+    QString Utf16(qsizetype offset, int count) const
     {
         QString s;
         for (int i = 0; i < count; ++i)
-            s += QChar(qFromLittleEndian<uint16_t>(Bytes.constData() + offset + 2 * i));
+            s += QChar(U16(offset + 2 * i));
         return s;
     }
 };
@@ -67,7 +82,7 @@ std::vector<TRec> Walk(const QByteArray &emf)
     EXPECT_EQ(h.U32(48), uint32_t(emf.size()));
     EXPECT_EQ(h.U32(52), uint32_t(recs.size()));
     EXPECT_EQ(recs.back().Type, EMR_EOF);
-    const uint32_t handles = qFromLittleEndian<uint16_t>(h.Bytes.constData() + 56);
+    const uint32_t handles = h.U16(56);
     std::set<uint32_t> live;
     for (const TRec &r : recs) {
         switch (r.Type) {
@@ -332,7 +347,7 @@ const TCase kCases[] = {
          const int bmi = int(r.U32(48));
          EXPECT_EQ(r.I32(bmi + 4), 4);
          EXPECT_EQ(r.I32(bmi + 8), 2);
-         EXPECT_EQ(qFromLittleEndian<uint16_t>(r.Bytes.constData() + bmi + 14), 32);
+         EXPECT_EQ(r.U16(bmi + 14), 32);
          const int bits = int(r.U32(56));
          EXPECT_EQ(r.U32(60), 4u * 2 * 4);
          EXPECT_EQ(r.U32(bits), 0x010203u); // blue, green, red, 0
