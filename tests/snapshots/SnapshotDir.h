@@ -1,7 +1,9 @@
 #pragma once
 // The pictures written for a person to look at go to the folder ORRIMBER_SNAPSHOT_DIR names
 // (scripts/snapshots sets it). They are not checks, so they are no CTest tests.
+#include <QApplication>
 #include <QDir>
+#include <QWidget>
 #include <QString>
 #include <gtest/gtest.h>
 
@@ -19,4 +21,16 @@ inline QString SnapshotPath(const QString &name)
         return {};
     }
     return QDir(dir).filePath(name);
+}
+
+// Shows `w` at its natural size and saves its picture as `name` in the snapshot folder.
+inline void SaveSnapshot(QWidget &w, const QString &name)
+{
+    const QString path = SnapshotPath(name);
+    ASSERT_FALSE(path.isEmpty());
+    w.adjustSize();
+    w.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(w.grab().save(path)) << path.toStdString();
+    w.hide();
 }

@@ -6,27 +6,12 @@
 #include <QCheckBox>
 #include <gtest/gtest.h>
 
-namespace {
-
-void Save(QWidget &w, const QString &name)
-{
-    const QString path = SnapshotPath(name);
-    ASSERT_FALSE(path.isEmpty());
-    w.adjustSize();
-    w.show();
-    QApplication::processEvents();
-    EXPECT_TRUE(w.grab().save(path)) << path.toStdString();
-    w.hide();
-}
-
-} // namespace
-
 // text_rotation.png, line_style.png, line_style_mixed.png, get_styles.png.
 TEST(FormatDialogs, Snapshots)
 {
     TTextRotForm rot;
     rot.Prime(QStringLiteral("Text rotation"), 3150); // shown as 45
-    Save(rot, QStringLiteral("text_rotation.png"));
+    SaveSnapshot(rot, QStringLiteral("text_rotation.png"));
 
     TLineStyleForm style;
     TCommonPen pen;
@@ -34,14 +19,14 @@ TEST(FormatDialogs, Snapshots)
     pen.Width = 4;
     pen.Colour = RGBColour(0, 0, 160);
     style.Prime(QStringLiteral("Selection line style"), pen);
-    Save(style, QStringLiteral("line_style.png"));
+    SaveSnapshot(style, QStringLiteral("line_style.png"));
     style.Prime(QStringLiteral("Selection line style"), TCommonPen{});
-    Save(style, QStringLiteral("line_style_mixed.png"));
+    SaveSnapshot(style, QStringLiteral("line_style_mixed.png"));
 
     TGetStylesForm get;
     TStyleChoice enabled;
     enabled.Font = enabled.TextAlignment = enabled.LineStyle = enabled.FillPattern = true;
     get.Prime(enabled);
     get.FontCB->setChecked(true);
-    Save(get, QStringLiteral("get_styles.png"));
+    SaveSnapshot(get, QStringLiteral("get_styles.png"));
 }

@@ -7,21 +7,6 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
-namespace {
-
-void Save(QWidget &w, const QString &name)
-{
-    const QString path = SnapshotPath(name);
-    ASSERT_FALSE(path.isEmpty());
-    w.adjustSize();
-    w.show();
-    QApplication::processEvents();
-    EXPECT_TRUE(w.grab().save(path)) << path.toStdString();
-    w.hide();
-}
-
-} // namespace
-
 // root_descendant.png, root_ancestral_linked.png, root_wheel.png, select_person.png,
 // select_family.png.
 TEST(SelectionDialogs, Snapshots)
@@ -48,12 +33,12 @@ TEST(SelectionDialogs, Snapshots)
         form.SetRootOptions(o);
         form.FillSetupsList({QStringLiteral("Large print"), QStringLiteral("Wall chart")}, QStringLiteral("Wall chart"));
         form.Prepare(db.Db, 2);
-        Save(form, QString::fromLatin1(r.Name));
+        SaveSnapshot(form, QString::fromLatin1(r.Name));
     }
     TPersonSelForm person;
     person.Prepare(db.Db, 1);
-    Save(person, QStringLiteral("select_person.png"));
+    SaveSnapshot(person, QStringLiteral("select_person.png"));
     TFamilySelForm family;
     family.Prepare(db.Db, -1);
-    Save(family, QStringLiteral("select_family.png"));
+    SaveSnapshot(family, QStringLiteral("select_family.png"));
 }
