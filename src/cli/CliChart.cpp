@@ -3,6 +3,7 @@
 #include "chart/ChartEditor.h"
 #include "chart/ChartElement.h"
 #include "chart/ChartFileIO.h"
+#include "output/PrintPages.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -35,4 +36,26 @@ TRectI ChartExtent(const std::vector<TChartElement *> &elements)
         r.bottom = std::max(r.bottom, e->ExtentBottom());
     }
     return r;
+}
+
+bool ParsePageBlock(const QString &text, TPageBlock &block)
+{
+    const QStringList parts = text.split(QLatin1Char(','));
+    if (parts.size() != 4)
+        return false;
+    int v[4];
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        v[i] = parts[i].trimmed().toInt(&ok);
+        if (!ok || v[i] < 0)
+            return false;
+    }
+    block = TPageBlock{std::min(v[0], v[2]), std::min(v[1], v[3]), std::max(v[0], v[2]), std::max(v[1], v[3])};
+    return true;
+}
+
+void WriteJson(QTextStream &out, const QJsonObject &object)
+{
+    out << QJsonDocument(object).toJson(QJsonDocument::Indented);
+    out.flush();
 }

@@ -5,7 +5,9 @@
 #include <QString>
 #include <QTextStream>
 
+class QJsonObject;
 class TChartEditor;
+struct TPageBlock;
 
 // Reads the chart file into the editor's chart. Answers the read code (0 read, 1 read failure,
 // 2 not a chart file, 3 version 1 file); on failure writes the message to `err`.
@@ -14,3 +16,9 @@ int LoadChartForCli(const QString &path, TChartEditor &editor, TChartReadResult 
 
 // The union of the top-level elements' extents, or an empty box for an empty chart.
 TRectI ChartExtent(const std::vector<TChartElement *> &elements);
+
+// "C1,R1,C2,R2": a block of page cells, corners in either order; false for anything else.
+bool ParsePageBlock(const QString &text, TPageBlock &block);
+
+// Writes a command's result as indented JSON.
+void WriteJson(QTextStream &out, const QJsonObject &object);

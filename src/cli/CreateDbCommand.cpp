@@ -1,8 +1,10 @@
 // orrimber createdb: makes an empty family database in a folder.
+#include "cli/CliChart.h"
 #include "cli/CliCommand.h"
 #include "data/FamilyDatabase.h"
 
 #include <QDir>
+#include <QJsonObject>
 
 namespace {
 
@@ -21,8 +23,7 @@ int RunCreateDb(const QStringList &args, QTextStream &out, QTextStream &err)
         err.flush();
         return 1;
     }
-    out << QDir(folder).filePath(QLatin1String(TDatabase::FileName)) << "\n";
-    out.flush();
+    WriteJson(out, QJsonObject{{QStringLiteral("database"), QDir(folder).filePath(QLatin1String(TDatabase::FileName))}});
     return 0;
 }
 

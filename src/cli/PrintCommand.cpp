@@ -11,6 +11,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QPageSize>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -30,22 +32,6 @@ int Usage(QTextStream &err)
     return 64;
 }
 
-bool ParsePages(const QString &text, TPageBlock &block)
-{
-    const QStringList parts = text.split(QLatin1Char(','));
-    if (parts.size() != 4)
-        return false;
-    int v[4];
-    for (int i = 0; i < 4; ++i) {
-        bool ok = false;
-        v[i] = parts[i].trimmed().toInt(&ok);
-        if (!ok || v[i] < 0)
-            return false;
-    }
-    block = TPageBlock{std::min(v[0], v[2]), std::min(v[1], v[3]), std::max(v[0], v[2]), std::max(v[1], v[3])};
-    return true;
-}
-
 int RunPrint(const QStringList &args, QTextStream &out, QTextStream &err)
 {
     QString file, target, printerName;
@@ -60,7 +46,7 @@ int RunPrint(const QStringList &args, QTextStream &out, QTextStream &err)
         } else if (a == QLatin1String("--printer") && hasValue && printerName.isEmpty()) {
             printerName = args[++i];
         } else if (a == QLatin1String("--pages") && hasValue) {
-            if (!ParsePages(args[++i], pages))
+            if (!ParsePageBlock(args[++i], pages))
                 return Usage(err);
             havePages = true;
         } else if (a == QLatin1String("--dpi") && hasValue) {
@@ -182,10 +168,12 @@ int RunPrint(const QStringList &args, QTextStream &out, QTextStream &err)
         return 1;
     }
     partial.clear();
-    out << "printed " << result.Sheets.size() << " page" << (result.Sheets.size() == 1 ? "" : "s")
-        << " of block " << block.FirstCol << "," << block.FirstRow << "," << block.LastCol << "," << block.LastRow
-        << " to " << (target.isEmpty() ? printerName : target) << "\n";
-    out.flush();
+    WriteJson(out, QJsonObject{
+                       {QStringLiteral("pages"), qint64(result.Sheets.size())},
+                       {QStringLiteral("block"), QJsonArray{block.FirstCol, block.FirstRow, block.LastCol, block.LastRow}},
+                       {target.isEmpty() ? QStringLiteral("printer") : QStringLiteral("file"),
+                        target.isEmpty() ? printerName : target},
+                   });
     return 0;
 }
 

@@ -5,6 +5,8 @@
 #include "cli/CliCommand.h"
 
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QPainter>
 #include <cmath>
 
@@ -92,8 +94,13 @@ int RunRender(const QStringList &args, QTextStream &out, QTextStream &err)
         err.flush();
         return 1;
     }
-    out << files[1] << ": " << w << " x " << h << "\n";
-    out.flush();
+    WriteJson(out, QJsonObject{
+                       {QStringLiteral("file"), files[1]},
+                       {QStringLiteral("width"), w},
+                       {QStringLiteral("height"), h},
+                       {QStringLiteral("area"), QJsonArray{area.left, area.top, area.right, area.bottom}},
+                       {QStringLiteral("zoom"), zoom},
+                   });
     return 0;
 }
 

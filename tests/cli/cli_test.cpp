@@ -138,6 +138,7 @@ TEST(Cli, RenderMapsTheAreaToPixels)
     TCliRun r = Cli({QStringLiteral("render"), path, png, QStringLiteral("--zoom"), QStringLiteral("50"),
                  QStringLiteral("--area"), QStringLiteral("100,50,300,250")});
     ASSERT_EQ(r.Code, 0) << r.Err.toStdString();
+    EXPECT_EQ(CliJson(r.Out)[QStringLiteral("width")].toInt(), 100) << r.Out.toStdString();
     QImage img(png);
     ASSERT_EQ(img.size(), QSize(100, 100));
     EXPECT_EQ(img.pixelColor(0, 0), QColor(255, 0, 0)) << "chart point (100, 50)";

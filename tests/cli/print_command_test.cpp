@@ -6,6 +6,7 @@
 #include "../output/print_support.h"
 
 #include <QFile>
+#include <QJsonArray>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <climits>
@@ -85,7 +86,7 @@ TEST(PrintCommand, SelectedBlockOnA4GivesFourPagesWithFooters)
     const QString pdf = dir.filePath(QStringLiteral("out.pdf"));
     const TCliRun r = Print({chart, QStringLiteral("--to"), pdf});
     ASSERT_EQ(r.Code, 0) << r.Err.toStdString();
-    EXPECT_TRUE(r.Out.contains(QStringLiteral("printed 4 pages")));
+    EXPECT_EQ(CliJson(r.Out)[QStringLiteral("pages")].toInt(), 4) << r.Out.toStdString();
 
     const TPdfInfo info = PdfInfo(pdf);
     EXPECT_EQ(info.Pages, 4);
@@ -120,11 +121,13 @@ TEST(PrintCommand, PagesOptionAndWholeChartAndErrors)
     // Without a selected block every cell that holds elements is printed.
     TCliRun r = Print({chart, QStringLiteral("--to"), pdf});
     ASSERT_EQ(r.Code, 0) << r.Err.toStdString();
-    EXPECT_TRUE(r.Out.contains(QStringLiteral("printed 4 pages of block 0,0,1,1")));
+    EXPECT_EQ(CliJson(r.Out)[QStringLiteral("pages")].toInt(), 4) << r.Out.toStdString();
+    EXPECT_EQ(CliJson(r.Out)[QStringLiteral("block")].toArray(), (QJsonArray{0, 0, 1, 1}));
+    EXPECT_EQ(CliJson(r.Out)[QStringLiteral("file")].toString(), pdf);
 
     r = Print({chart, QStringLiteral("--to"), pdf, QStringLiteral("--pages"), QStringLiteral("1,1,1,1")});
     ASSERT_EQ(r.Code, 0) << r.Err.toStdString();
-    EXPECT_TRUE(r.Out.contains(QStringLiteral("printed 1 page ")));
+    EXPECT_EQ(CliJson(r.Out)[QStringLiteral("pages")].toInt(), 1) << r.Out.toStdString();
     if (HavePoppler()) {
         EXPECT_EQ(PdfInfo(pdf).Pages, 1);
     }
@@ -133,10 +136,10 @@ TEST(PrintCommand, PagesOptionAndWholeChartAndErrors)
     // hold elements.
     r = Print({chart, QStringLiteral("--to"), pdf, QStringLiteral("--pages"), QStringLiteral("0,0,2147483647,2147483647")});
     ASSERT_EQ(r.Code, 0) << r.Err.toStdString();
-    EXPECT_TRUE(r.Out.contains(QStringLiteral("printed 4 pages"))) << r.Out.toStdString();
+    EXPECT_EQ(CliJson(r.Out)[QStringLiteral("pages")].toInt(), 4) << r.Out.toStdString();
     r = Print({WriteChart(dir, true, INT_MAX), QStringLiteral("--to"), pdf});
     ASSERT_EQ(r.Code, 0) << r.Err.toStdString();
-    EXPECT_TRUE(r.Out.contains(QStringLiteral("printed 4 pages"))) << r.Out.toStdString();
+    EXPECT_EQ(CliJson(r.Out)[QStringLiteral("pages")].toInt(), 4) << r.Out.toStdString();
 
     // A box a billion units wide lies on more cells than any run should print: refused
     // before printing, with no file left behind.
@@ -197,6 +200,6 @@ TEST(PrintCommand, TheCompanionProgramPrints)
     const QString errors = QString::fromLocal8Bit(p.readAllStandardError());
     EXPECT_EQ(p.exitCode(), 0) << errors.toStdString();
     EXPECT_TRUE(errors.isEmpty()) << errors.toStdString(); // QPrinter runs without a QApplication
-    EXPECT_TRUE(QString::fromLocal8Bit(p.readAllStandardOutput()).startsWith(QStringLiteral("printed 4 pages")));
+    EXPECT_EQ(CliJson(QString::fromUtf8(p.readAllStandardOutput()))[QStringLiteral("pages")].toInt(), 4);
     EXPECT_GT(QFileInfo(pdf).size(), 0);
 }
