@@ -3,6 +3,7 @@
 #include "chart/ChartEditor.h"
 #include "chart/ChartElement.h"
 #include "chart/ChartFileIO.h"
+#include "output/PageSetup.h"
 #include "output/PrintPages.h"
 
 #include <QFile>
@@ -51,6 +52,29 @@ bool ParsePageBlock(const QString &text, TPageBlock &block)
             return false;
     }
     block = TPageBlock{std::min(v[0], v[2]), std::min(v[1], v[3]), std::max(v[0], v[2]), std::max(v[1], v[3])};
+    return true;
+}
+
+bool ChoosePageBlock(TChartEditor &editor, const TPageSetup &setup, const std::optional<TPageBlock> &asked,
+                     TPageBlock &block, QString &error)
+{
+    // A box a billion units wide lies on a million million cells: a command makes what it can
+    // finish, and asks for a smaller block beyond that.
+    constexpr int64_t MaxPages = 10000;
+    block = asked ? *asked : SelectedPageBlock(editor.ChartSettings);
+    if (block.Empty())
+        block = BlockCoveringElements(editor, setup);
+    if (block.Empty()) {
+        error = QStringLiteral("the chart has nothing to print");
+        return false;
+    }
+    const int64_t cells = TPageWalk(block, setup, editor.Elements(), setup.AcrossThenDown, setup.PrintBlank).Count();
+    if (cells > MaxPages) {
+        error = QStringLiteral("the block would need up to %1 pages (at most %2 at once); choose fewer with --pages")
+                    .arg(cells)
+                    .arg(MaxPages);
+        return false;
+    }
     return true;
 }
 

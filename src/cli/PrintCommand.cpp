@@ -23,8 +23,6 @@
 
 namespace {
 
-constexpr int64_t MaxPrintedPages = 10000;
-
 int Usage(QTextStream &err)
 {
     err << "usage: orrimber print CHART.orc (--to OUT.pdf | --printer NAME) [--pages C1,R1,C2,R2] [--dpi N]\n";
@@ -79,21 +77,10 @@ int RunPrint(const QStringList &args, QTextStream &out, QTextStream &err)
         err.flush();
         return 1;
     }
-    TPageBlock block = havePages ? pages : SelectedPageBlock(editor.ChartSettings);
-    if (block.Empty())
-        block = BlockCoveringElements(editor, setup);
-    if (block.Empty()) {
-        err << "the chart has nothing to print\n";
-        err.flush();
-        return 1;
-    }
-
-    // A box a billion units wide lies on a million million cells: the command prints what it
-    // can finish, and asks for a smaller block beyond that.
-    const int64_t cells = TPageWalk(block, setup, editor.Elements(), setup.AcrossThenDown, setup.PrintBlank).Count();
-    if (cells > MaxPrintedPages) {
-        err << "the block would print up to " << cells << " pages (at most " << MaxPrintedPages
-            << " at once); choose fewer with --pages\n";
+    TPageBlock block;
+    QString blockError;
+    if (!ChoosePageBlock(editor, setup, havePages ? std::optional<TPageBlock>(pages) : std::nullopt, block, blockError)) {
+        err << blockError << "\n";
         err.flush();
         return 1;
     }
