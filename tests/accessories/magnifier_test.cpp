@@ -100,9 +100,10 @@ TEST(Magnifier, ShowsTheChartUnderItsCentreAtItsFactor)
     // 200 pixels at 0.5 units each: 100 chart units, two magnifier pixels to a unit.
     EXPECT_EQ(r.right - r.left, 100);
     EXPECT_EQ(r.bottom - r.top, 100);
-    // The chart point under the window's centre is the one in the middle of the rectangle.
-    EXPECT_EQ((r.left + r.right) / 2, view.cx(200));
-    EXPECT_EQ((r.top + r.bottom) / 2, view.cy(150));
+    // The chart point under the window's centre is in the middle of the rectangle, to within
+    // the one view pixel the corners are rounded to.
+    EXPECT_NEAR((r.left + r.right) / 2, view.cx(200), 4);
+    EXPECT_NEAR((r.top + r.bottom) / 2, view.cy(150), 4);
 
     view.S = 0.5f; // 200 %: the magnifier at factor 1 shows a wider piece than it covers
     const TRectI wide = MagnifiedChartRect(view, window, 1.0);
