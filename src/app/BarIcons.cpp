@@ -264,6 +264,24 @@ void DrawGlyph(QPainter &p, TBarGlyph glyph)
     case TBarGlyph::Unjoin:
         UnjoinedBoxes(p);
         break;
+    case TBarGlyph::Magnifier:
+        // A round lens over a dark rim, with no handle: the magnifier window's own shape.
+        p.setPen(QPen(QColor(128, 0, 0), 1.8));
+        p.setBrush(Glass);
+        p.drawEllipse(QPointF(8, 8), 6, 6);
+        p.setPen(QPen(Ink, 1.2));
+        p.drawLine(QPointF(5, 9.5), QPointF(11, 9.5));
+        p.drawLine(QPointF(6, 6.5), QPointF(10, 6.5));
+        break;
+    case TBarGlyph::Palette: {
+        const QColor colours[] = {Qt::red, Qt::yellow, QColor(0, 160, 0), Qt::blue};
+        p.setPen(QPen(Ink, 0.8));
+        for (int i = 0; i < 4; ++i) {
+            p.setBrush(colours[i]);
+            p.drawRect(QRectF(1.5 + (i % 2) * 7, 1.5 + (i / 2) * 7, 6, 6));
+        }
+        break;
+    }
     case TBarGlyph::PreviousImport:
         Tree(p, false);
         p.setPen(QPen(QColor(40, 140, 60), 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));

@@ -30,7 +30,9 @@ enum class TBarGlyph {
     SelectAll,
     Group,
     Ungroup,
-    Unjoin
+    Unjoin,
+    Magnifier,
+    Palette
 };
 
 // `themeName` is a freedesktop icon name, or empty for pictures no theme has.

@@ -179,6 +179,7 @@ void TMainForm::FormPaint(const QRect &clip)
         ClampViewOrigin();
         PaintViewImage(*this, OffscreenBitmap, w, h, CurrentOverlay());
         ++FullRedrawCount;
+        RefreshMagnifier();
     }
     wp.drawImage(QRectF(copy), OffscreenBitmap,
                  QRectF(copy.x() * dpr, copy.y() * dpr, copy.width() * dpr, copy.height() * dpr));

@@ -1,5 +1,7 @@
 #include "app/MainForm.h"
 
+#include "accessories/forms/MagnifierForm.h"
+#include "accessories/forms/PaletteForm.h"
 #include "app/Edition.h"
 #include "app/forms/HistoryForm.h"
 #include "data/FamilyDatabase.h"
@@ -186,6 +188,7 @@ TMainForm::TMainForm(const QStringList &arguments, const QString &settingsFile) 
     }
     FullEdition = FullEditionChosen(Settings.Edition, TakeFullEditionSwitch(Arguments));
     ApplyEdition();
+    CreateAccessories();
     PlaceWindow();
     ClampViewOrigin();
     DisplayZoomInStatusBar();
@@ -321,7 +324,7 @@ void TMainForm::CreateMenus()
     Separator(View1, QStringLiteral("N20"));
     Nav1 = AddItem(View1, QStringLiteral("Nav1"), QStringLiteral("&Chart view control"), &TMainForm::Nav1Click);
     Magnifier1 = AddItem(View1, QStringLiteral("Magnifier1"), QStringLiteral("&Magnifier"), &TMainForm::Magnifier1Click);
-    Colourpalette1 = AddItem(View1, QStringLiteral("Colourpalette1"), QStringLiteral("Colour &palette"));
+    Colourpalette1 = AddItem(View1, QStringLiteral("Colourpalette1"), QStringLiteral("Colour &palette"), &TMainForm::Colourpalette1Click);
     Ruler1 = AddItem(View1, QStringLiteral("Ruler1"), QStringLiteral("&Ruler"));
     Separator(View1, QStringLiteral("N21"));
     Buttonbar1 = AddItem(View1, QStringLiteral("Buttonbar1"), QStringLiteral("&Button bar"), &TMainForm::Buttonbar1Click);
@@ -331,7 +334,6 @@ void TMainForm::CreateMenus()
         a->setCheckable(true);
     Buttonbar1->setChecked(true);
     Coordinates1->setChecked(true);
-    Magnifier1->setEnabled(false); // the magnifier is not part of this window yet
 
     Options1 = bar->addMenu(QStringLiteral("&Options"));
     Options1->setObjectName(QStringLiteral("Options1"));
@@ -775,6 +777,7 @@ void TMainForm::ApplySettings()
             Settings.MagTop = work.center().y() - Settings.MagSize / 2;
         }
     }
+    PlaceAccessories();
 
     // The page setup new charts start from.
     TIniFile ini;
@@ -832,6 +835,7 @@ void TMainForm::WriteSettingsOnClose()
     s.Nav = Nav1->isChecked();
     s.NavLeft = NavControl->x();
     s.NavTop = NavControl->y();
+    KeepAccessorySettings();
     s.Status = Coordinates1->isChecked();
     s.ToolBar = Buttonbar1->isChecked();
     s.SmallIcons = Smallicons1->isChecked();
@@ -911,6 +915,7 @@ void TMainForm::UpdateCommandStates()
     FindBtn->setEnabled(!editing);
     SaveBtn->setEnabled(CommandEnabled(Save1));
     SetPanelText(SelectedPanel, any ? QStringLiteral("Selected:%1").arg(SelectedElements + SelectedGroups) : QString());
+    RefreshPalette();
 }
 
 void TMainForm::MarkModified()
@@ -1250,7 +1255,6 @@ void TMainForm::TakeUndoSnapshotOf(const QString &action, const QString &detail)
     History.TakeSnapshotFor(action, detail);
 }
 void TMainForm::Prefs1Click() {}
-void TMainForm::Magnifier1Click() {}
 
 void TMainForm::Exit1Click()
 {
@@ -1281,7 +1285,7 @@ void TMainForm::Pointer1Click()
 // The checked state a toggle command asks for: that of the menu item or button that was
 // triggered, or the opposite of the current one when the command is called directly (a
 // sender that is neither, such as another command's action, says nothing).
-static bool ToggledState(QObject *sender, QAction *item, QAction *button)
+bool ToggledState(QObject *sender, QAction *item, QAction *button)
 {
     auto *from = qobject_cast<QAction *>(sender);
     if (from && (from == item || from == button))
@@ -1457,6 +1461,7 @@ void TMainForm::BeginBusy(int64_t maximum, const QString &caption, bool abortabl
     FitStatusPanels();
     ToolBar->setEnabled(false);
     NavControl->setEnabled(false);
+    SetAccessoriesEnabled(false);
     AbortRequested = false;
     AbortBtn->setEnabled(abortable);
 }
@@ -1491,6 +1496,7 @@ void TMainForm::EndBusy()
     FitStatusPanels();
     ToolBar->setEnabled(true);
     NavControl->setEnabled(true);
+    SetAccessoriesEnabled(true);
     UpdateCommandStates();
 }
 
@@ -1560,7 +1566,7 @@ bool TMainForm::RefusedWhileBusy(QObject *watched, QEvent *event)
 
 bool TMainForm::IsOwnWindow(const QWidget *window) const
 {
-    return window && (window == this || window == NavControl || window == TextOverForm);
+    return window && (window == this || window == NavControl || window == TextOverForm || window == Palette);
 }
 
 bool TMainForm::eventFilter(QObject *watched, QEvent *event)
@@ -1638,7 +1644,7 @@ void TMainForm::changeEvent(QEvent *event)
     if (isMinimized()) {
         HidingToolWindows = true;
         HiddenOnMinimise.clear();
-        for (QWidget *w : {static_cast<QWidget *>(NavControl)})
+        for (QWidget *w : {static_cast<QWidget *>(NavControl), static_cast<QWidget *>(Palette)})
             if (w->isVisible()) {
                 HiddenOnMinimise << w;
                 w->hide();
@@ -1678,5 +1684,6 @@ void TMainForm::closeEvent(QCloseEvent *event)
     Closing = true;
     HideTextOver();
     NavControl->hide();
+    Palette->hide();
     event->accept();
 }

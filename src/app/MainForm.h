@@ -39,6 +39,9 @@ class TDrawingAreaPopup;
 class TEditRouter;
 class TFormatMenu;
 class TNavControl;
+class TMagnifierForm;
+class TPalette;
+struct TPalettePick;
 class TOrrimberEdit;
 class TPageSetupForm;
 class TTextOverForm;
@@ -68,6 +71,10 @@ TAppFolders EstablishFolders(const QString &programFolder);
 using TGedcomImportFunction =
     std::function<bool(const QString &file, int kind, int root, bool readerFlag)>;
 TGedcomImportFunction &GedcomImportEntry();
+
+// The checked state a toggle command asks for: that of the menu item or button that was
+// triggered, or the opposite of the item's when the command is called directly.
+bool ToggledState(QObject *sender, QAction *item, QAction *button);
 
 class THistoryForm;
 class TFindTextForm;
@@ -139,6 +146,18 @@ public:
     // The drawing area's pop-up menu; the full edition opens it on a right click.
     TDrawingAreaPopup *DrawingAreaPopup = nullptr;
     TNavControl *NavControl = nullptr;
+    // The magnifier over the drawing area and the colour palette (AccessoryWindows.cpp).
+    TMagnifierForm *MagnifierForm = nullptr;
+    TPalette *Palette = nullptr;
+    QAction *MagBtn = nullptr, *PaletteBtn = nullptr;
+    // Shows the strips and caption of a visible palette from the selection, the in-place
+    // editor or the defaults.
+    void RefreshPalette();
+    // Repaints a visible magnifier that is not being dragged.
+    void RefreshMagnifier();
+    // A colour picked on the palette: the in-place editor, the selection (one undo step) or
+    // the defaults take it.
+    void ApplyPalettePick(const TPalettePick &pick);
     TTextOverForm *TextOverForm = nullptr;
     TPageSetupForm *PageSetupForm = nullptr;
     // Undo history of the chart; declared after the editor base so it goes first.
@@ -364,6 +383,7 @@ public Q_SLOTS:
     void ZoomUpdBtnClick();
     void Nav1Click();
     void Magnifier1Click();
+    void Colourpalette1Click();
     void Buttonbar1Click();
     void Coordinates1Click();
     void Displaypagebreaks1Click();
@@ -393,6 +413,11 @@ private:
     void CreateMenus();
     void CreateToolBar();
     void CreateStatusBar();
+    void CreateAccessories();
+    void PlaceAccessories();
+    void KeepAccessorySettings();
+    void KeepMagnifierInArea();
+    void SetAccessoriesEnabled(bool enabled);
     // The edition's commands and bar (Edition.cpp).
     void ApplyEdition();
     void ApplyViewerConfiguration();

@@ -67,6 +67,8 @@ struct TCommandContext
     const TEditCommand *Row = nullptr; // set by the runner
     // Set by a paste whose elements now wait to be placed with the mouse.
     bool PasteStarted = false;
+    // The colour a colour-palette command applies.
+    int32_t Colour = 0;
 
     TChartEditor &Editor() const;
     // Takes the row's undo snapshot (for bodies that decide themselves whether to take it).

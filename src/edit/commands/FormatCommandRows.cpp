@@ -137,6 +137,37 @@ bool RepeatFormatBody(TCommandContext &c)
     return RepeatFormat(c.Editor(), port->LastFormat());
 }
 
+// The colour palette: a left click's line colour goes to the in-place editor's text while it
+// is open; a right click's fill colour to the selection or the defaults.
+bool LineColourBody(TCommandContext &c)
+{
+    TFormatPort *port = c.Host.FormatPort();
+    if (!port)
+        return false;
+    if (c.Editing) {
+        TFontSpec font = port->EditorFont();
+        font.Colour = c.Colour;
+        port->SetEditorFont(font);
+        port->LastFormat().Kind = fkLineColour;
+        port->LastFormat().LineColour = c.Colour;
+        Remember(*port, false);
+        return false;
+    }
+    const bool chart = BeginChange(c);
+    ApplyLineColour(c.Editor(), port->LastFormat(), c.Colour);
+    return Remember(*port, chart);
+}
+
+bool FillColourBody(TCommandContext &c)
+{
+    TFormatPort *port = c.Host.FormatPort();
+    if (!port)
+        return false;
+    const bool chart = BeginChange(c);
+    ApplyFillColour(c.Editor(), port->LastFormat(), c.Colour);
+    return Remember(*port, chart);
+}
+
 bool GetStylesBody(TCommandContext &c)
 {
     TFormatPort *port = c.Host.FormatPort();
@@ -196,9 +227,27 @@ const TEditCommand FormatRows[] = {
     {"Getstyles1", Format, "&Get styles...", "", nullptr, CanGetStyles, GetStylesBody},
 };
 
+// The palette's rows: no menu item names them; the palette runs them with its colour.
+const TEditCommand PaletteRows[] = {
+    {"PaletteLineColour", Format, "Line colour", "", LineColourUndoLabel, nullptr, LineColourBody, OwnInEditor},
+    {"PaletteFillColour", Format, "Fill colour", "", FillColourUndoLabel, nullptr, FillColourBody, OwnInEditor},
+};
+
 } // namespace
 
 TCommandTable FormatCommandTable()
 {
     return FormatRows;
+}
+
+bool RunPaletteColour(TCommandContext &context, bool fill, TColour colour)
+{
+    context.Colour = colour;
+    return RunEditCommand(PaletteRows[fill ? 1 : 0], context);
+}
+
+void RememberPaletteKind(TFormatPort &port, bool fill)
+{
+    port.LastFormat().Kind = fill ? fkFillColour : fkLineColour;
+    port.EnableLastFormat(port.LastFormat().Kind);
 }

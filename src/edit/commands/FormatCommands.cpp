@@ -399,6 +399,33 @@ void ApplyFillPattern(TChartEditor &ed, TLastFormat &last, uint8_t code)
     last.FillStyle = code;
 }
 
+void ApplyLineColour(TChartEditor &ed, TLastFormat &last, TColour colour)
+{
+    if (FormatChangesChart(ed)) {
+        // Texts take it as their text colour too.
+        for (TChartElement *e : Targets(ed))
+            e->SetPenColour(colour, false);
+        Finish(ed);
+    } else {
+        ed.DefaultLine.Colour = colour;
+    }
+    last.Kind = fkLineColour;
+    last.LineColour = colour;
+}
+
+void ApplyFillColour(TChartEditor &ed, TLastFormat &last, TColour colour)
+{
+    if (FormatChangesChart(ed)) {
+        for (TChartElement *e : Targets(ed))
+            e->SetFillColour(colour);
+        Finish(ed);
+    } else {
+        ed.DefaultFillColour = colour;
+    }
+    last.Kind = fkFillColour;
+    last.FillColour = colour;
+}
+
 uint8_t PatternCodeForTag(int tag)
 {
     static const uint8_t codes[] = {bsBDiagonalCode, bsCrossCode, bsDiagCrossCode, bsFDiagonalCode,

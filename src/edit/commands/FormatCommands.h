@@ -156,6 +156,13 @@ void ApplyFillPattern(TChartEditor &ed, TLastFormat &last, uint8_t code);
 uint8_t PatternCodeForTag(int tag);
 int PatternTagForCode(uint8_t code);
 
+// Line colour and fill colour, picked from the colour palette: a line colour is also the
+// text colour of texts. Undo labels "line colour" and "fill colour".
+inline constexpr const char *LineColourUndoLabel = "line colour";
+inline constexpr const char *FillColourUndoLabel = "fill colour";
+void ApplyLineColour(TChartEditor &ed, TLastFormat &last, TColour colour);
+void ApplyFillColour(TChartEditor &ed, TLastFormat &last, TColour colour);
+
 // Repeat format: the remembered format on every selected element; nothing without a
 // selection or a remembered kind (answers whether it applied). Undo label "format".
 inline constexpr const char *RepeatUndoLabel = "format";
@@ -212,6 +219,15 @@ public:
     virtual bool EditorWordWrap() const = 0;
     virtual void SetEditorWordWrap(bool on) = 0;
 };
+
+struct TCommandContext;
+// A colour picked from the colour palette, run as a command of its own (one undo step when
+// it changes the selection): the line colour (`fill` false) or the fill colour. While the
+// in-place editor is open the line colour becomes its text colour.
+bool RunPaletteColour(TCommandContext &context, bool fill, TColour colour);
+// A click on a locked swatch: its kind becomes the repeatable format, with the colour
+// remembered before.
+void RememberPaletteKind(TFormatPort &port, bool fill);
 
 // Adds to the command state what the Format items show and whether a format is remembered.
 void AddFormatState(TCommandState &state, TChartEditor &ed, TFormatPort *port);
