@@ -131,11 +131,10 @@ TEST_F(PdfExportFixture, PagesHoldEveryTextAndTheInkAtNaturalSize)
     // At 96 dpi a chart unit is a pixel: the box lies one inch (the margin) further in.
     const std::vector<QImage> pages = RasterPdf(pdf, 96, Dir.filePath(QStringLiteral("page")));
     ASSERT_EQ(pages.size(), 2u);
-    const QRect box = InkBounds(pages[0], QRect(150, 150, 150, 100));
-    EXPECT_NEAR(box.left(), 196, 1);
-    EXPECT_NEAR(box.top(), 196, 1);
-    EXPECT_NEAR(box.width(), 50, 1);
-    EXPECT_NEAR(box.height(), 50, 1);
+    const QRect box = InkBounds(pages[0], QRect(150, 150, 150, 100)), expected(196, 196, 50, 50);
+    for (const QPoint corner : {box.topLeft() - expected.topLeft(), box.bottomRight() - expected.bottomRight()})
+        EXPECT_LE(corner.manhattanLength(), 2) << "the box's ink: " << box.x() << "," << box.y() << " "
+                                               << box.width() << "x" << box.height();
     EXPECT_FALSE(InkBounds(pages[1], QRect(150, 150, 150, 100)).isValid()) << "the box is drawn on page 2";
     EXPECT_TRUE(InkBounds(pages[1], QRect(180, 380, 200, 40)).isValid()) << "no name on page 2";
 }

@@ -83,6 +83,24 @@ QLineEdit *Edit(const char *name, QWidget *parent)
     return e;
 }
 
+struct TGridCell
+{
+    QWidget *Widget;
+    int Row, Column, Rows = 1, Columns = 1;
+};
+
+// Lays the page out on a grid, with the spare room below the last row.
+void Place(QWidget *page, std::initializer_list<TGridCell> cells)
+{
+    auto *grid = new QGridLayout(page);
+    int rows = 0;
+    for (const TGridCell &c : cells) {
+        grid->addWidget(c.Widget, c.Row, c.Column, c.Rows, c.Columns);
+        rows = std::max(rows, c.Row + c.Rows);
+    }
+    grid->setRowStretch(rows, 1);
+}
+
 // A group of radio buttons for the values 1, 2, ... in order.
 QGroupBox *RadioGroup(const QString &title, std::initializer_list<QRadioButton *> buttons, QWidget *parent)
 {
@@ -155,14 +173,8 @@ QWidget *TSavePDFForm::MakeFilePage()
     nameLabel->setBuddy(FileNameEdit);
     auto *typeLabel = new QLabel(QStringLiteral("Save as &type:"), page);
     typeLabel->setBuddy(FilterComboBox1);
-    auto *grid = new QGridLayout(page);
-    grid->addWidget(nameLabel, 0, 0);
-    grid->addWidget(FileNameEdit, 0, 1);
-    grid->addWidget(BrowseBtn, 0, 2);
-    grid->addWidget(typeLabel, 1, 0);
-    grid->addWidget(FilterComboBox1, 1, 1, 1, 2);
-    grid->addWidget(FolderLabel, 2, 0, 1, 3);
-    grid->setRowStretch(3, 1);
+    Place(page, {{nameLabel, 0, 0}, {FileNameEdit, 0, 1}, {BrowseBtn, 0, 2}, {typeLabel, 1, 0},
+                 {FilterComboBox1, 1, 1, 1, 2}, {FolderLabel, 2, 0, 1, 3}});
     return page;
 }
 
@@ -224,15 +236,11 @@ QWidget *TSavePDFForm::MakeOptionsPage()
     lists->addRow(QStringLiteral("&Page mode:"), PageModeList);
     lists->addRow(QStringLiteral("&Font mode:"), FontModeList);
 
-    auto *grid = new QGridLayout(page);
-    grid->addWidget(compression, 0, 0);
-    grid->addWidget(encoding, 0, 1);
-    grid->addLayout(lists, 1, 0, 1, 2);
-    grid->addWidget(ThumbsCB, 2, 0);
-    grid->addWidget(BigImageCB, 2, 1);
-    grid->addWidget(LaunchCB, 3, 0, 1, 2);
-    grid->addWidget(UnusedOptionsLabel, 4, 0, 1, 2);
-    grid->setRowStretch(5, 1);
+    auto *listsHolder = new QWidget(page);
+    listsHolder->setLayout(lists);
+    lists->setContentsMargins(0, 0, 0, 0);
+    Place(page, {{compression, 0, 0}, {encoding, 0, 1}, {listsHolder, 1, 0, 1, 2}, {ThumbsCB, 2, 0},
+                 {BigImageCB, 2, 1}, {LaunchCB, 3, 0, 1, 2}, {UnusedOptionsLabel, 4, 0, 1, 2}});
     return page;
 }
 
@@ -255,6 +263,12 @@ QWidget *TSavePDFForm::MakeSecurityPage()
     form->addRow(EncryptCB);
     form->addRow(QStringLiteral("&Owner password:"), OwnerPWEdit);
     form->addRow(QStringLiteral("&User password:"), UserPWEdit);
+    auto *ownerHint = new QLabel(QStringLiteral("Without an owner password a random one is set, so the "
+                                                "permissions below cannot be lifted."),
+                                 page);
+    ownerHint->setObjectName(QStringLiteral("OwnerHintLabel"));
+    ownerHint->setWordWrap(true);
+    form->addRow(ownerHint);
     form->addRow(HighSecurityCB);
     form->addRow(EncryptOpt1CB);
     form->addRow(EncryptOpt2CB);
