@@ -253,7 +253,7 @@ void TMainForm::CreateMenus()
     Export1->setObjectName(QStringLiteral("Export1"));
     Export1Act = File1->addMenu(Export1);
     Export1Act->setObjectName(QStringLiteral("Export1"));
-    AddItem(Export1, QStringLiteral("PDF1"), QStringLiteral("&PDF..."));
+    AddItem(Export1, QStringLiteral("PDF1"), QStringLiteral("PDF file..."), &TMainForm::PDFfile1Click);
     AddItem(Export1, QStringLiteral("Metafile1"), QStringLiteral("&Metafile..."));
     AddItem(Export1, QStringLiteral("Bitmap1"), QStringLiteral("&Bitmap..."));
     N3 = Separator(File1, QStringLiteral("N3"));
@@ -1214,6 +1214,23 @@ void TMainForm::Printsetup1Click()
 {
     TPrintCommandContext c = PrintContext();
     ::Printsetup1Click(c);
+}
+
+void TMainForm::PDFfile1Click()
+{
+    TPdfCommandContext c;
+    c.Editor = this;
+    c.Setup = &PageSetup;
+    c.Parent = this;
+    c.Block = SelectedPageBlock(ChartSettings);
+    c.FooterFont = Settings.FooterFont;
+    c.Options = &Settings.Pdf;
+    c.TempFolder = Folders.TempFolder;
+    c.StartFolder = Settings.ChartDir.isEmpty() ? Folders.DocumentsFolder : Settings.ChartDir;
+    c.FinishEditing = [this] { FinishEditingText(); };
+    c.SelectPagesTool = [this] { SelectPagesTool(); };
+    ::PDFfile1Click(c, PdfMemory);
+    UpdateCommandStates();
 }
 
 void TMainForm::Undo1Click()

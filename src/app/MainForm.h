@@ -10,6 +10,7 @@
 #include "generate/GenerationRun.h"
 #include "generate/ImportOptions.h"
 #include "generate/ImportProfiles.h"
+#include "output/forms/PdfCommands.h"
 #include "output/forms/PrintCommands.h"
 #include "output/PageSetup.h"
 #include "output/PaperList.h"
@@ -172,6 +173,7 @@ public:
     bool FindTextFromHere();
     std::unique_ptr<QPrinter> Printer;
     TPrintMemory PrintMemory;
+    TPdfMemory PdfMemory;
     TOrrimberEdit *InPlaceEditor = nullptr;
     std::unique_ptr<TDialogHelpMessageSink> MessageSink;
     QToolBar *ToolBar = nullptr;
@@ -361,6 +363,8 @@ public Q_SLOTS:
     // What the print commands need from this window.
     TPrintCommandContext PrintContext();
     void Printsetup1Click();
+    // "PDF file...": exports the selected pages.
+    void PDFfile1Click();
     void Undo1Click();
     void Redo1Click();
     void Undohistory1Click();

@@ -67,6 +67,14 @@ void ShowNothingToPrint()
                     0, mbOK, mkInformation);
 }
 
+void AskToSelectPages(const QString &what, const std::function<void()> &selectPagesTool)
+{
+    const int answer = ShowHelpMessageAction(FillMessage(MsgText[0], what), MsgInfo[0], MsgDo[0], 0,
+                                             mbCancel | mbAction, mkInformation, MiscText[95]);
+    if (answer == mrAction && selectPagesTool)
+        selectPagesTool();
+}
+
 TPrintOutcome Print1Click(TPrintCommandContext &c, TPrintMemory &memory)
 {
     TChartEditor &ed = *c.Editor;
@@ -76,11 +84,7 @@ TPrintOutcome Print1Click(TPrintCommandContext &c, TPrintMemory &memory)
         printer.setCopyCount(memory.Copies);
 
     if (c.Block.Empty()) {
-        const int answer = ShowHelpMessageAction(FillMessage(MsgText[0], MiscText[93]),
-                                                 MsgInfo[0], MsgDo[0], 0, mbCancel | mbAction, mkInformation,
-                                                 MiscText[95]);
-        if (answer == mrAction && c.SelectPagesTool)
-            c.SelectPagesTool();
+        AskToSelectPages(MiscText[93], c.SelectPagesTool);
         return TPrintOutcome::NoPages;
     }
 

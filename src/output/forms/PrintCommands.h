@@ -52,3 +52,6 @@ TPrintResult PrintOnPrinter(TChartEditor &editor, const TPageSetup &setup, const
 
 // Tells the user that the selected pages hold nothing to print.
 void ShowNothingToPrint();
+// Tells the user to select pages first (`what` is "print" or "export"); the "Page select"
+// button runs `selectPagesTool`.
+void AskToSelectPages(const QString &what, const std::function<void()> &selectPagesTool);
