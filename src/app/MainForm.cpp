@@ -260,7 +260,7 @@ void TMainForm::CreateMenus()
     Print1 = AddItem(File1, QStringLiteral("Print1"), QStringLiteral("&Print..."), &TMainForm::Print1Click, QKeySequence(Qt::CTRL | Qt::Key_P));
     N5 = Separator(File1, QStringLiteral("N5"));
     Databases1 = AddItem(File1, QStringLiteral("Databases1"), QStringLiteral("&Databases..."), &TMainForm::Databases1Click);
-    Preparetosend1 = AddItem(File1, QStringLiteral("Preparetosend1"), QStringLiteral("Prepare to sen&d..."),
+    Preparetosend1 = AddItem(File1, QStringLiteral("Preparetosend1"), QStringLiteral("Prepare &to send..."),
                              &TMainForm::Preparetosend1Click);
     FileBreak = Separator(File1, QStringLiteral("FileBreak"));
     ExitBreak = Separator(File1, QStringLiteral("ExitBreak"));

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <QString>
 #include <vector>
 
@@ -32,7 +33,11 @@ public:
     TScopedHome &operator=(const TScopedHome &) = delete;
 
     QString DataHome() const { return Home + QStringLiteral("/.local/share"); }
-    QString TrashFiles() const { return DataHome() + QStringLiteral("/Trash/files"); }
+    // Where trashed files land: below the data folder, which Qt's test mode moves too.
+    QString TrashFiles() const
+    {
+        return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash/files");
+    }
 
 private:
     struct TSaved

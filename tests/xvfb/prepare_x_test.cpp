@@ -10,6 +10,8 @@
 
 #include "TestElements.h"
 #include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QTest>

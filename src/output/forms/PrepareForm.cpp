@@ -34,7 +34,7 @@ TPrepareForm::TPrepareForm(QWidget *parent) : QDialog(parent)
     ImageCountEdit = new QLineEdit(this);
     ImageCountEdit->setObjectName(QStringLiteral("ImageCountEdit"));
     ImageCountEdit->setReadOnly(true);
-    ImageCountEdit->setMaximumWidth(80);
+    ImageCountEdit->setFixedWidth(80);
     auto *countLabel = new QLabel(QStringLiteral("Image files required:"), this);
     NotNeededLabel = new QLabel(QStringLiteral("You do not need to prepare this chart."), this);
     NotNeededLabel->setObjectName(QStringLiteral("NotNeededLabel"));
@@ -62,7 +62,8 @@ TPrepareForm::TPrepareForm(QWidget *parent) : QDialog(parent)
     auto *count = new QHBoxLayout;
     count->addWidget(countLabel);
     count->addWidget(ImageCountEdit);
-    count->addWidget(NotNeededLabel, 1);
+    count->addWidget(NotNeededLabel);
+    count->addStretch(1);
     auto *dir = new QHBoxLayout;
     dir->addWidget(DirEdit, 1);
     dir->addWidget(BrowseBtn);
