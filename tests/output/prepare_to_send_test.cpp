@@ -24,6 +24,9 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -419,22 +422,69 @@ TEST_F(PrepareRun, AnAbortStopsTheCopying)
     EXPECT_EQ(result.Copied, (QStringList{"a.png", "b.png"}));
 }
 
+// Makes one file of a folder impossible to remove while it lives: the superuser (who may remove
+// anything) gets the file's immutable flag, anyone else a read-only folder.
+class TUnremovable
+{
+public:
+    TUnremovable(const QString &folder, const QString &file) : Folder(QFile::encodeName(folder)), File(QFile::encodeName(file))
+    {
+        if (::geteuid() != 0) {
+            Done = ::chmod(Folder.constData(), 0555) == 0;
+            return;
+        }
+        const int fd = ::open(File.constData(), O_RDONLY | O_CLOEXEC);
+        int flags = 0;
+        if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags |= FS_IMMUTABLE_FL;
+            Done = Immutable = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        if (fd >= 0)
+            ::close(fd);
+    }
+    ~TUnremovable()
+    {
+        if (!Done)
+            return;
+        if (!Immutable) {
+            ::chmod(Folder.constData(), 0755);
+            return;
+        }
+        const int fd = ::open(File.constData(), O_RDONLY | O_CLOEXEC);
+        int flags = 0;
+        if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags &= ~FS_IMMUTABLE_FL;
+            ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+        }
+        if (fd >= 0)
+            ::close(fd);
+    }
+    bool Done = false;
+
+private:
+    QByteArray Folder, File;
+    bool Immutable = false;
+};
+
 TEST_F(PrepareRun, AFileThatCannotBeClearedAsksMessage8)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "the superuser may remove any file: nothing can fail to be cleared";
     const QString out = Path(QStringLiteral("out"));
     ASSERT_NO_FATAL_FAILURE(WriteBytes(out + QStringLiteral("/locked.txt"), "x"));
-    ASSERT_EQ(::chmod(QFile::encodeName(out).constData(), 0555), 0);
+    TUnremovable locked(out, out + QStringLiteral("/locked.txt"));
+    if (!locked.Done)
+        GTEST_SKIP() << "this file system cannot keep a file from being removed";
     for (int answer : {mrNo, mrYes}) {
+        SCOPED_TRACE(answer);
         Messages.Shown.clear();
         Messages.Answer = answer;
         const TPrepareOutcome result = Run(Request(out, true));
         ASSERT_FALSE(Messages.Shown.empty());
         EXPECT_EQ(Messages.Shown[0].Message, FillMessage(MsgText[8], out));
+        EXPECT_EQ(Messages.Shown[0].Kind, mkConfirm);
+        EXPECT_EQ(Messages.Shown[0].Buttons, mbYes | mbNo);
         EXPECT_EQ(result.Status, answer == mrYes ? TPrepareStatus::Done : TPrepareStatus::ClearStopped);
+        EXPECT_TRUE(QFileInfo::exists(out + QStringLiteral("/locked.txt")));
     }
-    ::chmod(QFile::encodeName(out).constData(), 0755);
 }
 
 TEST(PrepareForm, ShowsTheSettingsAndKeepsTheChoicesOnOK)
