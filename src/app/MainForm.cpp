@@ -34,6 +34,7 @@
 #include "messages/MessageCatalogue.h"
 #include "messages/forms/ErrorHelpForm.h"
 #include "output/forms/PageSetupForm.h"
+#include "output/forms/PrepareCommand.h"
 #include "output/PageDefaults.h"
 #include "platform/IniFile.h"
 #include "platform/ProductInfo.h"
@@ -262,7 +263,8 @@ void TMainForm::CreateMenus()
     Print1 = AddItem(File1, QStringLiteral("Print1"), QStringLiteral("&Print..."), &TMainForm::Print1Click, QKeySequence(Qt::CTRL | Qt::Key_P));
     N5 = Separator(File1, QStringLiteral("N5"));
     Databases1 = AddItem(File1, QStringLiteral("Databases1"), QStringLiteral("&Databases..."), &TMainForm::Databases1Click);
-    Preparetosend1 = AddItem(File1, QStringLiteral("Preparetosend1"), QStringLiteral("Prepare to sen&d..."));
+    Preparetosend1 = AddItem(File1, QStringLiteral("Preparetosend1"), QStringLiteral("Prepare &to send..."),
+                             &TMainForm::Preparetosend1Click);
     FileBreak = Separator(File1, QStringLiteral("FileBreak"));
     ExitBreak = Separator(File1, QStringLiteral("ExitBreak"));
     Exit1 = AddItem(File1, QStringLiteral("Exit1"), QStringLiteral("E&xit"), &TMainForm::Exit1Click);
@@ -974,6 +976,22 @@ bool TMainForm::AutoUpdateLinkedTexts()
             QApplication::setOverrideCursor(Qt::WaitCursor);
     }
     return true;
+}
+
+void TMainForm::Preparetosend1Click()
+{
+    TPrepareCommandContext c;
+    c.Editor = this;
+    c.Settings = &Settings;
+    c.Parent = this;
+    c.ChartFile = CurrentChartFile;
+    c.FinishEditing = [this] { FinishEditingText(); };
+    // The copy is the chart as it stands; the chart keeps its file name, undo steps and state.
+    c.SaveChartCopy = [this](const QString &path) {
+        PageSetup.ToChartSettings(ChartSettings);
+        return SaveChartFile(path);
+    };
+    ::Preparetosend1Click(c);
 }
 
 void TMainForm::Updatetext1Click()

@@ -373,6 +373,8 @@ public Q_SLOTS:
     void Updatetext1Click();
     // The chart's linked databases, with a replacement for a database that moved.
     void Databases1Click();
+    // Copies the chart's picture files (and a copy of the chart) into a folder to send.
+    void Preparetosend1Click();
     // Attaches or edits the database link of the one selected text (the database-link dialog).
     void Databaselink1Click();
     TChartText *SelectedLinkText() const;

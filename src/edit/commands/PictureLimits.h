@@ -2,8 +2,9 @@
 // How large a picture may be to come into the chart, by pasting or by importing a file. The
 // size is judged from what the picture announces (its header) before any pixel is decoded, so
 // that a small file claiming a huge picture costs nothing.
+#include "platform/PictureFile.h"
+
 #include <QSize>
-#include <QString>
 #include <cstdint>
 
 // Whether a picture of `width` x `height` pixels may be pasted or imported: both positive and
@@ -13,7 +14,3 @@ inline bool PictureSizeAllowed(QSize size)
 {
     return PictureSizeAllowed(size.width(), size.height());
 }
-
-// The size a picture file announces in its header, read without decoding the pixels; an
-// invalid size when the file does not say (or is no picture we know).
-QSize PictureFileHeaderSize(const QString &path);
