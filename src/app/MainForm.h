@@ -41,6 +41,7 @@ class TFormatMenu;
 class TNavControl;
 class TOrrimberEdit;
 class TPageSetupForm;
+class TRulerForm;
 class TTextOverForm;
 class TChartText;
 class TRootSelForm;
@@ -139,6 +140,8 @@ public:
     // The drawing area's pop-up menu; the full edition opens it on a right click.
     TDrawingAreaPopup *DrawingAreaPopup = nullptr;
     TNavControl *NavControl = nullptr;
+    TRulerForm *RulerForm = nullptr;
+    QAction *RulerBtn = nullptr; // not on the bar
     TTextOverForm *TextOverForm = nullptr;
     TPageSetupForm *PageSetupForm = nullptr;
     // Undo history of the chart; declared after the editor base so it goes first.
@@ -364,6 +367,7 @@ public Q_SLOTS:
     void ZoomUpdBtnClick();
     void Nav1Click();
     void Magnifier1Click();
+    void Ruler1Click();
     void Buttonbar1Click();
     void Coordinates1Click();
     void Displaypagebreaks1Click();
