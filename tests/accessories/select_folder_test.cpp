@@ -86,6 +86,11 @@ TEST_F(SelectFolderDialog, NewFoldersAreNamedInPlaceAndEnterStaysInTheDialog)
     EXPECT_TRUE(QFileInfo(Start + QStringLiteral("/Kin")).isDir());
     EXPECT_FALSE(QFileInfo::exists(Start + QStringLiteral("/New folder")));
     EXPECT_EQ(Form.ChosenFolder(), Start + QStringLiteral("/Kin"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Form.FolderEdit->text() == Start + QStringLiteral("/Kin"); }, 5000));
+
+    // The tree re-reads the folder in the background and may drop the renamed row for a while;
+    // it comes back selected.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Form.Model->filePath(Form.TreeView->currentIndex()) == Form.ChosenFolder(); }, 5000));
 
     // Two new folders in one place are told apart.
     Form.TreeView->setCurrentIndex(Form.Model->index(Start));

@@ -144,7 +144,10 @@ TSelectFolderForm::TSelectFolderForm(QWidget *parent) : QDialog(parent)
     connect(Button2, &QPushButton::clicked, this, &TSelectFolderForm::reject);
     connect(TreeView, &QTreeView::doubleClicked, this, &TSelectFolderForm::Button1Click);
     connect(TreeView->itemDelegate(), &QAbstractItemDelegate::closeEditor, RefreshTimer, qOverload<>(&QTimer::start));
-    connect(RefreshTimer, &QTimer::timeout, this, &TSelectFolderForm::UpdateFolderEdit);
+    connect(RefreshTimer, &QTimer::timeout, this, [this] {
+        KeepChosen();
+        UpdateFolderEdit();
+    });
 }
 
 int TSelectFolderForm::SelectFolder(const QString &root, const QString &initial)
@@ -166,6 +169,17 @@ void TSelectFolderForm::Prepare(const QString &root, const QString &initial)
     Model = new TFolderModel(this);
     connect(Model, &QFileSystemModel::directoryLoaded, this, &TSelectFolderForm::DirectoryLoaded);
     connect(Model, &TFolderModel::NameRefused, this, [] { QApplication::beep(); });
+    connect(Model, &QFileSystemModel::fileRenamed, this, [this](const QString &parent, const QString &from, const QString &to) {
+        if (Chosen == QDir(parent).filePath(from))
+            Chosen = QDir::cleanPath(QDir(parent).filePath(to));
+        RefreshTimer->start();
+    });
+    connect(Model, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this] { ModelRemoving = true; });
+    connect(Model, &QAbstractItemModel::rowsRemoved, this, [this] {
+        ModelRemoving = false;
+        QTimer::singleShot(0, this, &TSelectFolderForm::KeepChosen);
+    });
+    Chosen.clear();
     // A root that is not there is never made; the whole file system is shown instead.
     RootPath = FolderTreeRoot(root);
     if (RootPath.isEmpty())
@@ -177,7 +191,11 @@ void TSelectFolderForm::Prepare(const QString &root, const QString &initial)
     TreeView->setModel(Model);
     for (int column = 1; column < Model->columnCount(); ++column)
         TreeView->hideColumn(column);
-    connect(TreeView->selectionModel(), &QItemSelectionModel::currentChanged, this, &TSelectFolderForm::UpdateFolderEdit);
+    connect(TreeView->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &current) {
+        if (!ModelRemoving)
+            Chosen = current.isValid() ? QDir::cleanPath(Model->filePath(current)) : QString();
+        UpdateFolderEdit();
+    });
     const QModelIndex rootIndex = Model->setRootPath(RootPath);
     // The system's root shows as a folder of its own; another root shows what it holds.
     TreeView->setRootIndex(RootPath == QDir::rootPath() ? QModelIndex() : rootIndex);
@@ -219,16 +237,33 @@ void TSelectFolderForm::DirectoryLoaded(const QString &path)
 
 QModelIndex TSelectFolderForm::FolderIndex() const
 {
-    const QModelIndex current = TreeView->currentIndex();
-    if (current.isValid())
-        return current;
-    return RootPath == QDir::rootPath() ? QModelIndex() : Model->index(RootPath);
+    const QString path = ChosenFolder();
+    return path.isEmpty() ? QModelIndex() : Model->index(path);
 }
 
 QString TSelectFolderForm::ChosenFolder() const
 {
-    const QModelIndex index = FolderIndex();
-    return index.isValid() ? QDir::cleanPath(Model->filePath(index)) : QString();
+    if (!Chosen.isEmpty())
+        return Chosen;
+    return RootPath == QDir::rootPath() ? QString() : RootPath;
+}
+
+void TSelectFolderForm::KeepChosen()
+{
+    if (Chosen.isEmpty() || TreeView->Editing())
+        return;
+    const QModelIndex current = TreeView->currentIndex();
+    if (!QFileInfo(Chosen).isDir()) {
+        // Gone from the disk: the tree's selection is the answer now.
+        Chosen = current.isValid() ? QDir::cleanPath(Model->filePath(current)) : QString();
+        UpdateFolderEdit();
+        return;
+    }
+    if (current.isValid() && QDir::cleanPath(Model->filePath(current)) == Chosen)
+        return;
+    const QModelIndex index = Model->index(Chosen);
+    if (index.isValid())
+        TreeView->setCurrentIndex(index);
 }
 
 void TSelectFolderForm::UpdateFolderEdit()

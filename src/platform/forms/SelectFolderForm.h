@@ -82,7 +82,13 @@ private:
     void DirectoryLoaded(const QString &path);
     void UpdateFolderEdit();
     QModelIndex FolderIndex() const;
+    // Selects the chosen folder again when the tree lost it while re-reading its parent.
+    void KeepChosen();
 
     QString RootPath;
+    // The folder the user chose: the tree's rows come and go as it re-reads the disk, and a
+    // row it drops for a while must not change the answer.
+    QString Chosen;
+    bool ModelRemoving = false;
     QString PendingStart; // the start folder, until its parent folder has been read
 };
