@@ -147,6 +147,7 @@ TSelectFolderForm::TSelectFolderForm(QWidget *parent) : QDialog(parent)
     connect(RefreshTimer, &QTimer::timeout, this, [this] {
         KeepChosen();
         UpdateFolderEdit();
+        TreeView->scrollTo(TreeView->currentIndex());
     });
 }
 
