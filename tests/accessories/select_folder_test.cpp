@@ -88,6 +88,16 @@ TEST_F(SelectFolderDialog, NewFoldersAreNamedInPlaceAndEnterStaysInTheDialog)
     EXPECT_EQ(Form.ChosenFolder(), Start + QStringLiteral("/Kin"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return Form.FolderEdit->text() == Start + QStringLiteral("/Kin"); }, 5000));
 
+    // Escape while renaming drops the typed name and leaves the dialog open.
+    Form.SpeedButton1->click();
+    ASSERT_NE(Editor(), nullptr);
+    Editor()->setText(QStringLiteral("Dropped"));
+    QTest::keyClick(Editor(), Qt::Key_Escape);
+    EXPECT_FALSE(Form.TreeView->Editing());
+    EXPECT_TRUE(Form.isVisible());
+    EXPECT_FALSE(QFileInfo::exists(Start + QStringLiteral("/Kin/Dropped")));
+    EXPECT_TRUE(QFileInfo(Start + QStringLiteral("/Kin/New folder")).isDir());
+
     // The tree re-reads the folder in the background and may drop the renamed row for a while;
     // it comes back selected.
     ASSERT_TRUE(QTest::qWaitFor([&] { return Form.Model->filePath(Form.TreeView->currentIndex()) == Form.ChosenFolder(); }, 5000));

@@ -72,8 +72,15 @@ bool TFolderTree::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && watched == indexWidget(currentIndex())) {
+        auto *editor = qobject_cast<QWidget *>(watched);
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && editor == indexWidget(currentIndex())) {
             FinishEditing();
+            return true;
+        }
+        // Escape gives up the name being typed; the dialog stays.
+        if (key == Qt::Key_Escape && editor == indexWidget(currentIndex())) {
+            closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+            setFocus();
             return true;
         }
     }

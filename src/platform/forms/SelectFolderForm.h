@@ -30,7 +30,8 @@ Q_SIGNALS:
     void NameRefused(const QString &name);
 };
 
-// The tree: Enter while a name is being edited ends the edit there, and goes no further.
+// The tree: Enter (or Escape) while a name is being edited ends (or drops) the edit there, and
+// goes no further.
 class TFolderTree : public QTreeView
 {
     Q_OBJECT
