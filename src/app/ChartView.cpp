@@ -6,6 +6,8 @@
 #include "app/MainForm.h"
 #include "app/NavControl.h"
 #include "app/TextOverForm.h"
+#include "accessories/RulerTicks.h"
+#include "accessories/forms/RulerForm.h"
 #include "chart/ChartElement.h"
 #include "chart/ChartText.h"
 #include "chart/Outline.h"
@@ -287,7 +289,12 @@ void TMainForm::UpdateStatusCoords(int x, int y)
 {
     if (!StartupDone)
         return;
-    SetPanelText(CoordPanel, QStringLiteral(" X:%1  Y:%2").arg(Draw.cx(x)).arg(Draw.cy(y)));
+    // With the ruler shown, the distance from its origin.
+    if (RulerForm && RulerForm->isVisible())
+        SetPanelText(CoordPanel, RulerDistanceText(QPoint(x, y), RulerForm->Origin(), Draw.S, ScreenDpiX, ScreenDpiY,
+                                                   PageSetup.Inches));
+    else
+        SetPanelText(CoordPanel, QStringLiteral(" X:%1  Y:%2").arg(Draw.cx(x)).arg(Draw.cy(y)));
 }
 
 bool TMainForm::ZoomInEnabled() const { return Draw.S > MinZoomScale; }

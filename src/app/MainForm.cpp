@@ -17,6 +17,8 @@
 #include "app/FormatMenu.h"
 #include "app/NavControl.h"
 #include "app/TextOverForm.h"
+#include "accessories/RulerTicks.h"
+#include "accessories/forms/RulerForm.h"
 #include "chart/ChartElement.h"
 #include "chart/ChartFileIO.h"
 #include "chart/EditorProgress.h"
@@ -153,6 +155,14 @@ TMainForm::TMainForm(const QStringList &arguments, const QString &settingsFile) 
     // Tool windows and dialogs, made once.
     NavControl = new TNavControl(this);
     TextOverForm = new TTextOverForm(this);
+    RulerForm = new TRulerForm(DrawingAreaWidget, *this);
+    RulerForm->Inches = [this] { return PageSetup.Inches; };
+    RulerForm->ShowStatus = [this](const QString &text) { SetPanelText(CoordPanel, text); };
+    RulerForm->MouseOverView = [this](QPoint pos) { UpdateStatusCoords(pos.x(), pos.y()); };
+    RulerForm->TurnedOff = [this] {
+        if (Ruler1->isChecked())
+            Ruler1Click();
+    };
     PageSetupForm = new TPageSetupForm(PageSetup, this);
     HistoryForm = new THistoryForm(this);
     History.LabelsChanged = [this] {
@@ -327,7 +337,7 @@ void TMainForm::CreateMenus()
     Nav1 = AddItem(View1, QStringLiteral("Nav1"), QStringLiteral("&Chart view control"), &TMainForm::Nav1Click);
     Magnifier1 = AddItem(View1, QStringLiteral("Magnifier1"), QStringLiteral("&Magnifier"), &TMainForm::Magnifier1Click);
     Colourpalette1 = AddItem(View1, QStringLiteral("Colourpalette1"), QStringLiteral("Colour &palette"), &TMainForm::Colourpalette1Click);
-    Ruler1 = AddItem(View1, QStringLiteral("Ruler1"), QStringLiteral("&Ruler"));
+    Ruler1 = AddItem(View1, QStringLiteral("Ruler1"), QStringLiteral("&Ruler"), &TMainForm::Ruler1Click);
     Separator(View1, QStringLiteral("N21"));
     Buttonbar1 = AddItem(View1, QStringLiteral("Buttonbar1"), QStringLiteral("&Button bar"), &TMainForm::Buttonbar1Click);
     Coordinates1 = AddItem(View1, QStringLiteral("Coordinates1"), QStringLiteral("&Status bar"), &TMainForm::Coordinates1Click);
@@ -420,6 +430,9 @@ void TMainForm::CreateToolBar()
     CoordBtn = button(QStringLiteral("CoordBtn"), QStringLiteral("Status"), QStringLiteral("Status bar"),
                       BarIcon(QString(), TBarGlyph::Status), &TMainForm::Coordinates1Click, true);
     CoordBtn->setChecked(true);
+    RulerBtn = button(QStringLiteral("RulerBtn"), QStringLiteral("Ruler"), QStringLiteral("Ruler"), RulerIcon(),
+                      &TMainForm::Ruler1Click, true);
+    Ruler1->setIcon(RulerBtn->icon());
     EnlargeBtn = button(QStringLiteral("EnlargeBtn"), QStringLiteral("Enlarge"), QStringLiteral("Enlarge text"),
                         BarIcon(QString(), TBarGlyph::Enlarge), &TMainForm::EnlargeBtnClick, true);
     // Not on the viewer's bar; it shows the snap-to-grid state beside its menu item.
@@ -1340,6 +1353,22 @@ void TMainForm::Nav1Click()
         // Again once a window manager has framed it.
         QTimer::singleShot(0, this, &TMainForm::KeepNavOnScreen);
     }
+}
+
+// The ruler follows the check when the item or the button is used; when the ruler hides itself
+// only the check goes off.
+void TMainForm::Ruler1Click()
+{
+    auto *from = qobject_cast<QAction *>(sender());
+    const bool checked = ToggledState(sender(), Ruler1, RulerBtn);
+    Ruler1->setChecked(checked);
+    RulerBtn->setChecked(checked);
+    if (from != Ruler1 && from != RulerBtn)
+        return;
+    if (checked)
+        RulerForm->ShowRuler(true);
+    else
+        RulerForm->HideRuler(false);
 }
 
 void TMainForm::KeepNavOnScreen()

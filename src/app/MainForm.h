@@ -45,6 +45,7 @@ class TPalette;
 struct TPalettePick;
 class TOrrimberEdit;
 class TPageSetupForm;
+class TRulerForm;
 class TTextOverForm;
 class TChartText;
 class TRootSelForm;
@@ -159,6 +160,8 @@ public:
     // A colour picked on the palette: the in-place editor, the selection (one undo step) or
     // the defaults take it.
     void ApplyPalettePick(const TPalettePick &pick);
+    TRulerForm *RulerForm = nullptr;
+    QAction *RulerBtn = nullptr; // not on the bar
     TTextOverForm *TextOverForm = nullptr;
     TPageSetupForm *PageSetupForm = nullptr;
     // Undo history of the chart; declared after the editor base so it goes first.
@@ -390,6 +393,7 @@ public Q_SLOTS:
     void Nav1Click();
     void Magnifier1Click();
     void Colourpalette1Click();
+    void Ruler1Click();
     void Buttonbar1Click();
     void Coordinates1Click();
     void Displaypagebreaks1Click();

@@ -1,9 +1,10 @@
 #include "data/forms/DatabaseForm.h"
 
 #include "data/FamilyDatabase.h"
+#include "platform/FolderName.h"
+#include "platform/forms/SelectFolderForm.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -112,9 +113,7 @@ bool TDatabaseForm::NameUsable() const
 {
     const QString name = Edit1->text();
     // One folder name: the name never leads out of the root folder.
-    if (name.isEmpty() || name == u"." || name == u".." || name.contains(QLatin1Char('/')))
-        return false;
-    return LinkedDatabaseUsable(ChosenPath());
+    return FolderNameUsable(name) && LinkedDatabaseUsable(ChosenPath());
 }
 
 void TDatabaseForm::NameCheck()
@@ -130,8 +129,7 @@ void TDatabaseForm::TryAccept()
 
 void TDatabaseForm::Browse()
 {
-    const QString folder =
-        QFileDialog::getExistingDirectory(this, QStringLiteral("Database root folder"), PathEdit->text().trimmed());
-    if (!folder.isEmpty())
+    QString folder = PathEdit->text().trimmed();
+    if (SelectFolder(this, folder))
         PathEdit->setText(QDir::cleanPath(folder));
 }

@@ -2,6 +2,7 @@
 
 #include "gedcom/GedcomCharset.h"
 #include "messages/MessageCatalogue.h"
+#include "platform/forms/SelectFolderForm.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -9,7 +10,6 @@
 #include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -137,8 +137,8 @@ TNextGEDForm::TNextGEDForm(QWidget *parent) : QDialog(parent)
     FolderEdit = Named(new QLineEdit(this), "FolderEdit");
     BrowseButton = Named(new QPushButton(QStringLiteral("&Browse"), this), "BrowseButton");
     connect(BrowseButton, &QPushButton::clicked, this, [this] {
-        const QString dir = QFileDialog::getExistingDirectory(this, windowTitle(), FolderEdit->text());
-        if (!dir.isEmpty())
+        QString dir = QDir::fromNativeSeparators(FolderEdit->text());
+        if (SelectFolder(this, dir))
             FolderEdit->setText(QDir::toNativeSeparators(dir));
     });
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);

@@ -4,9 +4,9 @@
 #include "chart/ChartState.h"
 #include "data/FamilyDatabase.h"
 #include "generate/LinkedDatabases.h"
+#include "platform/forms/SelectFolderForm.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -132,8 +132,7 @@ void TLinksForm::Browse()
     const int row = DBList->currentRow();
     if (row < 0)
         return;
-    const QString start = Editor.DbLinks()[size_t(row)]->Path;
-    const QString folder = QFileDialog::getExistingDirectory(this, QStringLiteral("Select folder"), start);
-    if (!folder.isEmpty())
+    QString folder = Editor.DbLinks()[size_t(row)]->Path;
+    if (SelectFolder(this, folder))
         NewNameEdit->setText(QDir::toNativeSeparators(folder));
 }

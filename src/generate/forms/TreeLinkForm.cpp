@@ -10,13 +10,13 @@
 #include "generate/forms/RecordSelForm.h"
 #include "messages/MessageCatalogue.h"
 #include "messages/HelpMessage.h"
+#include "platform/forms/SelectFolderForm.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QDropEvent>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -286,8 +286,8 @@ void TTreeLinkForm::Select()
 
 void TTreeLinkForm::Browse()
 {
-    const QString folder = QFileDialog::getExistingDirectory(this, QStringLiteral("Folkwright Pro database"), Folder());
-    if (folder.isEmpty())
+    QString folder = Folder();
+    if (!SelectFolder(this, folder))
         return;
     if (!LinkedDatabaseUsable(folder)) {
         ShowHelpMessage(QStringLiteral("There is no Folkwright Pro database in %1").arg(QDir::toNativeSeparators(folder)),

@@ -5,9 +5,9 @@
 #include "output/PrepareToSend.h"
 #include "platform/ProductInfo.h"
 #include "platform/SettingsModel.h"
+#include "platform/forms/SelectFolderForm.h"
 
 #include <QCheckBox>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -145,12 +145,7 @@ bool TPrepareForm::ConfirmClearing(const QString &folder)
 
 void TPrepareForm::BrowseBtnClick()
 {
-    const QString chosen = SelectPrepareFolder(this, DirEdit->text().trimmed());
-    if (!chosen.isEmpty())
-        DirEdit->setText(chosen);
-}
-
-QString SelectPrepareFolder(QWidget *parent, const QString &start)
-{
-    return QFileDialog::getExistingDirectory(parent, QStringLiteral("Select folder"), start);
+    QString folder = DirEdit->text().trimmed();
+    if (SelectFolder(this, folder))
+        DirEdit->setText(folder);
 }

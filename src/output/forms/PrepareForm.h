@@ -44,5 +44,3 @@ private:
     bool ConfirmClearing(const QString &folder);
 };
 
-// The folder chooser of "Browse": the chosen folder, or empty when cancelled.
-QString SelectPrepareFolder(QWidget *parent, const QString &start);
