@@ -219,16 +219,28 @@ bool SaveBmp(const QString &path, const QImage &image, QString *error)
     return true;
 }
 
-bool ExportSelectionMetafile(TChartEditor &editor, const QString &path, QString *error)
+namespace {
+
+// Makes a vector picture of the selection with `make` and writes it with `write`.
+bool ExportVector(TChartEditor &editor, const QString &path, QString *error,
+                  QByteArray (*make)(TChartEditor &, int64_t), const QString &kind,
+                  bool (*write)(const QString &, const QByteArray &, QString *))
 {
-    const QByteArray emf = SelectionMetafile(editor);
-    if (emf.isEmpty()) {
+    const QByteArray picture = make(editor, INT64_MAX);
+    if (picture.isEmpty()) {
         if (error)
             *error = editor.SelectionList.empty() ? QStringLiteral("Nothing is selected.")
-                                                  : QStringLiteral("The selection could not be drawn as a metafile.");
+                                                  : QStringLiteral("The selection could not be drawn as %1.").arg(kind);
         return false;
     }
-    return SaveEmf(path, emf, error);
+    return write(path, picture, error);
+}
+
+} // namespace
+
+bool ExportSelectionMetafile(TChartEditor &editor, const QString &path, QString *error)
+{
+    return ExportVector(editor, path, error, SelectionMetafile, QStringLiteral("a metafile"), SaveEmf);
 }
 
 bool ExportSelectionBitmap(TChartEditor &editor, const QString &path, QString *error)
@@ -245,12 +257,5 @@ bool ExportSelectionBitmap(TChartEditor &editor, const QString &path, QString *e
 
 bool ExportSelectionSvg(TChartEditor &editor, const QString &path, QString *error)
 {
-    const QByteArray svg = SelectionSvgDocument(editor);
-    if (svg.isEmpty()) {
-        if (error)
-            *error = editor.SelectionList.empty() ? QStringLiteral("Nothing is selected.")
-                                                  : QStringLiteral("The selection could not be drawn as SVG.");
-        return false;
-    }
-    return WriteFileAtomically(path, svg, error);
+    return ExportVector(editor, path, error, SelectionSvgDocument, QStringLiteral("SVG"), WriteFileAtomically);
 }
