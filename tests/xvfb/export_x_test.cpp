@@ -1,6 +1,7 @@
 // Exporting the selection as a bitmap under a real X server, as a user does it: a click selects
 // a box, Alt+F opens the File menu, clicks go through Export to "Bitmap...", and a name typed
 // in the save dialog with Return writes the file.
+#include "app/DrawingArea.h"
 #include "app/MainForm.h"
 #include "xvfb/RealUser.h"
 #include "xvfb/RealXFixture.h"
