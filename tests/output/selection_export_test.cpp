@@ -1,14 +1,19 @@
 // Pictures of the selection as files: the metafile, the bitmap and the SVG document, their box
-// and margins, every element kind at its place, and what a refused or failing export leaves.
+// and margins, every element kind at its place, what a refused or failing export leaves, and
+// what the export commands tell the user.
 #include "chart/ChartGroup.h"
 #include "chart/ChartShape.h"
 #include "output/EmfRecordWalker.h"
 #include "output/KindsChart.h"
+#include "messages/MessageCatalogue.h"
 #include "output/SelectionExport.h"
+#include "output/forms/ExportCommands.h"
 #include "support/ChartCanvas.h"
+#include "support/MessageCapture.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
@@ -362,6 +367,68 @@ TEST(SelectionExport, FailingWritesLeaveAnExistingFileUntouched)
         EXPECT_FALSE(e.Export(canvas.Ed, dir.filePath(QStringLiteral("missing/") + QString::fromLatin1(e.Name)), &error));
         EXPECT_FALSE(error.isEmpty());
     }
+}
+
+
+// ---- the commands ----
+
+// An editor that records the busy states it is put in.
+class TBusyEditor : public TChartEditor
+{
+public:
+    void BeginBusy(int64_t, const QString &caption, bool abortable) override
+    {
+        Captions << caption;
+        Abortable = Abortable || abortable;
+    }
+    QStringList Captions;
+    bool Abortable = false;
+};
+
+TEST(ExportCommands, FailuresAreShownWithTheirReason)
+{
+    TBusyEditor ed;
+    TScopedEditor scope(ed);
+    // So far apart that no bitmap or metafile can hold both.
+    AddShape(ed, skRectangle, 0, 0, 100, 50, Qt::blue);
+    AddShape(ed, skRectangle, 2000000000, 2000000000, 100, 50, Qt::blue);
+    AddShape(ed, skRectangle, -2000000000, 0, 100, 50, Qt::blue);
+    SelectAll(ed);
+    QTemporaryDir dir;
+    const struct
+    {
+        const char *Name;
+        bool (*Command)(TChartEditor &, const QString &);
+        QString Caption, Message, Reason;
+    } kCommands[] = {
+        {"chart.emf", ExportMetafileTo, MiscText[92], QStringLiteral("Could not export the metafile."),
+         QStringLiteral("metafile")},
+        {"chart.bmp", ExportBitmapTo, MiscText[99], MsgText[6], QStringLiteral("MiB")},
+    };
+    for (const auto &c : kCommands) {
+        SCOPED_TRACE(c.Name);
+        const QString path = dir.filePath(QString::fromLatin1(c.Name));
+        TMessageCapture messages;
+        EXPECT_FALSE(c.Command(ed, path));
+        EXPECT_FALSE(QFile::exists(path));
+        ASSERT_EQ(messages.Shown.size(), 1u);
+        EXPECT_EQ(messages.Shown[0].Message, c.Message);
+        EXPECT_EQ(messages.Shown[0].Kind, mkError);
+        EXPECT_TRUE(messages.Shown[0].Info.contains(c.Reason)) << messages.Shown[0].Info.toStdString();
+        EXPECT_FALSE(messages.Shown[0].Info.contains(QStringLiteral("%s")));
+        EXPECT_EQ(ed.Captions.last(), c.Caption);
+    }
+    EXPECT_FALSE(ed.Abortable);
+
+    // A failing write is told the same way.
+    ed.DeselectAll();
+    ed.Elements()[0]->Select(false, false);
+    TMessageCapture messages;
+    EXPECT_FALSE(ExportMetafileTo(ed, dir.filePath(QStringLiteral("missing/box.emf"))));
+    ASSERT_EQ(messages.Shown.size(), 1u);
+    EXPECT_TRUE(messages.Shown[0].Info.contains(QStringLiteral("box.emf"))) << messages.Shown[0].Info.toStdString();
+    EXPECT_TRUE(ExportBitmapTo(ed, dir.filePath(QStringLiteral("box.bmp"))));
+    EXPECT_EQ(messages.Shown.size(), 1u);
 }
 
 } // namespace

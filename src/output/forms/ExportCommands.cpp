@@ -52,13 +52,10 @@ QString AskForFile(QWidget *parent, const TExportKind &kind, TExportMemory &memo
     return path;
 }
 
-bool Export(TChartEditor &editor, QWidget *parent, TExportMemory &memory, const TExportKind &kind)
+// The export once the file is chosen: in the busy state under the hourglass; a failure is
+// shown with its reason.
+bool ExportTo(TChartEditor &editor, const QString &path, const TExportKind &kind)
 {
-    const QString path = AskForFile(parent, kind, memory);
-    if (path.isEmpty())
-        return false;
-    // The dialog's window goes before the work starts.
-    QApplication::processEvents();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     editor.BeginBusy(int64_t(editor.SelectionList.size()), MiscText[kind.Caption], false);
     QString error;
@@ -71,6 +68,16 @@ bool Export(TChartEditor &editor, QWidget *parent, TExportMemory &memory, const 
     return written;
 }
 
+bool Export(TChartEditor &editor, QWidget *parent, TExportMemory &memory, const TExportKind &kind)
+{
+    const QString path = AskForFile(parent, kind, memory);
+    if (path.isEmpty())
+        return false;
+    // The dialog's window goes before the work starts.
+    QApplication::processEvents();
+    return ExportTo(editor, path, kind);
+}
+
 } // namespace
 
 bool Metafile1Click(TChartEditor &editor, QWidget *parent, TExportMemory &memory)
@@ -81,4 +88,14 @@ bool Metafile1Click(TChartEditor &editor, QWidget *parent, TExportMemory &memory
 bool Bitmap1Click(TChartEditor &editor, QWidget *parent, TExportMemory &memory)
 {
     return Export(editor, parent, memory, kBitmap);
+}
+
+bool ExportMetafileTo(TChartEditor &editor, const QString &path)
+{
+    return ExportTo(editor, path, kMetafile);
+}
+
+bool ExportBitmapTo(TChartEditor &editor, const QString &path)
+{
+    return ExportTo(editor, path, kBitmap);
 }

@@ -15,3 +15,8 @@ struct TExportMemory
 // Each answers whether a file was written; a failure has been shown to the user.
 bool Metafile1Click(TChartEditor &editor, QWidget *parent, TExportMemory &memory);
 bool Bitmap1Click(TChartEditor &editor, QWidget *parent, TExportMemory &memory);
+
+// What the commands do once the file is chosen: the export in the busy state, a failure shown
+// to the user with its reason. Answers whether the file was written.
+bool ExportMetafileTo(TChartEditor &editor, const QString &path);
+bool ExportBitmapTo(TChartEditor &editor, const QString &path);
