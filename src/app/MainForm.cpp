@@ -265,8 +265,8 @@ void TMainForm::CreateMenus()
     Export1Act = File1->addMenu(Export1);
     Export1Act->setObjectName(QStringLiteral("Export1"));
     AddItem(Export1, QStringLiteral("PDF1"), QStringLiteral("PDF file..."), &TMainForm::PDFfile1Click);
-    AddItem(Export1, QStringLiteral("Metafile1"), QStringLiteral("&Metafile..."));
-    AddItem(Export1, QStringLiteral("Bitmap1"), QStringLiteral("&Bitmap..."));
+    Metafile1 = AddItem(Export1, QStringLiteral("Metafile1"), QStringLiteral("&Metafile..."), &TMainForm::Metafile1Click);
+    Bitmap1 = AddItem(Export1, QStringLiteral("Bitmap1"), QStringLiteral("&Bitmap..."), &TMainForm::Bitmap1Click);
     N3 = Separator(File1, QStringLiteral("N3"));
     Pagesetup1 = AddItem(File1, QStringLiteral("Pagesetup1"), QStringLiteral("Page set&up..."), &TMainForm::Pagesetup1Click);
     Printsetup1 = AddItem(File1, QStringLiteral("Printsetup1"), QStringLiteral("P&rint setup..."), &TMainForm::Printsetup1Click);
@@ -916,6 +916,8 @@ void TMainForm::UpdateCommandStates()
         Selectall1->setEnabled(!Elements().empty());
     }
     Databaselink1->setEnabled(!editing && SelectedLinkText());
+    Metafile1->setEnabled(!editing && any);
+    Bitmap1->setEnabled(!editing && any);
     for (QAction *a : {Descendanttree1, Ancestraltree1, Wheelchart1})
         SetCommandEnabled(a, !editing);
     Previousimport1->setEnabled(!editing && !PrevImportText.isEmpty());
@@ -1262,6 +1264,16 @@ void TMainForm::PDFfile1Click()
     c.SelectPagesTool = [this] { SelectPagesTool(); };
     ::PDFfile1Click(c, PdfMemory);
     UpdateCommandStates();
+}
+
+void TMainForm::Metafile1Click()
+{
+    ::Metafile1Click(*this, this, ExportMemory);
+}
+
+void TMainForm::Bitmap1Click()
+{
+    ::Bitmap1Click(*this, this, ExportMemory);
 }
 
 void TMainForm::Undo1Click()

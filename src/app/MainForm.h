@@ -10,6 +10,7 @@
 #include "generate/GenerationRun.h"
 #include "generate/ImportOptions.h"
 #include "generate/ImportProfiles.h"
+#include "output/forms/ExportCommands.h"
 #include "output/forms/PdfCommands.h"
 #include "output/forms/PrintCommands.h"
 #include "output/PageSetup.h"
@@ -177,6 +178,7 @@ public:
     std::unique_ptr<QPrinter> Printer;
     TPrintMemory PrintMemory;
     TPdfMemory PdfMemory;
+    TExportMemory ExportMemory;
     TOrrimberEdit *InPlaceEditor = nullptr;
     std::unique_ptr<TDialogHelpMessageSink> MessageSink;
     QToolBar *ToolBar = nullptr;
@@ -190,6 +192,7 @@ public:
           *View1 = nullptr, *Options1 = nullptr, *Help1 = nullptr, *Import1 = nullptr, *Export1 = nullptr;
     QAction *New1, *Open1, *Save1, *Saveas1, *N2, *Import1Act, *Previousimport1, *Export1Act, *N3,
         *Pagesetup1, *Printsetup1, *Print1, *N5, *Databases1, *Preparetosend1, *FileBreak, *ExitBreak, *Exit1;
+    QAction *Metafile1 = nullptr, *Bitmap1 = nullptr;
     QAction *Undo1, *Redo1, *Undohistory1, *Cut1, *Copy1, *Paste1, *Delete1, *Selectall1, *Findtext1;
     QAction *Pointer1, *Line1, *Ellipse1, *Roundrectangle1, *Rectangle1, *Text1, *Rightline1, *Selectpages1, *Arc1;
     QAction *Zoomin1, *Zoomout1, *Normal1, *Wholechart1, *Nav1, *Magnifier1, *Colourpalette1, *Ruler1, *Buttonbar1,
@@ -368,6 +371,8 @@ public Q_SLOTS:
     void Printsetup1Click();
     // "PDF file...": exports the selected pages.
     void PDFfile1Click();
+    void Metafile1Click();
+    void Bitmap1Click();
     void Undo1Click();
     void Redo1Click();
     void Undohistory1Click();

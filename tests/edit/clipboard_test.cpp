@@ -1,11 +1,12 @@
-// Copy, cut and paste through the command table: what goes on the clipboard (chart data, PNG
-// and SVG pictures of one box, the text of a single text), a failed copy, pasting chart data,
+// Copy, cut and paste through the command table: what goes on the clipboard (chart data, PNG,
+// SVG and EMF pictures of one box, the text of a single text), a failed copy, pasting chart data,
 // text and pictures, and pictures refused by the size their headers claim.
 #include "CommandBench.h"
 #include "chart/ChartImage.h"
 #include "support/MessageCapture.h"
 
 #include <QSvgRenderer>
+#include <QtEndian>
 #include <set>
 
 namespace {
@@ -32,7 +33,7 @@ TEST(Clipboard, CopyPutsChartDataPngAndSvgPicturesAndTheTextOfASingleText)
     b.Select({text});
     b.Run("Copy1");
     ASSERT_TRUE(b.Clipboard.Data);
-    for (const char *format : {ChartMimeType, "image/png", "image/svg+xml"})
+    for (const char *format : {ChartMimeType, "image/png", "image/svg+xml", "image/emf"})
         EXPECT_TRUE(b.Clipboard.Data->hasFormat(QLatin1String(format))) << format;
     EXPECT_EQ(b.Clipboard.Data->text(), QStringLiteral("Marie Dufresne"));
     EXPECT_TRUE(b.Ed.Snapshots.isEmpty());
@@ -66,6 +67,12 @@ TEST(Clipboard, CopyPutsChartDataPngAndSvgPicturesAndTheTextOfASingleText)
     EXPECT_NEAR(svgInk.top(), pngInk.top(), 2);
     EXPECT_NEAR(svgInk.right(), pngInk.right(), 2);
     EXPECT_NEAR(svgInk.bottom(), pngInk.bottom(), 2);
+
+    // And so is the metafile: its bounds (inclusive) are the picture's pixels.
+    const QByteArray emf = data.data(QStringLiteral("image/emf"));
+    ASSERT_GE(emf.size(), 24);
+    EXPECT_EQ(qFromLittleEndian<int32_t>(emf.constData() + 16), png.width() - 1);
+    EXPECT_EQ(qFromLittleEndian<int32_t>(emf.constData() + 20), png.height() - 1);
 }
 
 TEST(Clipboard, AFailedCopyShowsMessageOneAndCutThenDeletesNothing)

@@ -6,107 +6,21 @@
 #include "output/EmfWriter.h"
 #include "platform/GdiCanvas.h"
 #include "platform/StyleTypes.h"
+#include "output/EmfRecordWalker.h"
 #include "support/ChartCanvas.h"
 
-#include <array>
 #include <QDir>
 #include <QFile>
 #include <QPainter>
 #include <QTemporaryDir>
-#include <QtEndian>
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
-#include <set>
 
 namespace {
 
 using namespace emf;
-
-struct TRec {
-    uint32_t Type = 0;
-    QByteArray Bytes; // the whole record, type and size included
-
-    // A little-endian value at `offset`; a read past the record fails the test.
-    template <class T> T Get(qsizetype offset) const
-    {
-        std::array<char, sizeof(T)> raw{};
-        if (offset < 0 || offset + qsizetype(sizeof(T)) > Bytes.size()) {
-            ADD_FAILURE() << "a read of " << sizeof(T) << " bytes at " << offset << " past a record of " << Bytes.size();
-            return T{};
-        }
-        for (size_t i = 0; i < sizeof(T); ++i)
-            raw[i] = Bytes.at(offset + qsizetype(i));
-        return qFromLittleEndian<T>(raw.data());
-    }
-    int32_t I32(qsizetype offset) const { return Get<int32_t>(offset); }
-    uint32_t U32(qsizetype offset) const { return Get<uint32_t>(offset); }
-    int16_t I16(qsizetype offset) const { return Get<int16_t>(offset); }
-    uint16_t U16(qsizetype offset) const { return Get<uint16_t>(offset); }
-    QString Utf16(qsizetype offset, int count) const
-    {
-        QString s;
-        for (int i = 0; i < count; ++i)
-            s += QChar(U16(offset + 2 * i));
-        return s;
-    }
-};
-
-// Splits a metafile into records, checking the structure that every reader relies on.
-std::vector<TRec> Walk(const QByteArray &emf)
-{
-    std::vector<TRec> recs;
-    int at = 0;
-    while (at + 8 <= emf.size()) {
-        TRec r;
-        r.Type = qFromLittleEndian<uint32_t>(emf.constData() + at);
-        const uint32_t size = qFromLittleEndian<uint32_t>(emf.constData() + at + 4);
-        EXPECT_EQ(size % 4, 0u) << "record " << recs.size() << " type " << r.Type;
-        EXPECT_GE(size, 8u);
-        if (size < 8 || at + int(size) > emf.size()) {
-            ADD_FAILURE() << "record " << recs.size() << " runs past the end";
-            break;
-        }
-        r.Bytes = emf.mid(at, int(size));
-        recs.push_back(r);
-        at += int(size);
-    }
-    EXPECT_EQ(at, emf.size());
-    if (recs.empty()) {
-        ADD_FAILURE() << "no records";
-        return recs;
-    }
-    const TRec &h = recs.front();
-    EXPECT_EQ(h.Type, EMR_HEADER);
-    EXPECT_EQ(h.U32(40), 0x464D4520u);
-    EXPECT_EQ(h.U32(48), uint32_t(emf.size()));
-    EXPECT_EQ(h.U32(52), uint32_t(recs.size()));
-    EXPECT_EQ(recs.back().Type, EMR_EOF);
-    const uint32_t handles = h.U16(56);
-    std::set<uint32_t> live;
-    for (const TRec &r : recs) {
-        switch (r.Type) {
-        case EMR_CREATEPEN:
-        case EMR_CREATEBRUSHINDIRECT:
-        case EMR_EXTCREATEFONTINDIRECTW:
-            EXPECT_GT(r.U32(8), 0u);
-            EXPECT_LT(r.U32(8), handles);
-            EXPECT_TRUE(live.insert(r.U32(8)).second) << "handle " << r.U32(8) << " created twice";
-            break;
-        case EMR_SELECTOBJECT:
-            if (r.U32(8) & 0x80000000u) // a stock object
-                break;
-            EXPECT_TRUE(live.count(r.U32(8))) << "handle " << r.U32(8) << " selected while not created";
-            break;
-        case EMR_DELETEOBJECT:
-            EXPECT_EQ(live.erase(r.U32(8)), 1u) << "handle " << r.U32(8) << " deleted while not created";
-            break;
-        default:
-            break;
-        }
-    }
-    return recs;
-}
+using namespace emftest;
 
 QByteArray Draw(const QSize &size, const std::function<void(QPainter &)> &draw)
 {
@@ -116,15 +30,6 @@ QByteArray Draw(const QSize &size, const std::function<void(QPainter &)> &draw)
         draw(p);
     }
     return device.Data();
-}
-
-std::vector<TRec> OfType(const std::vector<TRec> &recs, uint32_t type)
-{
-    std::vector<TRec> out;
-    for (const TRec &r : recs)
-        if (r.Type == type)
-            out.push_back(r);
-    return out;
 }
 
 // The records a chart box, line, text and picture draw into.
@@ -181,14 +86,6 @@ struct TCase {
     uint32_t Type;
     std::function<void(const TRec &, const std::vector<TRec> &)> Check;
 };
-
-void ExpectBox(const TRec &r, int l, int t, int right, int b)
-{
-    EXPECT_EQ(r.I32(8), l);
-    EXPECT_EQ(r.I32(12), t);
-    EXPECT_EQ(r.I32(16), right);
-    EXPECT_EQ(r.I32(20), b);
-}
 
 const TCase kCases[] = {
     {"hatched box: brush and outline box",

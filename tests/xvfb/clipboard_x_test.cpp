@@ -253,12 +253,13 @@ TEST_F(ClipboardX, WhatOneViewerCopiesAnotherPastesAndSaves)
     ASSERT_TRUE(one.Place(0, 0, 620, 900)) << "the first viewer did not show its chart";
     ASSERT_TRUE(two.Place(650, 0, 620, 900)) << "the second viewer did not show its chart";
 
-    // Everything copied: the chart data and both pictures; no plain text for several elements.
+    // Everything copied: the chart data and the pictures; no plain text for several elements.
     ASSERT_TRUE(one.Keys({QStringLiteral("ctrl+a"), QStringLiteral("ctrl+c")}));
     ASSERT_TRUE(WaitForTarget(QLatin1String(ChartMimeType))) << ClipboardTargets().join(u' ').toStdString();
     const QStringList targets = ClipboardTargets();
     EXPECT_TRUE(targets.contains(QStringLiteral("image/png"))) << targets.join(u' ').toStdString();
     EXPECT_TRUE(targets.contains(QStringLiteral("image/svg+xml"))) << targets.join(u' ').toStdString();
+    EXPECT_TRUE(targets.contains(QStringLiteral("image/emf"))) << targets.join(u' ').toStdString();
     EXPECT_FALSE(targets.contains(QStringLiteral("text/plain"))) << targets.join(u' ').toStdString();
 
     // Pasted in the second viewer, placed with a click and saved with F2.

@@ -1,4 +1,4 @@
-// Copy, cut and paste: chart data under a private type, PNG and SVG pictures of the selection
+// Copy, cut and paste: chart data under a private type, PNG, SVG and EMF pictures of the selection
 // and the text of a single text element; a paste adds its elements as a pending paste that the mouse
 // places.
 #include "edit/commands/EditCommands.h"
@@ -56,6 +56,9 @@ QMimeData *SelectionMimeData(TChartEditor &editor)
     const QByteArray svg = SelectionSvg(editor);
     if (!svg.isEmpty())
         data->setData(QStringLiteral("image/svg+xml"), svg);
+    const QByteArray emf = SelectionEmf(editor);
+    if (!emf.isEmpty())
+        data->setData(QStringLiteral("image/emf"), emf);
     const std::vector<TChartElement *> top = SelectedTopLevel(editor);
     if (top.size() == 1 && top.front()->Kind == ekText)
         data->setText(static_cast<TChartText *>(top.front())->Text);

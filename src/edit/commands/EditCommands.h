@@ -146,7 +146,7 @@ bool CutSelection(TCommandContext &context);
 bool PasteClipboard(TCommandContext &context);
 
 // ---- clipboard pieces ----
-// The clipboard content of the selection: chart data, PNG and SVG pictures (SelectionPicture.h)
+// The clipboard content of the selection: chart data, PNG, SVG and EMF pictures (SelectionPicture.h)
 // and, for a single text, its plain text. Answers none when the chart data could not be
 // written.
 QMimeData *SelectionMimeData(TChartEditor &editor);
