@@ -5,6 +5,7 @@ extern const TCliCommand InfoCommand;
 extern const TCliCommand RenderCommand;
 extern const TCliCommand PagesCommand;
 extern const TCliCommand PrintCommand;
+extern const TCliCommand ExportCommand;
 extern const TCliCommand DateCommand;
 extern const TCliCommand CreateDbCommand;
 extern const TCliCommand ImportCommand;
@@ -20,6 +21,7 @@ const std::vector<TCliCommand> &CliCommands()
         RenderCommand,
         PagesCommand,
         PrintCommand,
+        ExportCommand,
         DateCommand,
         CreateDbCommand,
         ImportCommand,
