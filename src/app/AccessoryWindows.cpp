@@ -1,7 +1,8 @@
-// The main window's side of the magnifier and the colour palette: making them, their menu
+// The main window's side of the magnifier, the colour palette and the ruler: making them, their menu
 // items and buttons, their places in the settings, and what a palette pick changes.
 #include "accessories/forms/MagnifierForm.h"
 #include "accessories/forms/PaletteForm.h"
+#include "accessories/forms/RulerForm.h"
 #include "app/BarIcons.h"
 #include "app/DrawingArea.h"
 #include "app/EditRouter.h"
@@ -208,4 +209,32 @@ void TMainForm::ApplyPalettePick(const TPalettePick &pick)
         ImportProfiles.OptionsChanged();
     RefreshPalette();
     InvalidateDrawingArea();
+}
+
+void TMainForm::CreateRuler()
+{
+    RulerForm = new TRulerForm(DrawingAreaWidget, *this);
+    RulerForm->Inches = [this] { return PageSetup.Inches; };
+    RulerForm->ShowStatus = [this](const QString &text) { SetPanelText(CoordPanel, text); };
+    RulerForm->MouseOverView = [this](QPoint pos) { UpdateStatusCoords(pos.x(), pos.y()); };
+    RulerForm->TurnedOff = [this] {
+        if (Ruler1->isChecked())
+            Ruler1Click();
+    };
+}
+
+// The ruler follows the check when the item or the button is used; when the ruler hides itself
+// only the check goes off.
+void TMainForm::Ruler1Click()
+{
+    auto *from = qobject_cast<QAction *>(sender());
+    const bool checked = ToggledState(sender(), Ruler1, RulerBtn);
+    Ruler1->setChecked(checked);
+    RulerBtn->setChecked(checked);
+    if (from != Ruler1 && from != RulerBtn)
+        return;
+    if (checked)
+        RulerForm->ShowRuler(true);
+    else
+        RulerForm->HideRuler(false);
 }

@@ -36,7 +36,6 @@
 #include "messages/MessageCatalogue.h"
 #include "messages/forms/ErrorHelpForm.h"
 #include "output/forms/PageSetupForm.h"
-#include "output/forms/PrepareCommand.h"
 #include "output/PageDefaults.h"
 #include "platform/IniFile.h"
 #include "platform/ProductInfo.h"
@@ -155,14 +154,7 @@ TMainForm::TMainForm(const QStringList &arguments, const QString &settingsFile) 
     // Tool windows and dialogs, made once.
     NavControl = new TNavControl(this);
     TextOverForm = new TTextOverForm(this);
-    RulerForm = new TRulerForm(DrawingAreaWidget, *this);
-    RulerForm->Inches = [this] { return PageSetup.Inches; };
-    RulerForm->ShowStatus = [this](const QString &text) { SetPanelText(CoordPanel, text); };
-    RulerForm->MouseOverView = [this](QPoint pos) { UpdateStatusCoords(pos.x(), pos.y()); };
-    RulerForm->TurnedOff = [this] {
-        if (Ruler1->isChecked())
-            Ruler1Click();
-    };
+    CreateRuler();
     PageSetupForm = new TPageSetupForm(PageSetup, this);
     HistoryForm = new THistoryForm(this);
     History.LabelsChanged = [this] {
@@ -993,22 +985,6 @@ bool TMainForm::AutoUpdateLinkedTexts()
     return true;
 }
 
-void TMainForm::Preparetosend1Click()
-{
-    TPrepareCommandContext c;
-    c.Editor = this;
-    c.Settings = &Settings;
-    c.Parent = this;
-    c.ChartFile = CurrentChartFile;
-    c.FinishEditing = [this] { FinishEditingText(); };
-    // The copy is the chart as it stands; the chart keeps its file name, undo steps and state.
-    c.SaveChartCopy = [this](const QString &path) {
-        PageSetup.ToChartSettings(ChartSettings);
-        return SaveChartFile(path);
-    };
-    ::Preparetosend1Click(c);
-}
-
 void TMainForm::Updatetext1Click()
 {
     if (Busy || (InPlaceEditor && InPlaceEditor->IsEditing()))
@@ -1249,33 +1225,6 @@ void TMainForm::Printsetup1Click()
     ::Printsetup1Click(c);
 }
 
-void TMainForm::PDFfile1Click()
-{
-    TPdfCommandContext c;
-    c.Editor = this;
-    c.Setup = &PageSetup;
-    c.Parent = this;
-    c.Block = SelectedPageBlock(ChartSettings);
-    c.FooterFont = Settings.FooterFont;
-    c.Options = &Settings.Pdf;
-    c.TempFolder = Folders.TempFolder;
-    c.StartFolder = Settings.ChartDir.isEmpty() ? Folders.DocumentsFolder : Settings.ChartDir;
-    c.FinishEditing = [this] { FinishEditingText(); };
-    c.SelectPagesTool = [this] { SelectPagesTool(); };
-    ::PDFfile1Click(c, PdfMemory);
-    UpdateCommandStates();
-}
-
-void TMainForm::Metafile1Click()
-{
-    ::Metafile1Click(*this, this, ExportMemory);
-}
-
-void TMainForm::Bitmap1Click()
-{
-    ::Bitmap1Click(*this, this, ExportMemory);
-}
-
 void TMainForm::Undo1Click()
 {
     WalkHistory([this] { ::Undo1Click(History, InPlaceEditor); });
@@ -1365,22 +1314,6 @@ void TMainForm::Nav1Click()
         // Again once a window manager has framed it.
         QTimer::singleShot(0, this, &TMainForm::KeepNavOnScreen);
     }
-}
-
-// The ruler follows the check when the item or the button is used; when the ruler hides itself
-// only the check goes off.
-void TMainForm::Ruler1Click()
-{
-    auto *from = qobject_cast<QAction *>(sender());
-    const bool checked = ToggledState(sender(), Ruler1, RulerBtn);
-    Ruler1->setChecked(checked);
-    RulerBtn->setChecked(checked);
-    if (from != Ruler1 && from != RulerBtn)
-        return;
-    if (checked)
-        RulerForm->ShowRuler(true);
-    else
-        RulerForm->HideRuler(false);
 }
 
 void TMainForm::KeepNavOnScreen()

@@ -429,6 +429,8 @@ private:
     void CreateToolBar();
     void CreateStatusBar();
     void CreateAccessories();
+    // Makes the ruler over the drawing area, hidden (AccessoryWindows.cpp).
+    void CreateRuler();
     void PlaceAccessories();
     void KeepAccessorySettings();
     void KeepMagnifierInArea();
